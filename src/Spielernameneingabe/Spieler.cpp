@@ -1,0 +1,20 @@
+#include "Spieler.h"
+
+std::array<TSpieler, MaxSpieler + 1> Spieler{};
+std::int32_t Spieleranzahl = 0;
+std::int32_t aktuellerSpieler = 1;
+
+const std::array<Slotvorgabe, MaxSpieler + 1> Slotvorgaben{{
+    {Farbe::Schwarz, u""},
+    {Farbe::Rot, u"Spieler rot"},
+    {Farbe::Lime, u"Spieler grün"},
+    {Farbe::Gelb, u"Spieler gelb"},
+    {Farbe::Aqua, u"Spieler blau"},
+    {Farbe::Weiss, u"Spieler weiß"},
+}};
+
+void SpielerZuruecksetzen() {
+    Spieler.fill(TSpieler{});
+    Spieleranzahl = 0;
+    aktuellerSpieler = 1;
+}

@@ -1,0 +1,114 @@
+#include "Spielernamen.h"
+
+#include "../Auswertungsunit/Auswertung.h"
+#include "../Universum/F_Universum.h"
+#include "../Universum/Spielersymbol.h"
+#include "../programm/Fehlerbox.h"
+#include "../programm/Schriften.h"
+#include "../programm/Zufall.h"
+#include "Spieler.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+TSpielernamen* Spielernamen = nullptr;
+
+namespace {
+constexpr int ZeilenOben[6] = {0, 24, 56, 88, 120, 152};
+}
+
+TSpielernamen::TSpielernamen(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(QStringLiteral("Wer spielt mit?"));
+    resize(386, 231);
+    setFont(Schrift(Schriftart::MsSansSerif, 11));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Hintergrund = new QLabel(this);
+    Hintergrund->setGeometry(0, 0, 385, 233);
+    Hintergrund->setScaledContents(true);
+
+    const QFont namensschrift = Schrift(Schriftart::CourierNew, 19, {true});
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        auto* e = new QLineEdit(QString::fromUtf16(Slotvorgaben[std::size_t(i)].name), this);
+        e->setGeometry(64, ZeilenOben[i], 233, 30);
+        e->setFont(namensschrift);
+        QPalette ep = e->palette();
+        ep.setColor(QPalette::Base, QColor(128, 0, 128));
+        ep.setColor(QPalette::Text, QColor(0, 255, 255));
+        e->setPalette(ep);
+        Edit[std::size_t(i)] = e;
+        auto* kreis = new TSpielersymbol(2, this);
+        kreis->setGeometry(304, ZeilenOben[i] + 8, 15, 15);
+        kreis->setzeFarbe(alsQColor(Slotvorgaben[std::size_t(i)].farbe));
+        Shape[std::size_t(i)] = kreis;
+    }
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setGeometry(232, 192, 89, 25);
+    OK->setDefault(true);
+    OK->setAutoDefault(true);
+    for (int i = 1; i < MaxSpieler; ++i)
+        setTabOrder(Edit[std::size_t(i)], Edit[std::size_t(i + 1)]);
+    setTabOrder(Edit[MaxSpieler], OK);
+    Edit[1]->setFocus();
+    connect(OK, &QPushButton::clicked, this, [this] { Sicher([&] { OKClick(); }); });
+
+    if (const QScreen* schirm = QGuiApplication::primaryScreen())
+        move(schirm->availableGeometry().center() - rect().center());
+}
+
+void TSpielernamen::showEvent(QShowEvent*) {
+    if (Auswertung) Hintergrund->setPixmap(QPixmap::fromImage(Auswertung->Hintergrundbild()));
+}
+
+void TSpielernamen::closeEvent(QCloseEvent* e) {
+    // The dialog is left through OK only; the program may still close it.
+    if (e->spontaneous())
+        e->ignore();
+    else
+        e->accept();
+}
+
+void TSpielernamen::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        OK->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void SpielertabelleFuellen(const std::array<QString, 6>& namen) {
+    Spieleranzahl = 0;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        // Worked in higher precision on the original: the nearest double to 2.0 + n / 10.
+        s.v0 = (Zufallszahl(80) + 20) / 10.0;
+        s.phi0 = Zufallswert() * 360;
+        s.phiGezeichnet = s.phi0;
+        s.Punkte = 0;
+        s.Gesamtpunkte = 0;
+        s.Name = namen[std::size_t(i)].left(MaxNamenslaenge);
+        s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+        s.aktiv = !s.Name.isEmpty();
+        if (s.aktiv) ++Spieleranzahl;
+    }
+}
+
+void TSpielernamen::OKClick() {
+    std::array<QString, 6> namen;
+    for (int i = 1; i <= MaxSpieler; ++i) namen[std::size_t(i)] = Edit[std::size_t(i)]->text();
+    SpielertabelleFuellen(namen);
+    hide();
+    if (F_Universum) {
+        F_Universum->ZeigeMaximiert();
+        F_Universum->NeuesSpiel();
+    }
+}

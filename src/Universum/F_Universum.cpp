@@ -1,0 +1,125 @@
+#include "F_Universum.h"
+
+#include "../Auswertungsunit/Auswertung.h"
+#include "../Spielernameneingabe/Spielernamen.h"
+#include "../Titel/Willkommen.h"
+#include "../programm/Fehlerbox.h"
+#include "../programm/Schriften.h"
+#include "Statuszeile.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+TF_Universum* F_Universum = nullptr;
+
+namespace {
+constexpr int Bildtakt = 16; // ms, about the display's pace
+}
+
+TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Vorlanth"));
+    setFont(Schrift(Schriftart::MsSansSerif, 11));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    // The picture is ours; the window system must not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    resize(640, 480);
+    if (const QScreen* schirm = QGuiApplication::primaryScreen())
+        move(schirm->availableGeometry().center() - rect().center());
+
+    m_bildtakt.setSingleShot(true);
+    m_bildtakt.setInterval(Bildtakt);
+    connect(&m_bildtakt, &QTimer::timeout, this, &TF_Universum::zeigeVeraendertes);
+    m_flaeche.beiErsterAenderung([this] {
+        if (!m_bildtakt.isActive()) m_bildtakt.start();
+    });
+
+    tim_auswertung = new QTimer(this);
+    tim_auswertung->setSingleShot(false);
+    tim_auswertung->setInterval(2500);
+    connect(tim_auswertung, &QTimer::timeout, this,
+            [this] { Sicher([&] { tim_auswertungTimer(); }); });
+
+    baueSteuerpult();
+
+    Statuszeile = new TStatuszeile(this);
+    Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
+}
+
+TF_Universum::~TF_Universum() = default;
+
+void TF_Universum::ZeigeMaximiert() {
+    // Window managers maximise asynchronously; starting at the available size lets the first
+    // round be fitted to (nearly) the maximised client area.
+    if (!isVisible())
+        if (const QScreen* schirm = screen()) setGeometry(schirm->availableGeometry());
+    showMaximized();
+}
+
+void TF_Universum::zeigeVeraendertes() {
+    const QRect r = m_flaeche.nimmVeraendert();
+    if (!r.isEmpty()) update(r);
+}
+
+void TF_Universum::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    const QImage& bild = m_flaeche.bild();
+    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), bild, r);
+    // Outside the picture (only before the first resize) the sky is black.
+    for (const QRect& r : e->region().subtracted(QRegion(bild.rect()))) p.fillRect(r, Qt::black);
+}
+
+void TF_Universum::resizeEvent(QResizeEvent*) {
+    m_flaeche.setzeGroesse(size());
+    Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
+    Sicher([&] { ZeichnePlanetenNeu(); });
+}
+
+void TF_Universum::showEvent(QShowEvent*) {
+    m_flaeche.setzeGroesse(size());
+    Sicher([&] { ZeichnePlanetenNeu(); });
+}
+
+void TF_Universum::closeEvent(QCloseEvent* e) {
+    Sicher([&] { FormClose(); });
+    e->accept();
+}
+
+void TF_Universum::FormClose() {
+    if (Spielernamen) Spielernamen->close();
+    if (Willkommen) Willkommen->close();
+    if (Auswertung) Auswertung->close();
+}
+
+void TF_Universum::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    Sicher([&] { FormMouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
+}
+
+void TF_Universum::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    Sicher([&] { FormMouseUp(p.x(), p.y()); });
+}
+
+// A double click is a press and a release more; the release fires again.
+void TF_Universum::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+}
+
+void TF_Universum::keyPressEvent(QKeyEvent* e) {
+    // Enter anywhere presses the window's default button; a focused button takes it itself.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        b_neueschiffe->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

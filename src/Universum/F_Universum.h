@@ -1,0 +1,120 @@
+#pragma once
+// The battlefield: sky, planets, stations, the control panel and the status bar. One class, its
+// methods spread over several source files by concern:
+//   F_Universum.cpp  window, events, screen updates
+//   NeuesSpiel.cpp   round generation
+//   Zeichnen.cpp     drawing of stars, planets and stations; the status bar writers
+//   Steuerpult.cpp   control panel
+//   Feuer.cpp        the fire action and the turn
+//   Zerstoerung.cpp  station destruction
+//   Zielen.cpp       rubber-band aiming and the trajectory preview
+//   Rundenende.cpp   the round-end timer
+#include "Zeichenflaeche.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TSpinButton;
+class TStatuszeile;
+class TSpielersymbol;
+
+class TF_Universum final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_Universum(QWidget* parent = nullptr);
+    ~TF_Universum() override;
+
+    // The persistent picture every routine draws into.
+    Zeichenflaeche& Flaeche() { return m_flaeche; }
+
+    // Shows the window maximised, its client area already the maximised size.
+    void ZeigeMaximiert();
+
+    void NeuesSpiel();
+    static double Potenz(double basis, double exponent);
+
+    void b_neueschiffeClick();
+    void LoescheSpieler(int i, double vx, double vy);
+
+    void ZeichnePlanetenNeu();
+    void ZeichnePlanetNeu(int p);
+    void ZeichneSpielerNeu(int i);
+    void slprint(int panel, const QString& text);
+    void orbitinfo();
+    QString Statustext(int panel) const;
+
+    void SpielerwerteAnzeigen();
+    void b_v0Change();
+    void b_v0Exit();
+    void b_phi0Change();
+    void b_phi0Exit();
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+    void SpinButton2UpClick();
+    void SpinButton2DownClick();
+    void Panel1MouseDown(QPoint pos);
+    void Panel1MouseMove(QPoint pos, Qt::MouseButtons knoepfe);
+
+    void FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers tasten, int x, int y);
+    void FormMouseUp(int x, int y);
+    void ZeichneGummiband(int x, int y, bool nurLoeschen);
+    void Bahnvorschau(bool nurLoeschen, double winkel, double v);
+    void ZeichneBahnvorschau();
+
+    void tim_auswertungTimer();
+    // Switches the round-end timer on without restarting a running interval.
+    void SchalteAuswertungEin();
+
+    // Termination handler of the projectile threads.
+    void RaumschiffEnde();
+
+    // Published controls.
+    QFrame* Panel1 = nullptr;
+    QPushButton* b_neueschiffe = nullptr;
+    QLineEdit* b_v0 = nullptr;
+    QLineEdit* b_phi0 = nullptr;
+    TSpinButton* SpinButton1 = nullptr;
+    TSpinButton* SpinButton2 = nullptr;
+    QLabel* L_Spielername = nullptr;
+    TSpielersymbol* l_Spielersymbol = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    TStatuszeile* Statuszeile = nullptr;
+    QTimer* tim_auswertung = nullptr;
+
+    // Aiming state, one instance each.
+    bool GummibandGezeichnet = false;
+    int GummibandStartX = 0, GummibandStartY = 0;
+    int GummibandEndeX = 0, GummibandEndeY = 0;
+    bool VorschauGezeichnet = false;
+    double VorschauX = 0, VorschauY = 0, VorschauWinkel = 0, VorschauV = 0;
+
+    int PanelGriffX = 0, PanelGriffY = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
+
+private:
+    void baueSteuerpult();
+    void FormClose();
+    // Hands the rectangles drawn since the last frame to the window system, once per frame.
+    void zeigeVeraendertes();
+
+    Zeichenflaeche m_flaeche;
+    QTimer m_bildtakt;
+};
+
+extern TF_Universum* F_Universum;

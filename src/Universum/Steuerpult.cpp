@@ -1,0 +1,204 @@
+// The control panel: speed, angle, the fire button and the current player.
+#include "../Spielernameneingabe/Spieler.h"
+#include "../programm/Fehlerbox.h"
+#include "../programm/Schriften.h"
+#include "F_Universum.h"
+#include "Spielersymbol.h"
+#include "SpinButton.h"
+#include "Zahlen.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+// A change handler runs only when the text really changes, as on the original platform.
+void setzeEditText(QLineEdit* edit, const QString& text) {
+    if (edit->text() != text) edit->setText(text);
+}
+
+QLabel* neuesLabel(const QString& text, QRect ort, QWidget* eltern) {
+    auto* l = new QLabel(text, eltern);
+    l->setGeometry(ort);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+} // namespace
+
+void TF_Universum::baueSteuerpult() {
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(8, 8, 230, 57);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setAutoFillBackground(true);
+    QPalette pal = Panel1->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    Panel1->setPalette(pal);
+
+    l_Spielersymbol = new TSpielersymbol(2, Panel1);
+    l_Spielersymbol->setGeometry(8, 8, 17, 17);
+
+    L_Spielername = neuesLabel(QString(), QRect(12, 8, 96, 16), Panel1);
+    L_Spielername->setFont(Schrift(Schriftart::CourierNew, 13));
+    QPalette schwarz = L_Spielername->palette();
+    schwarz.setColor(QPalette::WindowText, Qt::black);
+    L_Spielername->setPalette(schwarz);
+
+    Label2 = neuesLabel(QStringLiteral("v"), QRect(115, 8, 6, 13), Panel1);
+    Label2->setToolTip(QStringLiteral("Startgeschwindigkeit"));
+    Label3 = neuesLabel(QStringLiteral("0"), QRect(120, 16, 6, 13), Panel1);
+    Label5 = neuesLabel(QStringLiteral("Winkel"), QRect(168, 8, 40, 13), Panel1);
+
+    b_neueschiffe = new QPushButton(QStringLiteral("&Feuer!"), Panel1);
+    b_neueschiffe->setGeometry(8, 32, 89, 21);
+    b_neueschiffe->setDefault(true);
+    b_neueschiffe->setAutoDefault(true);
+
+    b_v0 = new QLineEdit(QStringLiteral("2.50"), Panel1);
+    b_v0->setGeometry(102, 32, 41, 21);
+    b_v0->setToolTip(QStringLiteral("Abschußgeschwindigkeit"));
+
+    SpinButton2 = new TSpinButton(TSpinButton::Glyphen::Dreiecke, Panel1);
+    SpinButton2->setGeometry(143, 30, 15, 24);
+
+    b_phi0 = new QLineEdit(QStringLiteral("47.50"), Panel1);
+    b_phi0->setGeometry(159, 32, 49, 21);
+    b_phi0->setToolTip(QStringLiteral("Abschußwinkel"));
+
+    SpinButton1 = new TSpinButton(TSpinButton::Glyphen::Drehpfeile, Panel1);
+    SpinButton1->setGeometry(208, 30, 15, 24);
+
+    for (QLineEdit* e : {b_v0, b_phi0}) {
+        e->setFrame(true);
+        e->setTextMargins(0, 0, 0, 0);
+        e->installEventFilter(this);
+    }
+    // Tab order: fire button, angle, speed.
+    setTabOrder(b_neueschiffe, b_phi0);
+    setTabOrder(b_phi0, b_v0);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Label2, Label3, Label5,
+                                                      l_Spielersymbol, L_Spielername})
+        w->installEventFilter(this);
+
+    connect(b_neueschiffe, &QPushButton::clicked, this,
+            [this] { Sicher([&] { b_neueschiffeClick(); }); });
+    connect(b_v0, &QLineEdit::textChanged, this, [this] { Sicher([&] { b_v0Change(); }); });
+    connect(b_phi0, &QLineEdit::textChanged, this, [this] { Sicher([&] { b_phi0Change(); }); });
+    connect(SpinButton1, &TSpinButton::hochGeklickt, this,
+            [this] { Sicher([&] { SpinButton1UpClick(); }); });
+    connect(SpinButton1, &TSpinButton::runterGeklickt, this,
+            [this] { Sicher([&] { SpinButton1DownClick(); }); });
+    connect(SpinButton2, &TSpinButton::hochGeklickt, this,
+            [this] { Sicher([&] { SpinButton2UpClick(); }); });
+    connect(SpinButton2, &TSpinButton::runterGeklickt, this,
+            [this] { Sicher([&] { SpinButton2DownClick(); }); });
+}
+
+bool TF_Universum::eventFilter(QObject* objekt, QEvent* e) {
+    if (objekt == b_v0 || objekt == b_phi0) {
+        if (e->type() == QEvent::FocusOut) {
+            // Leaving for another control of this window, not switching to another window.
+            const auto grund = static_cast<QFocusEvent*>(e)->reason();
+            if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason &&
+                grund != Qt::MenuBarFocusReason)
+                Sicher([&] { objekt == b_v0 ? b_v0Exit() : b_phi0Exit(); });
+        }
+        return false;
+    }
+    // The panel, its labels and its symbol: grab and drag; the name re-rolls the round.
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        Sicher([&] { Panel1MouseDown(m->position().toPoint()); });
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        Sicher([&] { Panel1MouseMove(m->position().toPoint(), m->buttons()); });
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (objekt == L_Spielername) Sicher([&] { NeuesSpiel(); });
+        return true;
+    case QEvent::MouseButtonRelease:
+        return true; // a release on the panel is no shot
+    default:
+        return QWidget::eventFilter(objekt, e);
+    }
+}
+
+void TF_Universum::SpielerwerteAnzeigen() {
+    const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    setzeEditText(b_v0, DreiDezimalen(s.v0));
+    // The change handler may have stored the value back; read the slot afresh.
+    setzeEditText(b_phi0, DreiDezimalen(Spieler[std::size_t(aktuellerSpieler)].phi0));
+    L_Spielername->setText(Spieler[std::size_t(aktuellerSpieler)].Name);
+    L_Spielername->adjustSize();
+    l_Spielersymbol->setzeFarbe(alsQColor(Spieler[std::size_t(aktuellerSpieler)].Farbe));
+}
+
+void TF_Universum::b_v0Change() {
+    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    const double v = TextZuZahl(b_v0->text());
+    s.v0 = v;
+    if (!(s.v0 >= 0)) s.v0 = 0;
+    if (!(s.v0 <= 19.99)) s.v0 = 19.99;
+}
+
+void TF_Universum::b_v0Exit() {
+    b_v0Change();
+    setzeEditText(b_v0, DreiDezimalen(Spieler[std::size_t(aktuellerSpieler)].v0));
+}
+
+void TF_Universum::b_phi0Change() {
+    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    s.phi0 = NormiereWinkel(TextZuZahl(b_phi0->text()));
+    ZeichneSpielerNeu(aktuellerSpieler);
+}
+
+void TF_Universum::b_phi0Exit() {
+    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    s.phi0 = NormiereWinkel(TextZuZahl(b_phi0->text()));
+    setzeEditText(b_phi0, DreiDezimalen(s.phi0));
+}
+
+void TF_Universum::SpinButton2UpClick() {
+    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    s.v0 += 0.1;
+    setzeEditText(b_v0, DreiDezimalen(s.v0));
+}
+
+void TF_Universum::SpinButton2DownClick() {
+    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    s.v0 -= 0.1;
+    setzeEditText(b_v0, DreiDezimalen(s.v0));
+}
+
+void TF_Universum::SpinButton1UpClick() {
+    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    s.phi0 += 1;
+    setzeEditText(b_phi0, DreiDezimalen(s.phi0));
+}
+
+void TF_Universum::SpinButton1DownClick() {
+    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    s.phi0 -= 1;
+    setzeEditText(b_phi0, DreiDezimalen(s.phi0));
+}
+
+void TF_Universum::Panel1MouseDown(QPoint pos) {
+    PanelGriffX = pos.x();
+    PanelGriffY = pos.y();
+}
+
+void TF_Universum::Panel1MouseMove(QPoint pos, Qt::MouseButtons knoepfe) {
+    if (!(knoepfe & Qt::LeftButton)) return;
+    Panel1->move(Panel1->x() + pos.x() - PanelGriffX, Panel1->y());
+    Panel1->move(Panel1->x(), Panel1->y() + pos.y() - PanelGriffY);
+}

@@ -1,0 +1,320 @@
+#include "Zeichenflaeche.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t Min32 = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t Max32 = std::numeric_limits<std::int32_t>::max();
+
+bool im32BitBereich(std::int64_t v) {
+    return v >= Min32 && v <= Max32;
+}
+
+std::uint64_t betrag(std::int64_t v) {
+    return v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+}
+
+} // namespace
+
+Zeichenflaeche::Zeichenflaeche(QSize groesse) {
+    setzeGroesse(groesse);
+}
+
+void Zeichenflaeche::setzeGroesse(QSize groesse) {
+    if (groesse == m_bild.size() && !m_bild.isNull()) return;
+    QImage neu(groesse.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    neu.fill(alsQRgb(Farbe::Schwarz));
+    const int w = std::min(neu.width(), m_bild.width());
+    const int h = std::min(neu.height(), m_bild.height());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(reinterpret_cast<const std::uint32_t*>(m_bild.constScanLine(y)), w,
+                    reinterpret_cast<std::uint32_t*>(neu.scanLine(y)));
+    m_bild = std::move(neu);
+    m_veraendert = m_bild.rect();
+}
+
+QRect Zeichenflaeche::nimmVeraendert() {
+    const QRect r = m_veraendert & m_bild.rect();
+    m_veraendert = QRect();
+    return r;
+}
+
+QRect Zeichenflaeche::bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r,
+                                     std::int64_t b) const {
+    const std::int64_t x0 = std::max<std::int64_t>(l, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(t, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(r, m_bild.width());
+    const std::int64_t y1 = std::min<std::int64_t>(b, m_bild.height());
+    if (x0 >= x1 || y0 >= y1) return {};
+    return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+}
+
+void Zeichenflaeche::moveTo(std::int64_t x, std::int64_t y) {
+    m_x = x;
+    m_y = y;
+}
+
+void Zeichenflaeche::lineTo(std::int64_t x, std::int64_t y) {
+    const auto x0 = m_x, y0 = m_y;
+    m_x = x;
+    m_y = y;
+    if (!im32BitBereich(x0) || !im32BitBereich(y0) || !im32BitBereich(x) || !im32BitBereich(y))
+        return;
+    if (m_stiftbreite <= 1)
+        zeichneDuenneLinie(x0, y0, x, y);
+    else
+        zeichneBreiteLinie(x0, y0, x, y);
+}
+
+// Pixel k of a line from its start: the major axis steps by one, the minor offset is the exact
+// k * minor / major rounded with halves away from the start. Computed without overflow for any
+// 32-bit end points, and clipped to the picture before the walk, so a line of billions of
+// pixels costs no more than the part of it that is visible.
+namespace {
+struct Linie {
+    std::int64_t x0, y0;
+    int sx, sy;
+    std::uint64_t n;     // pixels of the line, end excluded
+    std::uint64_t neben; // extent along the minor axis
+    bool xHaupt;
+};
+
+Linie linie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    Linie l{x0, y0, x1 >= x0 ? 1 : -1, y1 >= y0 ? 1 : -1, 0, 0, true};
+    const auto adx = betrag(x1 - x0), ady = betrag(y1 - y0);
+    l.xHaupt = adx >= ady;
+    l.n = l.xHaupt ? adx : ady;
+    l.neben = l.xHaupt ? ady : adx;
+    return l;
+}
+
+// k range [von, bis) whose major coordinate lies within [lo, hi].
+void klippe(const Linie& l, std::int64_t lo, std::int64_t hi, std::uint64_t& von,
+            std::uint64_t& bis) {
+    const std::int64_t start = l.xHaupt ? l.x0 : l.y0;
+    const int s = l.xHaupt ? l.sx : l.sy;
+    std::int64_t kmin, kmax; // inclusive
+    if (s > 0) {
+        kmin = lo - start;
+        kmax = hi - start;
+    } else {
+        kmin = start - hi;
+        kmax = start - lo;
+    }
+    kmin = std::max<std::int64_t>(kmin, 0);
+    kmax = std::min<std::int64_t>(kmax, std::int64_t(l.n) - 1);
+    if (kmax < kmin) {
+        von = bis = 0;
+        return;
+    }
+    von = std::uint64_t(kmin);
+    bis = std::uint64_t(kmax) + 1;
+}
+
+template <typename F> void laufe(const Linie& l, std::uint64_t von, std::uint64_t bis, F&& f) {
+    if (von >= bis) return;
+    // Both factors stay below 2^32, so the product fits.
+    const std::uint64_t p = von * l.neben;
+    std::uint64_t q = p / l.n, r = p % l.n;
+    for (std::uint64_t k = von; k < bis; ++k) {
+        const std::int64_t versatz = std::int64_t(q + (2 * r >= l.n ? 1 : 0));
+        const std::int64_t haupt = std::int64_t(k);
+        if (l.xHaupt)
+            f(l.x0 + l.sx * haupt, l.y0 + l.sy * versatz);
+        else
+            f(l.x0 + l.sx * versatz, l.y0 + l.sy * haupt);
+        r += l.neben;
+        if (r >= l.n) {
+            r -= l.n;
+            ++q;
+        }
+    }
+}
+} // namespace
+
+void Zeichenflaeche::zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                        std::int64_t y1) {
+    const Linie l = linie(x0, y0, x1, y1);
+    if (l.n == 0) return;
+    std::uint64_t von, bis;
+    klippe(l, 0, (l.xHaupt ? m_bild.width() : m_bild.height()) - 1, von, bis);
+    if (von >= bis) return;
+    const int w = m_bild.width(), h = m_bild.height();
+    auto* bits = reinterpret_cast<std::uint32_t*>(m_bild.bits());
+    const auto zeile = m_bild.bytesPerLine() / 4;
+    const std::uint32_t rgb = alsQRgb(m_stiftfarbe);
+    const std::uint32_t xorMaske = rgb & 0x00FFFFFFu;
+    const bool xorModus = m_modus == Modus::Xor;
+    std::int64_t minX = Max32, minY = Max32, maxX = Min32, maxY = Min32;
+    laufe(l, von, bis, [&](std::int64_t x, std::int64_t y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        auto& p = bits[y * zeile + x];
+        p = xorModus ? (p ^ xorMaske) : rgb;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    });
+    if (minX <= maxX) markiere(QRect(QPoint(int(minX), int(minY)), QPoint(int(maxX), int(maxY))));
+}
+
+// A round pen: every pixel whose centre lies within half the pen width of the path's pixel.
+void Zeichenflaeche::stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb) {
+    const int r = m_stiftbreite / 2;
+    const double r2 = (m_stiftbreite / 2.0) * (m_stiftbreite / 2.0);
+    const int w = m_bild.width(), h = m_bild.height();
+    for (int dy = -r; dy <= r; ++dy) {
+        const std::int64_t py = y + dy;
+        if (py < 0 || py >= h) continue;
+        auto* zeile = reinterpret_cast<std::uint32_t*>(m_bild.scanLine(int(py)));
+        for (int dx = -r; dx <= r; ++dx) {
+            const std::int64_t px = x + dx;
+            if (px < 0 || px >= w || dx * dx + dy * dy > r2) continue;
+            zeile[px] = rgb;
+        }
+    }
+}
+
+// Wide pens have round ends and cover both end points. Only copy mode is meaningful for them:
+// the game draws its XOR aids 1 px wide.
+void Zeichenflaeche::zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                        std::int64_t y1) {
+    const int r = m_stiftbreite / 2;
+    const std::uint32_t rgb = alsQRgb(m_stiftfarbe);
+    const Linie l = linie(x0, y0, x1, y1);
+    const auto ausserhalb = [&](std::int64_t x, std::int64_t y) {
+        return x < -r || y < -r || x >= m_bild.width() + r || y >= m_bild.height() + r;
+    };
+    std::int64_t minX = Max32, minY = Max32, maxX = Min32, maxY = Min32;
+    const auto setze = [&](std::int64_t x, std::int64_t y) {
+        if (ausserhalb(x, y)) return;
+        stempel(x, y, rgb);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    };
+    if (l.n > 0) {
+        std::uint64_t von, bis;
+        klippe(l, -r, (l.xHaupt ? m_bild.width() : m_bild.height()) - 1 + r, von, bis);
+        laufe(l, von, bis, setze);
+    }
+    setze(x1, y1);
+    if (minX <= maxX)
+        markiere(QRect(QPoint(int(minX) - r, int(minY) - r), QPoint(int(maxX) + r, int(maxY) + r)));
+}
+
+void Zeichenflaeche::ellipse(std::int64_t links, std::int64_t oben, std::int64_t rechts,
+                             std::int64_t unten) {
+    if (rechts <= links || unten <= oben) return;
+    if (!im32BitBereich(links) || !im32BitBereich(oben) || !im32BitBereich(rechts) ||
+        !im32BitBereich(unten))
+        return;
+    const QRect sichtbar = bildAusschnitt(links, oben, rechts, unten);
+    if (sichtbar.isEmpty()) return;
+    const double rx = (rechts - links) / 2.0, ry = (unten - oben) / 2.0;
+    const double cx = links + rx, cy = oben + ry;
+    const auto innen = [&](std::int64_t x, std::int64_t y) {
+        if (x < links || x >= rechts || y < oben || y >= unten) return false;
+        const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+        return u * u + v * v <= 1.0;
+    };
+    const std::uint32_t rand = alsQRgb(m_stiftfarbe), fuellung = alsQRgb(m_pinselfarbe);
+    const bool xorModus = m_modus == Modus::Xor;
+    for (int y = sichtbar.top(); y <= sichtbar.bottom(); ++y) {
+        auto* zeile = reinterpret_cast<std::uint32_t*>(m_bild.scanLine(y));
+        for (int x = sichtbar.left(); x <= sichtbar.right(); ++x) {
+            if (!innen(x, y)) continue;
+            const bool kante =
+                !innen(x - 1, y) || !innen(x + 1, y) || !innen(x, y - 1) || !innen(x, y + 1);
+            if (kante)
+                zeile[x] = xorModus ? (zeile[x] ^ (rand & 0x00FFFFFFu)) : rand;
+            else
+                zeile[x] = fuellung;
+        }
+    }
+    markiere(sichtbar);
+}
+
+void Zeichenflaeche::setzePixel(std::int64_t x, std::int64_t y, Farbwert farbe) {
+    if (x < 0 || y < 0 || x >= m_bild.width() || y >= m_bild.height()) return;
+    reinterpret_cast<std::uint32_t*>(m_bild.scanLine(int(y)))[x] = alsQRgb(farbe);
+    markiere(QRect(int(x), int(y), 1, 1));
+}
+
+Farbwert Zeichenflaeche::pixel(std::int64_t x, std::int64_t y) const {
+    if (x < 0 || y < 0 || x >= m_bild.width() || y >= m_bild.height()) return Farbe::Ungueltig;
+    return ausQRgb(reinterpret_cast<const std::uint32_t*>(m_bild.constScanLine(int(y)))[x]);
+}
+
+void Zeichenflaeche::fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand) {
+    const int w = m_bild.width(), h = m_bild.height();
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    const std::uint32_t grenze = alsQRgb(rand), fuellung = alsQRgb(m_pinselfarbe);
+    auto* bits = reinterpret_cast<std::uint32_t*>(m_bild.bits());
+    const auto zeile = m_bild.bytesPerLine() / 4;
+    const auto* ende = bits + std::size_t(h) * zeile;
+    if (bits[y * zeile + x] == grenze) return;
+    // The usual case has no border pixel at all: then everything is reached.
+    if (std::find(bits, const_cast<std::uint32_t*>(ende), grenze) == ende) {
+        m_bild.fill(fuellung);
+        markiere(m_bild.rect());
+        return;
+    }
+    if (fuellung == grenze) return; // would never end
+    // Scanline fill over 4-connected pixels; a filled pixel is recognised by its new colour,
+    // so pixels already of the fill colour need a visited mark of their own.
+    std::vector<std::uint8_t> besucht(std::size_t(w) * h, 0);
+    std::vector<std::pair<int, int>> stapel{{int(x), int(y)}};
+    const auto frei = [&](int px, int py) {
+        return bits[py * zeile + px] != grenze && !besucht[std::size_t(py) * w + px];
+    };
+    while (!stapel.empty()) {
+        auto [px, py] = stapel.back();
+        stapel.pop_back();
+        if (!frei(px, py)) continue;
+        int l = px, r = px;
+        while (l > 0 && frei(l - 1, py)) --l;
+        while (r < w - 1 && frei(r + 1, py)) ++r;
+        for (int k = l; k <= r; ++k) {
+            bits[py * zeile + k] = fuellung;
+            besucht[std::size_t(py) * w + k] = 1;
+        }
+        for (int ny : {py - 1, py + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            bool oben = false;
+            for (int k = l; k <= r; ++k) {
+                const bool f = frei(k, ny);
+                if (f && !oben) stapel.emplace_back(k, ny);
+                oben = f;
+            }
+        }
+    }
+    markiere(m_bild.rect());
+}
+
+void Zeichenflaeche::zeichneBild(std::int64_t x, std::int64_t y, const QImage& quelle) {
+    zeichneBildGestreckt(x, y, x + quelle.width(), y + quelle.height(), quelle);
+}
+
+void Zeichenflaeche::zeichneBildGestreckt(std::int64_t links, std::int64_t oben,
+                                          std::int64_t rechts, std::int64_t unten,
+                                          const QImage& quelle) {
+    if (quelle.isNull() || rechts <= links || unten <= oben) return;
+    if (!im32BitBereich(links) || !im32BitBereich(oben) || !im32BitBereich(rechts) ||
+        !im32BitBereich(unten))
+        return;
+    const QRect ziel = bildAusschnitt(links, oben, rechts, unten);
+    if (ziel.isEmpty()) return;
+    const QImage& q = quelle.format() == QImage::Format_RGB32
+                          ? quelle
+                          : quelle.convertToFormat(QImage::Format_RGB32);
+    const std::int64_t zw = rechts - links, zh = unten - oben;
+    for (int y = ziel.top(); y <= ziel.bottom(); ++y) {
+        const auto sy = int((y - oben) * q.height() / zh);
+        const auto* qzeile = reinterpret_cast<const std::uint32_t*>(q.constScanLine(sy));
+        auto* zeile = reinterpret_cast<std::uint32_t*>(m_bild.scanLine(y));
+        for (int x = ziel.left(); x <= ziel.right(); ++x)
+            zeile[x] = qzeile[(x - links) * q.width() / zw] | 0xFF000000u;
+    }
+    markiere(ziel);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The battlefield's persistent picture with the pen semantics the game relies on: one shared
+// pen (colour, width, copy or XOR), lines that cover their start pixel but not their end
+// pixel, so an XOR polyline drawn twice restores every pixel, joints included. Coordinates may
+// lie anywhere in the 64-bit range; what falls outside the picture is ignored.
+#include "../programm/Farben.h"
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <functional>
+
+class Zeichenflaeche {
+public:
+    enum class Modus { Kopieren, Xor };
+
+    explicit Zeichenflaeche(QSize groesse = {});
+
+    // Keeps what both sizes share; new area is black.
+    void setzeGroesse(QSize groesse);
+    QSize groesse() const { return m_bild.size(); }
+    const QImage& bild() const { return m_bild; }
+
+    void setzeStiftfarbe(Farbwert farbe) { m_stiftfarbe = farbe; }
+    void setzeStiftbreite(int breite) { m_stiftbreite = breite < 1 ? 1 : breite; }
+    void setzeStiftmodus(Modus modus) { m_modus = modus; }
+    void setzePinselfarbe(Farbwert farbe) { m_pinselfarbe = farbe; }
+    Farbwert stiftfarbe() const { return m_stiftfarbe; }
+    int stiftbreite() const { return m_stiftbreite; }
+    Modus stiftmodus() const { return m_modus; }
+    Farbwert pinselfarbe() const { return m_pinselfarbe; }
+
+    void moveTo(std::int64_t x, std::int64_t y);
+    // A line that ends outside the 32-bit range is not drawn; the pen moves all the same.
+    void lineTo(std::int64_t x, std::int64_t y);
+    // Bounding box with right and bottom exclusive: filled with the brush, outlined with the pen.
+    void ellipse(std::int64_t links, std::int64_t oben, std::int64_t rechts, std::int64_t unten);
+
+    void setzePixel(std::int64_t x, std::int64_t y, Farbwert farbe);
+    // Outside the picture: Farbe::Ungueltig.
+    Farbwert pixel(std::int64_t x, std::int64_t y) const;
+
+    // Fills with the brush everything reachable from (x, y) that is not the border colour.
+    void fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand);
+
+    // Opaque, natural size, top-left corner at (x, y).
+    void zeichneBild(std::int64_t x, std::int64_t y, const QImage& quelle);
+    // Stretched into the box (right and bottom exclusive) by the nearest source pixel.
+    void zeichneBildGestreckt(std::int64_t links, std::int64_t oben, std::int64_t rechts,
+                              std::int64_t unten, const QImage& quelle);
+
+    // The rectangle touched since the last call; empty when nothing changed.
+    QRect nimmVeraendert();
+    // Called when the first change after nimmVeraendert() is made, so screen updates can be
+    // gathered into one per frame.
+    void beiErsterAenderung(std::function<void()> rueckruf) {
+        m_beiAenderung = std::move(rueckruf);
+    }
+
+private:
+    void markiere(const QRect& r) {
+        const bool ersteAenderung = m_veraendert.isEmpty();
+        m_veraendert |= r;
+        if (ersteAenderung && m_beiAenderung) m_beiAenderung();
+    }
+    void zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb);
+    QRect bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
+
+    QImage m_bild;
+    Farbwert m_stiftfarbe = Farbe::Schwarz;
+    Farbwert m_pinselfarbe = Farbe::Schwarz;
+    int m_stiftbreite = 1;
+    Modus m_modus = Modus::Kopieren;
+    std::int64_t m_x = 0;
+    std::int64_t m_y = 0;
+    QRect m_veraendert;
+    std::function<void()> m_beiAenderung;
+};
