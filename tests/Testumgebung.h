@@ -1,0 +1,39 @@
+#pragma once
+// What every widget test needs: the application object the game uses (title, resources, error
+// catching), the five windows, and a clean game state.
+#include "../src/RaumschiffThreads/Planeten.h"
+#include "../src/Spielernameneingabe/Spieler.h"
+#include "../src/programm/Fehlerbox.h"
+#include "../src/programm/Fenster.h"
+#include "../src/programm/Uhr.h"
+#include "../src/programm/Zufall.h"
+
+#include <QStringList>
+#include <QtTest>
+#include <memory>
+
+// Fresh windows and game state for one test; error boxes are recorded instead of shown.
+struct Spielumgebung {
+    QStringList fehler;
+    std::unique_ptr<Fenster> fenster;
+
+    Spielumgebung() {
+        SpielerZuruecksetzen();
+        PlanetenZuruecksetzen();
+        Zufallskeim = 0;
+        Uhr::setzeTestzeit(-1);
+        Fehlermeldung = [this](const QString& text) { fehler << text + '.'; };
+        fenster = std::make_unique<Fenster>();
+    }
+    ~Spielumgebung() { Uhr::setzeTestzeit(-1); }
+};
+
+// QTEST_MAIN with the game's own application class.
+#define VORLANTH_TEST_MAIN(Klasse)                                                              \
+    int main(int argc, char** argv) {                                                           \
+        TAnwendung anwendung(argc, argv);                                                       \
+        anwendung.setAttribute(Qt::AA_Use96Dpi, true);                                          \
+        Klasse test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                              \
+        return QTest::qExec(&test, argc, argv);                                                 \
+    }
