@@ -26,6 +26,8 @@ void TF_Universum::NeuesSpiel() {
     ZufallskeimAusUhrzeit();
     Planetenanzahl = Zufallszahl(7) + 2;
 
+    // A window not yet shown has had no resize event; the picture must be its size all the same.
+    m_flaeche.setzeGroesse(size());
     m_flaeche.setzePinselfarbe(Farbe::Schwarz);
     m_flaeche.fuelleBisRand(1, 1, Farbe::Fuchsia);
 

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the game.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/einrichten.sh
+scripts/bauen.sh build
+exec build/vorlanth

@@ -1,0 +1,245 @@
+// The battlefield's drawing surface: the pen semantics the game's drawing relies on.
+#include "../src/Universum/Zeichenflaeche.h"
+
+#include <QtTest>
+#include <limits>
+#include <random>
+
+namespace {
+
+// A surface with a few colours scattered over it, so XOR has something to restore.
+Zeichenflaeche bunteFlaeche(int w, int h) {
+    Zeichenflaeche f(QSize(w, h));
+    std::mt19937 zufall(7);
+    for (int k = 0; k < w * h / 3; ++k)
+        f.setzePixel(zufall() % w, zufall() % h, zufall() & 0xFFFFFF);
+    return f;
+}
+
+int zaehle(const Zeichenflaeche& f, Farbwert farbe) {
+    int n = 0;
+    for (int y = 0; y < f.groesse().height(); ++y)
+        for (int x = 0; x < f.groesse().width(); ++x) n += f.pixel(x, y) == farbe;
+    return n;
+}
+
+} // namespace
+
+class TestZeichenflaeche : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void linieOhneEndpunkt_data() {
+        QTest::addColumn<QPoint>("von");
+        QTest::addColumn<QPoint>("nach");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("waagrecht") << QPoint(2, 5) << QPoint(12, 5) << 10;
+        QTest::newRow("rueckwaerts") << QPoint(12, 5) << QPoint(2, 5) << 10;
+        QTest::newRow("senkrecht hoch") << QPoint(4, 20) << QPoint(4, 3) << 17;
+        QTest::newRow("diagonal") << QPoint(1, 1) << QPoint(9, 9) << 8;
+        QTest::newRow("flach") << QPoint(0, 0) << QPoint(19, 3) << 19;
+        QTest::newRow("steil rueckwaerts") << QPoint(15, 20) << QPoint(11, 0) << 20;
+        QTest::newRow("nullange") << QPoint(6, 6) << QPoint(6, 6) << 0;
+    }
+    void linieOhneEndpunkt() {
+        QFETCH(QPoint, von);
+        QFETCH(QPoint, nach);
+        QFETCH(int, pixel);
+        Zeichenflaeche f(QSize(30, 30));
+        f.setzeStiftfarbe(Farbe::Weiss);
+        f.moveTo(von.x(), von.y());
+        f.lineTo(nach.x(), nach.y());
+        QCOMPARE(zaehle(f, Farbe::Weiss), pixel);
+        if (pixel > 0) QCOMPARE(f.pixel(von.x(), von.y()), Farbe::Weiss);
+        QCOMPARE(f.pixel(nach.x(), nach.y()), Farbe::Schwarz);
+    }
+
+    // A polyline drawn twice in XOR mode restores every pixel, joints and crossings included.
+    void xorPolylinieStelltWiederHer() {
+        Zeichenflaeche f = bunteFlaeche(200, 150);
+        const QImage vorher = f.bild().copy();
+        std::mt19937 zufall(11);
+        std::vector<QPoint> punkte;
+        for (int k = 0; k < 300; ++k) punkte.emplace_back(int(zufall() % 260) - 30, int(zufall() % 210) - 30);
+        f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+        f.setzeStiftfarbe(Farbe::Teal);
+        for (int durchgang = 0; durchgang < 2; ++durchgang) {
+            f.moveTo(punkte[0].x(), punkte[0].y());
+            for (const QPoint& p : punkte) f.lineTo(p.x(), p.y());
+            if (durchgang == 0) QVERIFY(f.bild() != vorher);
+        }
+        QCOMPARE(f.bild(), vorher);
+    }
+
+    // Erasing segment by segment from the stored end points, in a different order, restores too.
+    void xorSegmenteEinzelnGeloescht() {
+        Zeichenflaeche f = bunteFlaeche(120, 120);
+        const QImage vorher = f.bild().copy();
+        f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+        f.setzeStiftfarbe(Farbe::Gruen);
+        const QPoint pfad[] = {{10, 10}, {100, 37}, {55, 110}, {56, 2}, {5, 90}, {110, 110}};
+        f.moveTo(pfad[0].x(), pfad[0].y());
+        for (const QPoint& p : pfad) f.lineTo(p.x(), p.y());
+        for (int k = 5; k >= 1; --k) {
+            f.moveTo(pfad[k - 1].x(), pfad[k - 1].y());
+            f.lineTo(pfad[k].x(), pfad[k].y());
+        }
+        QCOMPARE(f.bild(), vorher);
+    }
+
+    void xorBeruehrtNurFarbbits() {
+        Zeichenflaeche f(QSize(4, 1));
+        f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+        f.setzeStiftfarbe(Farbe::Weiss);
+        f.moveTo(0, 0);
+        f.lineTo(4, 0);
+        QCOMPARE(f.bild().pixel(0, 0), 0xFFFFFFFFu);
+        QCOMPARE(f.pixel(3, 0), Farbe::Weiss);
+    }
+
+    void breiterStiftRund() {
+        Zeichenflaeche f(QSize(20, 20));
+        f.setzeStiftbreite(3);
+        f.setzeStiftfarbe(Farbe::Rot);
+        f.moveTo(5, 10);
+        f.lineTo(12, 10);
+        // 3 px wide and covering both ends.
+        for (int x = 4; x <= 13; ++x)
+            for (int y = 9; y <= 11; ++y) QCOMPARE(f.pixel(x, y), Farbe::Rot);
+        QCOMPARE(f.pixel(3, 10), Farbe::Schwarz);
+        QCOMPARE(f.pixel(8, 12), Farbe::Schwarz);
+        f.setzeStiftbreite(5);
+        f.setzeStiftfarbe(Farbe::Lime);
+        f.moveTo(10, 3);
+        f.lineTo(10, 3 + 1);
+        QCOMPARE(f.pixel(8, 3), Farbe::Lime);
+        QCOMPARE(f.pixel(8, 1), Farbe::Schwarz); // round end: the corner stays
+    }
+
+    void ausserhalbDesBildes() {
+        Zeichenflaeche f(QSize(10, 10));
+        QCOMPARE(f.pixel(-1, 0), Farbe::Ungueltig);
+        QCOMPARE(f.pixel(10, 3), Farbe::Ungueltig);
+        QCOMPARE(f.pixel(3, std::numeric_limits<std::int64_t>::max()), Farbe::Ungueltig);
+        const QImage vorher = f.bild().copy();
+        f.setzePixel(-1, 5, Farbe::Weiss);
+        f.setzePixel(5, 10, Farbe::Weiss);
+        f.setzePixel(std::numeric_limits<std::int64_t>::min(), 0, Farbe::Weiss);
+        QCOMPARE(f.bild(), vorher);
+    }
+
+    void extremeKoordinaten_data() {
+        QTest::addColumn<qint64>("x0");
+        QTest::addColumn<qint64>("y0");
+        QTest::addColumn<qint64>("x1");
+        QTest::addColumn<qint64>("y1");
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<bool>("sichtbar");
+        constexpr qint64 max32 = std::numeric_limits<std::int32_t>::max();
+        constexpr qint64 min32 = std::numeric_limits<std::int32_t>::min();
+        constexpr qint64 max64 = std::numeric_limits<std::int64_t>::max();
+        QTest::newRow("quer durch 32 bit") << min32 << qint64(5) << max32 << qint64(5) << 1 << true;
+        QTest::newRow("diagonal 32 bit") << min32 << min32 << max32 << max32 << 1 << true;
+        QTest::newRow("breit quer") << min32 << qint64(5) << max32 << qint64(6) << 3 << true;
+        QTest::newRow("ende jenseits 32 bit") << qint64(5) << qint64(5) << max32 + 1 << qint64(5) << 1 << false;
+        QTest::newRow("64 bit") << qint64(0) << qint64(0) << max64 << max64 << 3 << false;
+        QTest::newRow("weit daneben") << qint64(-5000000) << qint64(-7) << qint64(5000000) << qint64(-3) << 1 << false;
+    }
+    void extremeKoordinaten() {
+        QFETCH(qint64, x0);
+        QFETCH(qint64, y0);
+        QFETCH(qint64, x1);
+        QFETCH(qint64, y1);
+        QFETCH(int, breite);
+        QFETCH(bool, sichtbar);
+        Zeichenflaeche f(QSize(16, 16));
+        f.setzeStiftbreite(breite);
+        f.setzeStiftfarbe(Farbe::Weiss);
+        f.moveTo(x0, y0);
+        f.lineTo(x1, y1);
+        QCOMPARE(zaehle(f, Farbe::Weiss) > 0, sichtbar);
+        f.ellipse(x0, y0, x1, y1);
+        f.zeichneBildGestreckt(x0, y0, x1, y1, QImage(4, 4, QImage::Format_RGB32));
+    }
+
+    void fuellenBisRand() {
+        Zeichenflaeche f(QSize(40, 30));
+        f.setzePinselfarbe(Farbe::Gelb);
+        // A fuchsia frame around (10..20, 10..20) keeps the fill out.
+        f.setzeStiftfarbe(Farbe::Fuchsia);
+        f.moveTo(10, 10);
+        f.lineTo(20, 10);
+        f.lineTo(20, 20);
+        f.lineTo(10, 20);
+        f.lineTo(10, 10);
+        f.setzePixel(15, 15, Farbe::Weiss);
+        f.setzePixel(30, 5, Farbe::Weiss);
+        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(f.pixel(30, 5), Farbe::Gelb);
+        QCOMPARE(f.pixel(0, 29), Farbe::Gelb);
+        QCOMPARE(f.pixel(15, 15), Farbe::Weiss);
+        QCOMPARE(f.pixel(10, 15), Farbe::Fuchsia);
+        // No border anywhere: everything, stars and all.
+        Zeichenflaeche g(QSize(8, 8));
+        g.setzePixel(7, 7, Farbe::Weiss);
+        g.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(zaehle(g, Farbe::Schwarz), 64);
+    }
+
+    void ellipseRingMitFuellung() {
+        Zeichenflaeche f(QSize(20, 20));
+        f.setzePixel(10, 10, Farbe::Weiss);
+        f.setzePinselfarbe(Farbe::Schwarz);
+        f.setzeStiftfarbe(Farbe::Rot);
+        f.ellipse(5, 5, 15, 15);
+        QCOMPARE(f.pixel(10, 10), Farbe::Schwarz); // filled with the brush
+        QCOMPARE(f.pixel(5, 10), Farbe::Rot);      // left edge
+        QCOMPARE(f.pixel(14, 10), Farbe::Rot);     // right edge, box exclusive
+        QCOMPARE(f.pixel(15, 10), Farbe::Schwarz);
+        QCOMPARE(f.pixel(5, 5), Farbe::Schwarz); // corner outside the ring
+    }
+
+    void bildGestrecktNaechsterPixel() {
+        QImage quelle(2, 2, QImage::Format_RGB32);
+        quelle.setPixel(0, 0, alsQRgb(Farbe::Rot));
+        quelle.setPixel(1, 0, alsQRgb(Farbe::Lime));
+        quelle.setPixel(0, 1, alsQRgb(Farbe::Gelb));
+        quelle.setPixel(1, 1, alsQRgb(Farbe::Weiss));
+        Zeichenflaeche f(QSize(10, 10));
+        f.zeichneBildGestreckt(2, 2, 6, 8, quelle); // 4 x 6, right and bottom exclusive
+        QCOMPARE(f.pixel(2, 2), Farbe::Rot);
+        QCOMPARE(f.pixel(3, 4), Farbe::Rot);
+        QCOMPARE(f.pixel(4, 2), Farbe::Lime);
+        QCOMPARE(f.pixel(5, 7), Farbe::Weiss);
+        QCOMPARE(f.pixel(2, 5), Farbe::Gelb);
+        QCOMPARE(f.pixel(6, 2), Farbe::Schwarz);
+        QCOMPARE(f.pixel(2, 8), Farbe::Schwarz);
+        f.zeichneBild(-1, -1, quelle); // natural size, clipped
+        QCOMPARE(f.pixel(0, 0), Farbe::Weiss);
+    }
+
+    void groesseBehaeltInhalt() {
+        Zeichenflaeche f(QSize(10, 10));
+        f.setzePixel(3, 3, Farbe::Weiss);
+        f.setzeGroesse(QSize(5, 5));
+        f.setzeGroesse(QSize(20, 20));
+        QCOMPARE(f.pixel(3, 3), Farbe::Weiss);
+        QCOMPARE(f.pixel(15, 15), Farbe::Schwarz);
+    }
+
+    void veraenderteRechtecke() {
+        Zeichenflaeche f(QSize(50, 50));
+        int rufe = 0;
+        f.nimmVeraendert();
+        f.beiErsterAenderung([&] { ++rufe; });
+        f.setzePixel(3, 4, Farbe::Weiss);
+        f.setzePixel(40, 30, Farbe::Weiss);
+        QCOMPARE(rufe, 1);
+        QCOMPARE(f.nimmVeraendert(), QRect(QPoint(3, 4), QPoint(40, 30)));
+        QCOMPARE(f.nimmVeraendert(), QRect());
+        f.setzePixel(60, 60, Farbe::Weiss); // outside: nothing to show
+        QCOMPARE(rufe, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZeichenflaeche)
+#include "test_zeichenflaeche.moc"
