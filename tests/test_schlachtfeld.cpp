@@ -1,0 +1,217 @@
+// The battlefield's picture: stars, planets and stations at their pixels, and the status bar.
+#include "../src/Titel/Willkommen.h"
+#include "../src/Universum/F_Universum.h"
+#include "Testumgebung.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+Zeichenflaeche& flaeche() {
+    return F_Universum->Flaeche();
+}
+
+void meldeAn(int i, int x, int y, double phi) {
+    TSpieler& s = Spieler[std::size_t(i)];
+    s.Name = QStringLiteral("S%1").arg(i);
+    s.aktiv = true;
+    s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+    s.X = x;
+    s.Y = y;
+    s.phi0 = s.phiGezeichnet = phi;
+}
+
+} // namespace
+
+class TestSchlachtfeld : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sterneFest() {
+        Spielumgebung umgebung;
+        F_Universum->resize(1600, 1200);
+        F_Universum->ZeichnePlanetenNeu();
+        for (const QPoint p : {QPoint(50, 0), QPoint(324, 1033), QPoint(1074, 327)})
+            QCOMPARE(flaeche().pixel(p.x(), p.y()), Farbe::Weiss);
+        int sterne = 0;
+        for (int y = 0; y < 1200; ++y)
+            for (int x = 0; x < 1600; ++x) sterne += flaeche().pixel(x, y) == Farbe::Weiss;
+        QCOMPARE(sterne, 1998); // 2000 drawn, two fall on the same pixel
+    }
+
+    // Growing the window reveals more of the fixed star field; nothing is rescaled.
+    void vergroessernZeigtMehrSterne() {
+        Spielumgebung umgebung;
+        meldeAn(1, 100, 100, 0);
+        F_Universum->show();
+        F_Universum->resize(400, 300);
+        QCoreApplication::processEvents();
+        QVERIFY(!F_Universum->isMaximized());
+        QCOMPARE(flaeche().groesse(), QSize(400, 300));
+        F_Universum->resize(1100, 1050);
+        QCoreApplication::processEvents();
+        QCOMPARE(flaeche().groesse(), QSize(1100, 1050));
+        QCOMPARE(flaeche().pixel(324, 1033), Farbe::Weiss);
+        QCOMPARE(flaeche().pixel(1074, 327), Farbe::Weiss);
+        QCOMPARE(flaeche().pixel(105, 100), Farbe::Rot); // the ring stays where it was
+    }
+
+    void planetenRechteckHalbZuGerade() {
+        Spielumgebung umgebung;
+        F_Universum->resize(300, 300);
+        F_Universum->NeuesSpiel();
+        // A white backdrop shows the drawn square by the picture's black corners.
+        flaeche().setzePinselfarbe(Farbe::Weiss);
+        flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);
+        Planetenanzahl = 1;
+        Planeten[1] = TPlanet{100.5, 200.5, 50, 10, 0};
+        F_Universum->ZeichnePlanetNeu(1);
+        QCOMPARE(flaeche().pixel(90, 190), Farbe::Schwarz);
+        QCOMPARE(flaeche().pixel(109, 209), Farbe::Schwarz);
+        QCOMPARE(flaeche().pixel(89, 190), Farbe::Weiss);
+        QCOMPARE(flaeche().pixel(90, 189), Farbe::Weiss);
+        QCOMPARE(flaeche().pixel(110, 200), Farbe::Weiss);
+        QCOMPARE(flaeche().pixel(100, 210), Farbe::Weiss);
+        // Nearest source pixel: the square's centre shows the picture's centre.
+        const QImage& erde = Willkommen->Bild(TWillkommen::Erde_);
+        QCOMPARE(flaeche().pixel(100, 200), ausQRgb(erde.pixel(62, 62)));
+        const QImage vorher = flaeche().bild().copy();
+        F_Universum->ZeichnePlanetNeu(0);
+        F_Universum->ZeichnePlanetNeu(2);
+        QCOMPARE(flaeche().bild(), vorher);
+    }
+
+    void bildwahl() {
+        Spielumgebung umgebung;
+        for (int wahl : {0, 1, 2, 3, 4, 7, -1}) {
+            const int erwartet = wahl >= 0 && wahl <= 3 ? wahl : int(TWillkommen::Mond_);
+            QCOMPARE(&Willkommen->Planetenbild(wahl), &Willkommen->Bild(erwartet));
+        }
+    }
+
+    void stationMitRohr_data() {
+        QTest::addColumn<double>("phi");
+        QTest::addColumn<QPoint>("hinten");
+        QTest::addColumn<QPoint>("spitze"); // first pixel not drawn
+        QTest::newRow("0 grad") << 0.0 << QPoint(295, 400) << QPoint(310, 400);
+        QTest::newRow("90 grad") << 90.0 << QPoint(300, 405) << QPoint(300, 390);
+        QTest::newRow("180 grad") << 180.0 << QPoint(305, 400) << QPoint(290, 400);
+    }
+    void stationMitRohr() {
+        QFETCH(double, phi);
+        QFETCH(QPoint, hinten);
+        QFETCH(QPoint, spitze);
+        Spielumgebung umgebung;
+        F_Universum->resize(640, 480);
+        F_Universum->NeuesSpiel();
+        flaeche().setzePinselfarbe(Farbe::Schwarz);
+        flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);
+        meldeAn(1, 300, 400, phi);
+        F_Universum->ZeichneSpielerNeu(1);
+        QCOMPARE(flaeche().pixel(hinten.x(), hinten.y()), Farbe::Rot);
+        const QPoint schritt((spitze - hinten).x() / 15, (spitze - hinten).y() / 15);
+        QCOMPARE(flaeche().pixel((spitze - schritt).x(), (spitze - schritt).y()), Farbe::Rot);
+        QCOMPARE(flaeche().pixel(spitze.x(), spitze.y()), Farbe::Schwarz);
+        QCOMPARE(flaeche().pixel(300, 400), Farbe::Rot); // the barrel crosses the centre
+        // Turning the barrel erases the old one, the ring is drawn again.
+        Spieler[1].phi0 = phi + 45;
+        F_Universum->ZeichneSpielerNeu(1);
+        QCOMPARE(Spieler[1].phiGezeichnet, phi + 45);
+        QCOMPARE(flaeche().pixel((spitze - schritt).x(), (spitze - schritt).y()), Farbe::Schwarz);
+    }
+
+    void inaktiveStationNichtGezeichnet() {
+        Spielumgebung umgebung;
+        F_Universum->resize(640, 480);
+        F_Universum->NeuesSpiel();
+        meldeAn(2, 200, 200, 30);
+        Spieler[2].aktiv = false;
+        Spieler[2].phi0 = 60;
+        const QImage vorher = flaeche().bild().copy();
+        F_Universum->ZeichneSpielerNeu(2);
+        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(Spieler[2].phiGezeichnet, 30.0);
+    }
+
+    // After a round every active station's ring and every planet's picture are on the surface.
+    void rundeAufDerFlaeche() {
+        Spielumgebung umgebung;
+        for (int i : {1, 2, 4}) meldeAn(i, 0, 0, 30.0 * i);
+        F_Universum->resize(1280, 900);
+        F_Universum->NeuesSpiel();
+        for (int i : {1, 2, 4}) {
+            const TSpieler& s = Spieler[std::size_t(i)];
+            QCOMPARE(flaeche().pixel(s.X - 5, s.Y), s.Farbe); // left of the ring
+        }
+        for (int p = 1; p <= Planetenanzahl; ++p) {
+            const TPlanet& pl = Planeten[std::size_t(p)];
+            // The centre pixel shows the picture, unless a later planet overlaps it.
+            bool verdeckt = false;
+            for (int q = p + 1; q <= Planetenanzahl; ++q)
+                verdeckt |= std::hypot(Planeten[std::size_t(q)].x - pl.x,
+                                       Planeten[std::size_t(q)].y - pl.y) <
+                            Planeten[std::size_t(q)].Radius + 2;
+            if (verdeckt) continue;
+            const QImage& bild = Willkommen->Planetenbild(pl.Bild);
+            const auto l = std::nearbyint(pl.x - pl.Radius), t = std::nearbyint(pl.y - pl.Radius);
+            const auto seite = std::nearbyint(pl.x + pl.Radius) - l;
+            const int mx = int(l + seite / 2), my = int(t + seite / 2);
+            const int sx = int((mx - l) * bild.width() / seite),
+                      sy = int((my - t) * bild.height() / seite);
+            QCOMPARE(flaeche().pixel(mx, my), ausQRgb(bild.pixel(sx, sy)));
+        }
+        QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Info: vorlanth@example.org"));
+        QCOMPARE(F_Universum->Statustext(0), QString());
+    }
+
+    // A new round clears trails and debris: only stars, planets and stations remain.
+    void neueRundeLoeschtAltes() {
+        Spielumgebung umgebung;
+        F_Universum->resize(640, 480);
+        F_Universum->NeuesSpiel();
+        flaeche().setzeStiftfarbe(Farbe::Spurgrau);
+        flaeche().moveTo(0, 240);
+        flaeche().lineTo(640, 240);
+        F_Universum->NeuesSpiel();
+        int grau = 0;
+        for (int x = 0; x < 640; ++x) grau += flaeche().pixel(x, 240) == Farbe::Spurgrau;
+        QCOMPARE(grau, 0);
+    }
+
+    void orbitinfo_data() {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "0 Raketen im Orbit";
+        QTest::newRow("1") << 1 << "1 Raketen im Orbit";
+        QTest::newRow("3") << 3 << "3 Raketen im Orbit";
+        QTest::newRow("12") << 12 << "12 Raketen im Orbit";
+    }
+    void orbitinfo() {
+        QFETCH(int, anzahl);
+        QFETCH(QString, text);
+        Spielumgebung umgebung;
+        RaketenImOrbit = anzahl;
+        F_Universum->orbitinfo();
+        QCOMPARE(F_Universum->Statustext(0), text);
+    }
+
+    void fensterUndSteuerpult() {
+        Spielumgebung umgebung;
+        QCOMPARE(F_Universum->windowTitle(), QStringLiteral("Vorlanth"));
+        QCOMPARE(F_Universum->Panel1->geometry(), QRect(8, 8, 230, 57));
+        QCOMPARE(F_Universum->b_neueschiffe->text(), QStringLiteral("&Feuer!"));
+        QVERIFY(F_Universum->b_neueschiffe->isDefault());
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("2.50"));
+        QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("47.50"));
+        QCOMPARE(F_Universum->b_v0->toolTip(), QStringLiteral("Abschußgeschwindigkeit"));
+        QCOMPARE(F_Universum->b_phi0->toolTip(), QStringLiteral("Abschußwinkel"));
+        QCOMPARE(F_Universum->Label2->toolTip(), QStringLiteral("Startgeschwindigkeit"));
+        QCOMPARE(F_Universum->b_neueschiffe->nextInFocusChain(), F_Universum->b_phi0);
+        QVERIFY(!F_Universum->tim_auswertung->isActive());
+        QCOMPARE(F_Universum->tim_auswertung->interval(), 2500);
+    }
+};
+
+VORLANTH_TEST_MAIN(TestSchlachtfeld)
+#include "test_schlachtfeld.moc"

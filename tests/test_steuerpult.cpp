@@ -1,0 +1,289 @@
+// The control panel: typing, spin buttons, per-player values, dragging, the error box.
+#include "../src/Universum/F_Universum.h"
+#include "../src/Universum/Spielersymbol.h"
+#include "../src/Universum/SpinButton.h"
+#include "../src/Universum/Zahlen.h"
+#include "Testumgebung.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+// A battlefield with two players in a round, shown and active so focus moves for real.
+struct Pult : Spielumgebung {
+    Pult() {
+        for (int i : {1, 2}) {
+            TSpieler& s = Spieler[std::size_t(i)];
+            s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
+            s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+            s.aktiv = true;
+            s.v0 = 2.5 * i;
+            s.phi0 = s.phiGezeichnet = 40.0 * i;
+        }
+        Spieleranzahl = 2;
+        F_Universum->resize(800, 600);
+        F_Universum->show();
+        F_Universum->activateWindow();
+        QVERIFY_ACTIVE();
+        F_Universum->NeuesSpiel();
+    }
+    static void QVERIFY_ACTIVE() { (void)QTest::qWaitForWindowActive(F_Universum); }
+
+    // Types into an edit as a player would, the old text selected first.
+    static void tippe(QLineEdit* edit, const QString& text) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+    // Leaves the edit for another control of the window.
+    static void verlasse() { F_Universum->b_neueschiffe->setFocus(Qt::TabFocusReason); }
+};
+
+} // namespace
+
+class TestSteuerpult : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void zeigtAktuellenSpieler() {
+        Pult pult;
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("2.500"));
+        QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("40.000"));
+        QCOMPARE(F_Universum->L_Spielername->text(), QStringLiteral("Spieler rot"));
+        aktuellerSpieler = 2;
+        F_Universum->SpielerwerteAnzeigen();
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("5.000"));
+        QCOMPARE(F_Universum->L_Spielername->text(), QStringLiteral("Spieler grün"));
+        // Each slot keeps its own values.
+        Pult::tippe(F_Universum->b_v0, QStringLiteral("7"));
+        aktuellerSpieler = 1;
+        F_Universum->SpielerwerteAnzeigen();
+        QCOMPARE(Spieler[2].v0, 7.0);
+        QCOMPARE(Spieler[1].v0, 2.5);
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("2.500"));
+    }
+
+    // A text unchanged by the panel keeps the stored value's full precision.
+    void gleicherTextBehaeltGenauigkeit() {
+        Pult pult;
+        Spieler[1].phi0 = 40.0004;
+        F_Universum->SpielerwerteAnzeigen();
+        QCOMPARE(Spieler[1].phi0, 40.0004);
+        Spieler[1].phi0 = 41.0004;
+        F_Universum->SpielerwerteAnzeigen();
+        QCOMPARE(Spieler[1].phi0, 41.0);
+    }
+
+    void geschwindigkeit_data() {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<double>("gespeichert");
+        QTest::addColumn<QString>("nachVerlassen");
+        QTest::newRow("komma") << "2,5" << 2.0 << "2.000";
+        QTest::newRow("blank am ende") << "7.5 " << 19.99 << "19.990";
+        QTest::newRow("zu gross") << "25" << 19.99 << "19.990";
+        QTest::newRow("negativ") << "-4" << 0.0 << "0.000";
+        QTest::newRow("19.99 bleibt") << "19.99" << 19.99 << "19.990";
+        QTest::newRow("19.995") << "19.995" << 19.99 << "19.990";
+        QTest::newRow("-0.001") << "-0.001" << 0.0 << "0.000";
+        QTest::newRow("leer") << "" << 0.0 << "0.000";
+        QTest::newRow("buchstaben") << "abc" << 0.0 << "0.000";
+    }
+    void geschwindigkeit() {
+        QFETCH(QString, getippt);
+        QFETCH(double, gespeichert);
+        QFETCH(QString, nachVerlassen);
+        Pult pult;
+        Pult::tippe(F_Universum->b_v0, getippt);
+        QCOMPARE(Spieler[1].v0, gespeichert);
+        QCOMPARE(F_Universum->b_v0->text(), getippt);
+        Pult::verlasse();
+        QCOMPARE(F_Universum->b_v0->text(), nachVerlassen);
+        QCOMPARE(Spieler[1].v0, gespeichert);
+    }
+
+    void winkel_data() {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<double>("gespeichert");
+        QTest::addColumn<QString>("nachVerlassen");
+        QTest::addColumn<double>("danach");
+        QTest::newRow("-90") << "-90" << 270.0 << "270.000" << 270.0;
+        QTest::newRow("360") << "360" << 0.0 << "0.000" << 0.0;
+        QTest::newRow("720.5") << "720.5" << 0.5 << "0.500" << 0.5;
+        QTest::newRow("725") << "725" << 5.0 << "5.000" << 5.0;
+        QTest::newRow("leer") << "" << 0.0 << "0.000" << 0.0;
+        // Stored as read while typing; leaving writes 360.000, whose change stores 0.
+        QTest::newRow("359.9999") << "359.9999" << 359.9999 << "360.000" << 0.0;
+        QTest::newRow("1e20 haengt nicht")
+            << "1e20" << std::fmod(1e20, 360.0) << DreiDezimalen(std::fmod(1e20, 360.0))
+            << std::fmod(1e20, 360.0);
+    }
+    void winkel() {
+        QFETCH(QString, getippt);
+        QFETCH(double, gespeichert);
+        QFETCH(QString, nachVerlassen);
+        QFETCH(double, danach);
+        Pult pult;
+        Pult::tippe(F_Universum->b_phi0, getippt);
+        QCOMPARE(Spieler[1].phi0, gespeichert);
+        QCOMPARE(F_Universum->b_phi0->text(), getippt);
+        Pult::verlasse();
+        QCOMPARE(F_Universum->b_phi0->text(), nachVerlassen);
+        QCOMPARE(Spieler[1].phi0, danach);
+    }
+
+    // The barrel follows every keystroke.
+    void rohrFolgtJederTaste() {
+        Pult pult;
+        const TSpieler& s = Spieler[1];
+        Pult::tippe(F_Universum->b_phi0, QString());
+        QCOMPARE(F_Universum->Flaeche().pixel(s.X + 9, s.Y), s.Farbe); // pointing right
+        QTest::keyClicks(F_Universum->b_phi0, QStringLiteral("9"));
+        QCOMPARE(F_Universum->Flaeche().pixel(s.X + 9, s.Y), Farbe::Schwarz);
+        QTest::keyClick(F_Universum->b_phi0, Qt::Key_0);
+        QCOMPARE(F_Universum->Flaeche().pixel(s.X, s.Y - 9), s.Farbe); // 90: pointing up
+    }
+
+    void spinGeschwindigkeitUnterNull() {
+        Pult pult;
+        Pult::tippe(F_Universum->b_v0, QStringLiteral("0"));
+        Pult::verlasse();
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("0.000"));
+        F_Universum->SpinButton2DownClick();
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("-0.100"));
+        QCOMPARE(Spieler[1].v0, 0.0);
+        F_Universum->SpinButton2DownClick(); // same text: no change handler runs
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("-0.100"));
+        QCOMPARE(Spieler[1].v0, -0.1);
+        F_Universum->SpinButton2DownClick();
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("-0.200"));
+        QCOMPARE(Spieler[1].v0, 0.0);
+    }
+
+    void spinGeschwindigkeitUeberGrenze() {
+        Pult pult;
+        Pult::tippe(F_Universum->b_v0, QStringLiteral("19.99"));
+        F_Universum->SpinButton2UpClick();
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("20.090"));
+        QCOMPARE(Spieler[1].v0, 19.99);
+    }
+
+    void spinWinkelUeber360() {
+        Pult pult;
+        Pult::tippe(F_Universum->b_phi0, QStringLiteral("359.5"));
+        F_Universum->SpinButton1UpClick();
+        QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("360.500"));
+        QCOMPARE(Spieler[1].phi0, 0.5);
+        QCOMPARE(Spieler[1].phiGezeichnet, 0.5);
+        F_Universum->SpinButton1UpClick();
+        QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("1.500"));
+        F_Universum->SpinButton1DownClick();
+        F_Universum->SpinButton1DownClick();
+        QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("-0.500"));
+        QCOMPARE(Spieler[1].phi0, 359.5);
+    }
+
+    // A click on an arrow steps once, holding it repeats, and the focus stays where it was.
+    void spinKnopfMitDerMaus() {
+        Pult pult;
+        F_Universum->b_v0->setFocus();
+        const double vorher = Spieler[1].v0;
+        QTest::mouseClick(F_Universum->SpinButton2, Qt::LeftButton, {}, QPoint(7, 4));
+        QCOMPARE(Spieler[1].v0, vorher + 0.1);
+        QCOMPARE(QApplication::focusWidget(), F_Universum->b_v0);
+        QTest::mousePress(F_Universum->SpinButton2, Qt::LeftButton, {}, QPoint(7, 20));
+        QTest::qWait(TSpinButton::ErsteWiederholungMs + 3 * TSpinButton::WiederholungMs + 50);
+        QTest::mouseRelease(F_Universum->SpinButton2, Qt::LeftButton, {}, QPoint(7, 20));
+        const double nachHalten = Spieler[1].v0;
+        QVERIFY(nachHalten <= vorher + 0.1 - 0.3);
+        QTest::qWait(2 * TSpinButton::WiederholungMs);
+        QCOMPARE(Spieler[1].v0, nachHalten);
+        QCOMPARE(F_Universum->SpinButton1->focusPolicy(), Qt::NoFocus);
+    }
+
+    void ueberlaufZeigtFehlerUndBehaeltWert() {
+        Pult pult;
+        Pult::tippe(F_Universum->b_v0, QStringLiteral("1e40"));
+        QCOMPARE(Spieler[1].v0, 19.99);
+        QTest::keyClick(F_Universum->b_v0, Qt::Key_0); // 1e400
+        QCOMPARE(pult.fehler, QStringList{QStringLiteral("Überlauf bei Fließkommaoperation.")});
+        QCOMPARE(Spieler[1].v0, 19.99);
+        // Leaving the speed edit meets its text once more.
+        Pult::tippe(F_Universum->b_phi0, QStringLiteral("45"));
+        QCOMPARE(pult.fehler.size(), 2);
+        pult.fehler.clear();
+        QTest::keyClicks(F_Universum->b_phi0, QStringLiteral("e99"));
+        const double gespeichert = Spieler[1].phi0;
+        QCOMPARE(gespeichert, NormiereWinkel(45e99));
+        QTest::keyClick(F_Universum->b_phi0, Qt::Key_9);
+        QCOMPARE(Spieler[1].phi0, gespeichert);
+        QCOMPARE(pult.fehler.size(), 1);
+        Pult::verlasse(); // the exit handler meets the same text
+        QCOMPARE(pult.fehler.size(), 2);
+        QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("45e999"));
+        QVERIFY(F_Universum->isVisible());
+    }
+
+    void ziehenAmRandUndAmLabel_data() {
+        QTest::addColumn<QString>("griff");
+        QTest::newRow("rand") << "Panel1";
+        QTest::newRow("Winkel") << "Label5";
+        QTest::newRow("name") << "L_Spielername";
+        QTest::newRow("symbol") << "l_Spielersymbol";
+    }
+    void ziehenAmRandUndAmLabel() {
+        QFETCH(QString, griff);
+        Pult pult;
+        QWidget* w = griff == "Panel1"   ? static_cast<QWidget*>(F_Universum->Panel1)
+                     : griff == "Label5" ? F_Universum->Label5
+                     : griff == "L_Spielername"
+                         ? static_cast<QWidget*>(F_Universum->L_Spielername)
+                         : static_cast<QWidget*>(F_Universum->l_Spielersymbol);
+        const QPoint start = griff == "Panel1" ? QPoint(1, 30) : QPoint(3, 3);
+        const auto sende = [&](QEvent::Type typ, QPoint p, Qt::MouseButtons knoepfe) {
+            QMouseEvent e(typ, p, w->mapToGlobal(p),
+                          typ == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, knoepfe,
+                          Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        sende(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        sende(QEvent::MouseMove, start + QPoint(40, 25), Qt::LeftButton);
+        QCOMPARE(F_Universum->Panel1->pos(), QPoint(48, 33));
+        // The control moved with the panel: the same point under the pointer moves on.
+        sende(QEvent::MouseMove, start + QPoint(-100, 0), Qt::LeftButton);
+        QCOMPARE(F_Universum->Panel1->pos(), QPoint(-52, 33));
+        sende(QEvent::MouseButtonRelease, start, Qt::NoButton);
+        sende(QEvent::MouseMove, start + QPoint(20, 20), Qt::NoButton);
+        QCOMPARE(F_Universum->Panel1->pos(), QPoint(-52, 33));
+    }
+
+    void doppelklickAufNamenNeueRunde() {
+        Pult pult;
+        Uhr::setzeTestzeit(46378.25);
+        F_Universum->NeuesSpiel();
+        const TPlanet vorher = Planeten[1];
+        Uhr::setzeTestzeit(46378.5);
+        QTest::mouseDClick(F_Universum->L_Spielername, Qt::LeftButton);
+        QVERIFY(Planeten[1].x != vorher.x || Planeten[1].y != vorher.y);
+    }
+
+    // Until firing arrives the button must do no harm, by any of its ways in.
+    void feuerknopfWege() {
+        Pult pult;
+        QTest::keyClick(F_Universum->b_v0, Qt::Key_Return);
+        QTest::keyClick(F_Universum, Qt::Key_F, Qt::AltModifier);
+        F_Universum->b_neueschiffe->setFocus();
+        QTest::keyClick(F_Universum->b_neueschiffe, Qt::Key_Space);
+        QTest::mouseClick(F_Universum->b_neueschiffe, Qt::LeftButton);
+        QVERIFY(pult.fehler.isEmpty());
+        QVERIFY(F_Universum->isVisible());
+    }
+};
+
+VORLANTH_TEST_MAIN(TestSteuerpult)
+#include "test_steuerpult.moc"
