@@ -1,0 +1,186 @@
+// The window flow: welcome, registration, battlefield, and how the program ends.
+#include "../src/Auswertungsunit/Auswertung.h"
+#include "../src/Spielernameneingabe/Spielernamen.h"
+#include "../src/Titel/Willkommen.h"
+#include "../src/Universum/F_Universum.h"
+#include "../src/info/f_info.h"
+#include "Testumgebung.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Runs the application's loop until something quits it; false if nothing did within 2 s.
+bool endetProgramm(const std::function<void()>& ausloeser) {
+    bool beendet = true;
+    QTimer::singleShot(0, ausloeser);
+    QTimer notbremse;
+    notbremse.setSingleShot(true);
+    QObject::connect(&notbremse, &QTimer::timeout, [&] {
+        beendet = false;
+        QCoreApplication::exit(1);
+    });
+    notbremse.start(2000);
+    QCoreApplication::exec();
+    return beendet;
+}
+
+} // namespace
+
+class TestFensterfluss : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fensterAmStart() {
+        Spielumgebung umgebung;
+        for (QWidget* w : std::initializer_list<QWidget*>{Willkommen, Spielernamen, F_Universum,
+                                                          Auswertung, f_info}) {
+            QVERIFY(w);
+            QVERIFY(!w->isVisible());
+        }
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Vorlanth"));
+        QCOMPARE(Willkommen->windowTitle(), QStringLiteral("Willkommen"));
+        QCOMPARE(Willkommen->size(), QSize(326, 189));
+        QVERIFY(Willkommen->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(Willkommen->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(Spielernamen->windowTitle(), QStringLiteral("Wer spielt mit?"));
+        QVERIFY(!(Spielernamen->windowFlags() & Qt::WindowSystemMenuHint));
+        QCOMPARE(Auswertung->windowTitle(), QStringLiteral("Die Halle der Tapferen"));
+        QCOMPARE(f_info->windowTitle(), QStringLiteral("Vorlanth"));
+        QCOMPARE(Willkommen->b_Start->text(), QStringLiteral("&Start"));
+        QCOMPARE(Willkommen->b_info->text(), QStringLiteral("&Info"));
+        QCOMPARE(Willkommen->Label1->text(), QStringLiteral("Vorlanth"));
+        QCOMPARE(Willkommen->Label2->text(), QStringLiteral("Eine Spielerei mit Gravitation"));
+    }
+
+    void enterDrueckStartUndOkOeffnetDasSchlachtfeld() {
+        Spielumgebung umgebung;
+        Willkommen->show();
+        QVERIFY(QTest::qWaitForWindowActive(Willkommen));
+        QCOMPARE(QApplication::focusWidget(), Willkommen->b_Start);
+        QTest::keyClick(Willkommen->b_Start, Qt::Key_Return);
+        QVERIFY(!Willkommen->isVisible());
+        QVERIFY(Spielernamen->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Spielernamen));
+        QCOMPARE(QApplication::focusWidget(), Spielernamen->Edit[1]);
+        const QStringList vorgaben{"Spieler rot", "Spieler grün", "Spieler gelb", "Spieler blau",
+                                   "Spieler weiß"};
+        for (int i = 1; i <= 5; ++i) QCOMPARE(Spielernamen->Edit[std::size_t(i)]->text(), vorgaben[i - 1]);
+        // Enter in a name field presses OK.
+        QTest::keyClick(Spielernamen->Edit[3], Qt::Key_Return);
+        QVERIFY(!Spielernamen->isVisible());
+        QVERIFY(F_Universum->isVisible());
+        QVERIFY(F_Universum->windowState() & Qt::WindowMaximized);
+        QCOMPARE(Spieleranzahl, 5);
+        for (int i = 1; i <= 5; ++i) {
+            QCOMPARE(Spieler[std::size_t(i)].Name, vorgaben[i - 1]);
+            QCOMPARE(Spieler[std::size_t(i)].Farbe, Slotvorgaben[std::size_t(i)].farbe);
+        }
+        // The first round is fitted to the maximised client area.
+        QTRY_COMPARE(F_Universum->size(), F_Universum->screen()->availableGeometry().size());
+        QCOMPARE(F_Universum->Flaeche().groesse(), F_Universum->size());
+        for (int p = 1; p <= Planetenanzahl; ++p)
+            QVERIFY(Planeten[std::size_t(p)].x >= 0.2 * F_Universum->width());
+        QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("2.000"));
+        QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("11.297"));
+        QCOMPARE(F_Universum->L_Spielername->text(), QStringLiteral("Spieler rot"));
+        QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Info: vorlanth@example.org"));
+    }
+
+    // The starting values are the same in every run: the generator has not been seeded yet.
+    void startwerte() {
+        Spielumgebung umgebung;
+        SpielertabelleFuellen({"", "a", "b", "c", "d", "e"});
+        const double v0[] = {2.0, 8.8, 4.1, 4.5, 4.9};
+        const double phi0[] = {11.2968, 72.9291, 241.7956, 58.2464, 153.2426};
+        for (int i = 1; i <= 5; ++i) {
+            const TSpieler& s = Spieler[std::size_t(i)];
+            QCOMPARE(s.v0, v0[i - 1]);
+            QVERIFY(std::fabs(s.phi0 - phi0[i - 1]) < 5e-5);
+            QCOMPARE(s.phiGezeichnet, s.phi0);
+        }
+    }
+
+    void tabelleFuellen_data() {
+        QTest::addColumn<QStringList>("texte");
+        QTest::addColumn<QStringList>("namen");
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("zu lang") << QStringList{"Ein sehr langer Name", "kurz", "", "", ""}
+                                 << QStringList{"Ein sehr lan", "kurz", "", "", ""} << 2;
+        QTest::newRow("genau 12") << QStringList{"", "zwölf zeich.", "", "", ""}
+                                  << QStringList{"", "zwölf zeich.", "", "", ""} << 1;
+        QTest::newRow("blanks spielen mit") << QStringList{"   ", "", "x", "", ""}
+                                            << QStringList{"   ", "", "x", "", ""} << 2;
+        QTest::newRow("niemand") << QStringList{"", "", "", "", ""}
+                                 << QStringList{"", "", "", "", ""} << 0;
+        QTest::newRow("beliebige zeichen") << QStringList{"€ß😀\t;'\"", "", "", "", ""}
+                                           << QStringList{"€ß😀\t;'\"", "", "", "", ""} << 1;
+    }
+    void tabelleFuellen() {
+        QFETCH(QStringList, texte);
+        QFETCH(QStringList, namen);
+        QFETCH(int, anzahl);
+        Spielumgebung umgebung;
+        for (auto& s : Spieler) s.Punkte = s.Gesamtpunkte = 9;
+        for (int i = 1; i <= 5; ++i) Spielernamen->Edit[std::size_t(i)]->setText(texte[i - 1]);
+        Spielernamen->show();
+        Spielernamen->OKClick();
+        QCOMPARE(Spieleranzahl, anzahl);
+        for (int i = 1; i <= 5; ++i) {
+            const TSpieler& s = Spieler[std::size_t(i)];
+            QCOMPARE(s.Name, namen[i - 1]);
+            QCOMPARE(s.aktiv, !namen[i - 1].isEmpty());
+            QCOMPARE(s.Punkte, 0);
+            QCOMPARE(s.Gesamtpunkte, 0);
+        }
+        QCOMPARE(aktuellerSpieler, 1);
+        QVERIFY(F_Universum->isVisible());
+        // The panel shows slot 1 even when it takes no part.
+        QCOMPARE(F_Universum->L_Spielername->text(), namen[0]);
+    }
+
+    void registrierungNurUeberOk() {
+        Spielumgebung umgebung;
+        Spielernamen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Spielernamen));
+        QTest::keyClick(Spielernamen->Edit[1], Qt::Key_Escape);
+        QVERIFY(Spielernamen->isVisible());
+        QVERIFY(!Spielernamen->Hintergrund->pixmap().isNull());
+    }
+
+    void willkommenSchliessenBeendet() {
+        Spielumgebung umgebung;
+        Willkommen->show();
+        QVERIFY(endetProgramm([] { Willkommen->close(); }));
+    }
+
+    void schlachtfeldSchliessenBeendet() {
+        Spielumgebung umgebung;
+        Willkommen->b_StartClick();
+        Spielernamen->OKClick();
+        QVERIFY(F_Universum->isVisible());
+        QVERIFY(endetProgramm([] { F_Universum->close(); }));
+        QVERIFY(!Spielernamen->isVisible());
+        QVERIFY(!Willkommen->isVisible());
+    }
+
+    void minimierenUndWiederherstellen() {
+        Spielumgebung umgebung;
+        Willkommen->b_StartClick();
+        Spielernamen->OKClick();
+        const auto planeten = Planetenanzahl;
+        F_Universum->showMinimized();
+        QCoreApplication::processEvents();
+        F_Universum->showMaximized();
+        QCoreApplication::processEvents();
+        QVERIFY(F_Universum->isVisible());
+        QCOMPARE(Planetenanzahl, planeten);
+        const TSpieler& s = Spieler[1];
+        QCOMPARE(F_Universum->Flaeche().pixel(s.X - 5, s.Y), s.Farbe);
+    }
+};
+
+VORLANTH_TEST_MAIN(TestFensterfluss)
+#include "test_fensterfluss.moc"
