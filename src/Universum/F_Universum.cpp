@@ -54,7 +54,9 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
 }
 
-TF_Universum::~TF_Universum() = default;
+TF_Universum::~TF_Universum() {
+    BeendeAlleThreads();
+}
 
 void TF_Universum::ZeigeMaximiert() {
     // Window managers maximise asynchronously; starting at the available size lets the first

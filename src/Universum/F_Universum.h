@@ -9,6 +9,7 @@
 //   Zerstoerung.cpp  station destruction
 //   Zielen.cpp       rubber-band aiming and the trajectory preview
 //   Rundenende.cpp   the round-end timer
+#include "../RaumschiffThreads/Schrittverteiler.h"
 #include "Zeichenflaeche.h"
 
 #include <QTimer>
@@ -38,6 +39,8 @@ public:
     static double Potenz(double basis, double exponent);
 
     void b_neueschiffeClick();
+    // The turn advance: the next slot in play after start, cyclically; start if none is.
+    static int NaechsterSpieler(int start);
     void LoescheSpieler(int i, double vx, double vy);
 
     void ZeichnePlanetenNeu();
@@ -71,6 +74,14 @@ public:
 
     // Termination handler of the projectile threads.
     void RaumschiffEnde();
+    // Termination handler of the debris threads: deletes the cloud, nothing else.
+    void TruemmerEnde();
+
+    // The synchronised calls of all flights and clouds, and their register.
+    TSchrittverteiler& Verteiler() { return m_verteiler; }
+    // Stops every flight and cloud for good, waits for their threads and deletes them. Runs
+    // before the windows are destroyed, and at the latest in the destructor.
+    void BeendeAlleThreads();
 
     // Published controls.
     QFrame* Panel1 = nullptr;
@@ -115,6 +126,7 @@ private:
 
     Zeichenflaeche m_flaeche;
     QTimer m_bildtakt;
+    TSchrittverteiler m_verteiler;
 };
 
 extern TF_Universum* F_Universum;

@@ -1,5 +1,50 @@
-// Station destruction.
+// Station destruction, and the termination handlers of flights and clouds.
+#include "../RaumschiffThreads/Planeten.h"
+#include "../RaumschiffThreads/Truemmer.h"
+#include "../Spielernameneingabe/Spieler.h"
+#include "../Titel/Willkommen.h"
+#include "../programm/Fehlerbox.h"
 #include "F_Universum.h"
 
-void TF_Universum::LoescheSpieler(int, double, double) {}
-void TF_Universum::RaumschiffEnde() {}
+void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
+    TSpieler& s = Spieler[std::size_t(i)];
+    s.aktiv = false;
+    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
+    m_flaeche.setzeStiftbreite(1);
+    m_flaeche.setzeStiftfarbe(Farbe::Schwarz);
+    if (Willkommen) m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Willkommen->Bild(TWillkommen::Blast_));
+
+    auto* wolke = new TTruemmer(s.Farbe, vx, vy, s.X, s.Y);
+    connect(wolke, &QThread::finished, this, &TF_Universum::TruemmerEnde);
+    wolke->start();
+
+    if (i == aktuellerSpieler) {
+        // Mends the Part: a fire action that fails on an edit text (1e400) must not cut the
+        // destruction short, and its error box must not open inside the projectile's step.
+        // The failed action did what a failure does (nothing stored, no turn change); the
+        // box follows once the step is over.
+        try {
+            b_neueschiffeClick();
+        } catch (const std::exception& fehler) {
+            const QString text = QString::fromUtf8(fehler.what());
+            QMetaObject::invokeMethod(this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
+        }
+    }
+
+    Spieleranzahl -= 1;
+    if (Spieleranzahl == 1) SchalteAuswertungEin();
+}
+
+void TF_Universum::RaumschiffEnde() {
+    ZeichnePlanetNeu(Trefferplanet);
+    Trefferplanet = 0;
+    if (QObject* flug = sender()) flug->deleteLater();
+}
+
+void TF_Universum::TruemmerEnde() {
+    if (QObject* wolke = sender()) wolke->deleteLater();
+}
+
+void TF_Universum::BeendeAlleThreads() {
+    m_verteiler.Beenden(this);
+}

@@ -1,0 +1,118 @@
+#include "Raumschiff.h"
+
+#include "../Spielernameneingabe/Spieler.h"
+#include "../Universum/F_Universum.h"
+#include "../programm/Runden.h"
+#include "../programm/Uhr.h"
+#include "Gravitation.h"
+#include "Planeten.h"
+#include "Schrittverteiler.h"
+
+#include <cmath>
+#include <numbers>
+
+TRaumschiff::TRaumschiff(std::int32_t Schuetze, double v0, double x0, double y0, double phi0,
+                         Farbwert Farbe)
+    : v0(v0), x0(x0), y0(y0), phi0(phi0), Schuetze(Schuetze), Farbe(Farbe),
+      m_universum(F_Universum), m_verteiler(&F_Universum->Verteiler()) {
+    m_verteiler->Anmelden(this);
+}
+
+TRaumschiff::~TRaumschiff() {
+    m_verteiler->Abmelden(this);
+}
+
+void TRaumschiff::Vorbereiten() {
+    x = x0;
+    y = y0;
+    xAlt = Runden(x);
+    yAlt = Runden(y);
+    xVorher = xAlt;
+    yVorher = yAlt;
+    const double a = std::numbers::pi * phi0 / 180;
+    vx = std::cos(a) * v0;
+    vy = -std::sin(a) * v0;
+}
+
+void TRaumschiff::run() {
+    Vorbereiten();
+    auto einzaehlen = [this] {
+        RaketenImOrbit += 1;
+        m_universum->orbitinfo();
+    };
+    if (!m_verteiler->Synchronisiere(einzaehlen)) return;
+    Startzeit = Uhr::Uhrzeit();
+    auto schritt = [this] { Schritt(); };
+    do {
+        if (!m_verteiler->Synchronisiere(schritt)) return;
+        if (Abbruch.load()) imFlug = false;
+    } while (imFlug);
+    auto auszaehlen = [this] {
+        RaketenImOrbit -= 1;
+        m_universum->orbitinfo();
+    };
+    m_verteiler->Synchronisiere(auszaehlen);
+}
+
+void TRaumschiff::Schritt() {
+    if (Uhr::Uhrzeit() == Startzeit) return;
+    Zeichenflaeche& f = m_universum->Flaeche();
+    f.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
+
+    for (int p = 1; p <= Planetenanzahl; ++p) {
+        const double r2 = Anziehung(p, x, y, vx, vy);
+        if (Ausserhalb(r2, GrenzeRakete)) imFlug = false;
+        if (PlanetBeruehrt(p, r2)) {
+            Trefferplanet = p;
+            imFlug = false;
+            f.moveTo(xAlt, yAlt);
+            f.setzeStiftbreite(5);
+            f.setzeStiftfarbe(Farbe::Schwarz);
+            f.lineTo(Runden(x), Runden(y));
+        }
+    }
+
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TSpieler& opfer = Spieler[std::size_t(i)];
+        if (!opfer.aktiv || !SpielerGetroffen(opfer.X, opfer.Y, x, y, double(xAlt), double(yAlt)))
+            continue;
+        TSpieler& schuetze = Spieler[std::size_t(Schuetze)];
+        QString punkte;
+        if (i == Schuetze) {
+            schuetze.Punkte -= 17;
+            punkte = QStringLiteral(" (17 Strafpunkte für");
+        } else {
+            schuetze.Punkte += 20;
+            punkte = QStringLiteral(" (20 Punkte für");
+        }
+        m_universum->slprint(1, opfer.Name + QStringLiteral(" wurde von ") + schuetze.Name +
+                                    QStringLiteral(" getroffen.") + punkte + u' ' +
+                                    schuetze.Name + u')');
+        imFlug = false;
+        f.moveTo(xAlt, yAlt);
+        f.setzeStiftbreite(3);
+        f.setzeStiftfarbe(Farbe::Schwarz);
+        f.lineTo(Runden(x), Runden(y));
+        m_universum->LoescheSpieler(i, vx, vy);
+    }
+
+    if (!imFlug) return;
+
+    xVorher = xAlt;
+    yVorher = yAlt;
+    xAlt = Runden(x);
+    yAlt = Runden(y);
+    x += vx;
+    y += vy;
+
+    f.moveTo(xVorher, yVorher);
+    f.setzeStiftbreite(3);
+    f.setzeStiftfarbe(Farbe::Schwarz);
+    f.lineTo(xAlt, yAlt);
+    f.setzeStiftfarbe(Farbe);
+    f.lineTo(Runden(x), Runden(y));
+    f.setzeStiftfarbe(Farbe::Spurgrau);
+    f.setzeStiftbreite(1);
+    f.moveTo(xVorher, yVorher);
+    f.lineTo(xAlt, yAlt);
+}
