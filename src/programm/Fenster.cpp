@@ -16,7 +16,6 @@ static void ladeRessourcen() {
 TAnwendung::TAnwendung(int& argc, char** argv) : QApplication(argc, argv) {
     ladeRessourcen();
     setApplicationName(QStringLiteral("Vorlanth"));
-    setApplicationDisplayName(QStringLiteral("Vorlanth"));
     setWindowIcon(QIcon(QStringLiteral(":/bilder/symbol.png")));
     // The welcome window decides when the program ends.
     setQuitOnLastWindowClosed(false);

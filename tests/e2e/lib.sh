@@ -1,0 +1,121 @@
+# Shared by the end-to-end scripts: a virtual display with a light window manager, the game
+# on it, real input through xdotool, and screenshots read back with ImageMagick.
+# Source it, then call e2e_start <game binary>. Everything started is stopped on exit.
+
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d)
+E2E_PIDS=()
+
+e2e_aufraeumen() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$E2E_TMP"
+}
+trap e2e_aufraeumen EXIT
+
+e2e_fehler() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        local ziel=${E2E_SCHNAPPSCHUSS_ORDNER:-/tmp}/e2e-fehler-$$.png
+        e2e_schnappschuss "$ziel" && echo "screenshot: $ziel" >&2
+    fi
+    exit 1
+}
+
+# Starts Xvfb on a free display, openbox on it, then the game. Sets E2E_SPIEL_PID.
+e2e_start() {
+    local spiel=$1
+    local breite=${E2E_BREITE:-1280} hoehe=${E2E_HOEHE:-800}
+    Xvfb -displayfd 3 -screen 0 "${breite}x${hoehe}x24" -nolisten tcp 3>"$E2E_TMP/display" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    local n=0
+    while [ ! -s "$E2E_TMP/display" ]; do
+        sleep 0.1
+        n=$((n + 1))
+        [ $n -lt 100 ] || e2e_fehler "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    done
+    export DISPLAY=":$(cat "$E2E_TMP/display")"
+    export XDG_RUNTIME_DIR="$E2E_TMP"
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    sleep 0.5
+    unset QT_QPA_PLATFORM
+    "$spiel" >"$E2E_TMP/spiel.log" 2>&1 &
+    E2E_SPIEL_PID=$!
+    E2E_PIDS+=("$E2E_SPIEL_PID")
+}
+
+# xdotool matches titles as regular expressions.
+e2e_muster() {
+    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')"
+}
+
+# Waits until a visible window with exactly this title exists and prints its id.
+e2e_fenster() {
+    local titel=$1 n=0 id=""
+    while [ $n -lt 100 ]; do
+        id=$(xdotool search --onlyvisible --name "$(e2e_muster "$titel")" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+        n=$((n + 1))
+    done
+    e2e_fehler "no visible window \"$titel\""
+}
+
+# Waits until no visible window has this title.
+e2e_fenster_weg() {
+    local titel=$1 n=0
+    while xdotool search --onlyvisible --name "$(e2e_muster "$titel")" >/dev/null 2>&1; do
+        sleep 0.1
+        n=$((n + 1))
+        [ $n -lt 100 ] || e2e_fehler "window \"$titel\" is still visible"
+    done
+}
+
+# Brings a window to the front and waits until the window manager says it is active, so
+# that real key presses reach it.
+e2e_aktiviere() {
+    local id=$1 n=0
+    while [ "$(xdotool getactivewindow 2>/dev/null || true)" != "$id" ]; do
+        xdotool windowactivate "$id" >/dev/null 2>&1 || true
+        sleep 0.1
+        n=$((n + 1))
+        [ $n -lt 50 ] || e2e_fehler "window $id does not become active"
+    done
+    sleep 0.2
+}
+
+e2e_schnappschuss() {
+    xwd -root -silent | convert xwd:- "png:$1"
+}
+
+# Colour of one pixel of a screenshot as rrggbb.
+e2e_pixel() {
+    convert "$1" -format "%[hex:p{$2,$3}]" info:- | tr 'A-F' 'a-f' | cut -c1-6
+}
+
+# How many pixels of a screenshot, inside an optional WxH+X+Y region, have the colour rrggbb.
+e2e_anzahl() {
+    local bild=$1 farbe=$2 region=${3:-}
+    local quelle=$bild
+    if [ -n "$region" ]; then
+        convert "$bild" -crop "$region" +repage "$E2E_TMP/ausschnitt.png"
+        quelle=$E2E_TMP/ausschnitt.png
+    fi
+    convert "$quelle" -format %c histogram:info:- |
+        awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" 'index($0, f) { gsub(":", "", $1); s += $1 } END { print s + 0 }'
+}
+
+# Client-area geometry of a window on the screen: sets E2E_X E2E_Y E2E_W E2E_H. (xwininfo,
+# because xdotool counts a reparented window's frame twice.)
+e2e_geometrie() {
+    local info
+    info=$(xwininfo -id "$1")
+    E2E_X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+    E2E_Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+    E2E_W=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
+    E2E_H=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
+}

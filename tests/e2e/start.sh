@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# From the welcome window to the battlefield with real key presses, then the battlefield's
+# pixels in a screenshot, and closing it ends the program.
+spiel=${1:?game binary}
+source "$(dirname "$0")/lib.sh"
+
+e2e_start "$spiel"
+willkommen=$(e2e_fenster Willkommen)
+e2e_aktiviere "$willkommen"
+xdotool key Return # "&Start" has the focus
+e2e_fenster_weg Willkommen
+namen=$(e2e_fenster "Wer spielt mit?")
+e2e_aktiviere "$namen"
+xdotool key Return # OK is the default button
+e2e_fenster_weg "Wer spielt mit?"
+feld=$(e2e_fenster Vorlanth)
+sleep 1.5
+
+bild=$E2E_TMP/schlachtfeld.png
+e2e_schnappschuss "$bild"
+e2e_geometrie "$feld"
+bildschirm_breite=$(convert "$bild" -format %w info:)
+[ "$E2E_W" -eq "$bildschirm_breite" ] || e2e_fehler "battlefield not maximised: width $E2E_W of $bildschirm_breite"
+[ "$E2E_H" -gt 600 ] || e2e_fehler "battlefield not maximised: height $E2E_H"
+
+# The fixed star field: its first star is at client (50, 0), its third at (1074, 327).
+[ "$(e2e_pixel "$bild" $((E2E_X + 50)) "$E2E_Y")" = ffffff ] || e2e_fehler "no star at (50, 0)"
+[ "$(e2e_pixel "$bild" $((E2E_X + 1074)) $((E2E_Y + 327)))" = ffffff ] || e2e_fehler "no star at (1074, 327)"
+# A ring for each of the five players, in the slot colours.
+for farbe in ff0000 00ff00 ffff00 00ffff; do
+    n=$(e2e_anzahl "$bild" $farbe "${E2E_W}x$((E2E_H - 80))+${E2E_X}+$((E2E_Y + 70))")
+    [ "$n" -ge 20 ] || e2e_fehler "no station in colour $farbe ($n pixels)"
+done
+# Planets: more than a few thousand pixels that are neither black nor white nor a slot colour.
+bunt=$(convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
+    -fill black -opaque white -format "%[fx:int(mean*w*h*3)]" info:)
+[ "$bunt" -gt 2000 ] || e2e_fehler "no planets on the battlefield"
+# The control panel at the top left and the status bar at the bottom are not the black sky.
+panel=$(e2e_pixel "$bild" $((E2E_X + 120)) $((E2E_Y + 12)))
+[ "$panel" != 000000 ] || e2e_fehler "no control panel"
+status=$(e2e_pixel "$bild" $((E2E_X + 3)) $((E2E_Y + E2E_H - 8)))
+[ "$status" != 000000 ] || e2e_fehler "no status bar"
+
+cp "$bild" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-schlachtfeld.png" 2>/dev/null || true
+
+# Closed through the window manager, as the close box does.
+e2e_aktiviere "$feld"
+xdotool key alt+F4
+for _ in $(seq 50); do
+    kill -0 "$E2E_SPIEL_PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$E2E_SPIEL_PID" 2>/dev/null && e2e_fehler "the game did not end when the battlefield closed"
+wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
+echo "PASS: welcome to battlefield with real input"
