@@ -1,23 +1,154 @@
 #include "Auswertung.h"
 
+#include "../RaumschiffThreads/Planeten.h"
+#include "../Spielernameneingabe/Spieler.h"
+#include "../Universum/F_Universum.h"
+#include "../programm/Fehlerbox.h"
+#include "../programm/Schriften.h"
+#include "Rangliste.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 TAuswertung* Auswertung = nullptr;
+
+namespace {
+
+constexpr int Bonuspunkte = 42;
+constexpr int Zeilenhoehe = 23;
+
+QLabel* textLabel(const QString& text, QPoint ort, const QFont& schrift, const QColor& farbe,
+                  QWidget* eltern) {
+    auto* l = new QLabel(text, eltern);
+    l->setFont(schrift);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, farbe);
+    l->setPalette(pal);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->move(ort);
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
 
 TAuswertung::TAuswertung(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Die Halle der Tapferen"));
     setFixedSize(427, 282);
+    setFont(Schrift(Schriftart::MsSansSerif, 11));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
     m_hintergrund = QImage(QStringLiteral(":/bilder/hintergrund.png"));
     Hintergrund = new QLabel(this);
     Hintergrund->setGeometry(0, 0, 425, 281);
     Hintergrund->setScaledContents(true);
     Hintergrund->setPixmap(QPixmap::fromImage(m_hintergrund));
+
+    const QColor aqua(0, 255, 255);
+    Ueberschrift = textLabel(QStringLiteral("Vorlanth"), QPoint(32, 16),
+                             Schrift(Schriftart::Arial, 41, {true, true, true}), aqua, this);
+    const QFont kopf = Schrift(Schriftart::MsSansSerif, 13, {true});
+    Name = textLabel(QStringLiteral("Name"), QPoint(40, 72), kopf, Qt::white, this);
+    Punkte = textLabel(QStringLiteral("Punkte"), QPoint(224, 72), kopf, Qt::white, this);
+    Gesamtpunktzahl = textLabel(QStringLiteral("Total"), QPoint(336, 72), kopf, Qt::white, this);
+
     Button1 = new QPushButton(QStringLiteral("Los, weiter!"), this);
     Button1->setGeometry(280, 240, 113, 33);
+    Button1->setDefault(true);
+    Button1->setAutoDefault(true);
+
     b_highscoreliste = new QListWidget(this);
     b_highscoreliste->setGeometry(32, 96, 361, 121);
+    b_highscoreliste->setFont(Schrift(Schriftart::CourierNew, 21, {true}));
+    QPalette lp = b_highscoreliste->palette();
+    lp.setColor(QPalette::Base, QColor(128, 0, 128));
+    lp.setColor(QPalette::Text, aqua);
+    b_highscoreliste->setPalette(lp);
+    // Five lines of 23 px fit the box; there is never anything to scroll to.
+    b_highscoreliste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    b_highscoreliste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    b_highscoreliste->setUniformItemSizes(true);
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        auto* zeile = new QListWidgetItem(QStringLiteral("Spieler %1").arg(i), b_highscoreliste);
+        zeile->setSizeHint(QSize(0, Zeilenhoehe));
+    }
+    setTabOrder(Button1, b_highscoreliste);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Sicher([&] { Button1Click(); }); });
+
+    if (const QScreen* schirm = QGuiApplication::primaryScreen())
+        move(schirm->availableGeometry().center() - rect().center());
+}
+
+void TAuswertung::FormShow() {
+    if (F_Universum) F_Universum->tim_auswertung->stop();
+
+    TSpieler& ueberlebender = Spieler[std::size_t(aktuellerSpieler)];
+    // With the last two stations fallen within the delay, the turn holder is no survivor.
+    if (ueberlebender.aktiv) {
+        if (F_Universum)
+            F_Universum->slprint(1, ueberlebender.Name +
+                                        QStringLiteral(" hat überlebt! (42 Bonuspunkte)"));
+        ueberlebender.Punkte += Bonuspunkte;
+    } else if (F_Universum) {
+        F_Universum->slprint(1, QStringLiteral("Niemand hat überlebt!"));
+    }
+
+    std::array<std::int32_t, 6> gesamt{};
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        s.Gesamtpunkte += s.Punkte;
+        gesamt[std::size_t(i)] = s.Gesamtpunkte;
+    }
+    const std::array<int, 6> platz = Rangfolge(gesamt);
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TSpieler& s = Spieler[std::size_t(platz[std::size_t(i)])];
+        b_highscoreliste->item(i - 1)->setText(Listenzeile(s.Name, s.Punkte, s.Gesamtpunkte));
+    }
+}
+
+void TAuswertung::Button1Click() {
+    Abbruch = true;
+    Spieleranzahl = 0;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        s.aktiv = !s.Name.isEmpty();
+        if (s.aktiv) ++Spieleranzahl;
+    }
+    // Hides and closes this window first, which ends its modal showing.
+    if (F_Universum) F_Universum->NeuesSpiel();
+}
+
+void TAuswertung::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Un-minimising is no new round end.
+    if (!e->spontaneous()) Sicher([&] { FormShow(); });
+}
+
+void TAuswertung::keyPressEvent(QKeyEvent* e) {
+    // "Los, weiter!" is the only way out.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TAuswertung::closeEvent(QCloseEvent* e) {
+    // The window manager's close is refused; the program itself may close it.
+    if (e->spontaneous())
+        e->ignore();
+    else
+        QDialog::closeEvent(e);
 }

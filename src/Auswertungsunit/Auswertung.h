@@ -1,5 +1,6 @@
 #pragma once
-// The round evaluation, "Die Halle der Tapferen".
+// The round evaluation, "Die Halle der Tapferen": credits the survivor, adds up, ranks, and
+// starts the next round.
 #include <QDialog>
 #include <QImage>
 
@@ -15,9 +16,23 @@ public:
     // The dialog background, also shown by the registration dialog.
     const QImage& Hintergrundbild() const { return m_hintergrund; }
 
+    // The evaluation, run each time the window opens.
+    void FormShow();
+    // "Los, weiter!": every registered player back, next round.
+    void Button1Click();
+
     QLabel* Hintergrund = nullptr;
+    QLabel* Ueberschrift = nullptr;
+    QLabel* Name = nullptr;
+    QLabel* Punkte = nullptr;
+    QLabel* Gesamtpunktzahl = nullptr;
     QPushButton* Button1 = nullptr;
     QListWidget* b_highscoreliste = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QImage m_hintergrund;

@@ -1,7 +1,13 @@
 // The round-end timer.
+#include "../Auswertungsunit/Auswertung.h"
 #include "F_Universum.h"
 
-void TF_Universum::tim_auswertungTimer() {}
+void TF_Universum::tim_auswertungTimer() {
+    // The window stops the timer as it opens; exec() keeps the flights' steps running.
+    if (!Auswertung || Auswertung->isVisible()) return;
+    Auswertung->exec();
+}
+
 void TF_Universum::SchalteAuswertungEin() {
     if (!tim_auswertung->isActive()) tim_auswertung->start();
 }
