@@ -28,6 +28,17 @@ bool endetProgramm(const std::function<void()>& ausloeser) {
     return beendet;
 }
 
+constexpr double Tageszeit = 46378.5; // noon
+
+// The client size the first round was generated for, read back from planet 1: its centre is
+// the size times 0.2 + 0.6 times the round's first two draws after the planet count.
+QSizeF genutzteGroesse() {
+    Zufallskeim = KeimAusTageszeit(12, 0, 0, 0);
+    Zufallszahl(7);
+    const double fx = 0.2 + 0.6 * Zufallswert(), fy = 0.2 + 0.6 * Zufallswert();
+    return {std::round(Planeten[1].x / fx), std::round(Planeten[1].y / fy)};
+}
+
 } // namespace
 
 class TestFensterfluss : public QObject {
@@ -57,6 +68,7 @@ private Q_SLOTS:
 
     void enterDrueckStartUndOkOeffnetDasSchlachtfeld() {
         Spielumgebung umgebung;
+        Uhr::setzeTestzeit(Tageszeit);
         Willkommen->show();
         QVERIFY(QTest::qWaitForWindowActive(Willkommen));
         QCOMPARE(QApplication::focusWidget(), Willkommen->b_Start);
@@ -67,7 +79,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), Spielernamen->Edit[1]);
         const QStringList vorgaben{"Spieler rot", "Spieler grün", "Spieler gelb", "Spieler blau",
                                    "Spieler weiß"};
-        for (int i = 1; i <= 5; ++i) QCOMPARE(Spielernamen->Edit[std::size_t(i)]->text(), vorgaben[i - 1]);
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(Spielernamen->Edit[std::size_t(i)]->text(), vorgaben[i - 1]);
         // Enter in a name field presses OK.
         QTest::keyClick(Spielernamen->Edit[3], Qt::Key_Return);
         QVERIFY(!Spielernamen->isVisible());
@@ -78,11 +91,11 @@ private Q_SLOTS:
             QCOMPARE(Spieler[std::size_t(i)].Name, vorgaben[i - 1]);
             QCOMPARE(Spieler[std::size_t(i)].Farbe, Slotvorgaben[std::size_t(i)].farbe);
         }
-        // The first round is fitted to the maximised client area.
-        QTRY_COMPARE(F_Universum->size(), F_Universum->screen()->availableGeometry().size());
+        // The first round is fitted to the maximised client area, also once the window
+        // manager has had its say.
+        QTest::qWait(500);
         QCOMPARE(F_Universum->Flaeche().groesse(), F_Universum->size());
-        for (int p = 1; p <= Planetenanzahl; ++p)
-            QVERIFY(Planeten[std::size_t(p)].x >= 0.2 * F_Universum->width());
+        QCOMPARE(genutzteGroesse(), QSizeF(F_Universum->size()));
         QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("2.000"));
         QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("11.297"));
         QCOMPARE(F_Universum->L_Spielername->text(), QStringLiteral("Spieler rot"));
@@ -111,8 +124,8 @@ private Q_SLOTS:
                                  << QStringList{"Ein sehr lan", "kurz", "", "", ""} << 2;
         QTest::newRow("genau 12") << QStringList{"", "zwölf zeich.", "", "", ""}
                                   << QStringList{"", "zwölf zeich.", "", "", ""} << 1;
-        QTest::newRow("blanks spielen mit") << QStringList{"   ", "", "x", "", ""}
-                                            << QStringList{"   ", "", "x", "", ""} << 2;
+        QTest::newRow("blanks spielen mit")
+            << QStringList{"   ", "", "x", "", ""} << QStringList{"   ", "", "x", "", ""} << 2;
         QTest::newRow("niemand") << QStringList{"", "", "", "", ""}
                                  << QStringList{"", "", "", "", ""} << 0;
         QTest::newRow("beliebige zeichen") << QStringList{"€ß😀\t;'\"", "", "", "", ""}

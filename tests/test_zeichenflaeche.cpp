@@ -59,7 +59,8 @@ private Q_SLOTS:
         const QImage vorher = f.bild().copy();
         std::mt19937 zufall(11);
         std::vector<QPoint> punkte;
-        for (int k = 0; k < 300; ++k) punkte.emplace_back(int(zufall() % 260) - 30, int(zufall() % 210) - 30);
+        for (int k = 0; k < 300; ++k)
+            punkte.emplace_back(int(zufall() % 260) - 30, int(zufall() % 210) - 30);
         f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
         f.setzeStiftfarbe(Farbe::Teal);
         for (int durchgang = 0; durchgang < 2; ++durchgang) {
@@ -140,9 +141,11 @@ private Q_SLOTS:
         QTest::newRow("quer durch 32 bit") << min32 << qint64(5) << max32 << qint64(5) << 1 << true;
         QTest::newRow("diagonal 32 bit") << min32 << min32 << max32 << max32 << 1 << true;
         QTest::newRow("breit quer") << min32 << qint64(5) << max32 << qint64(6) << 3 << true;
-        QTest::newRow("ende jenseits 32 bit") << qint64(5) << qint64(5) << max32 + 1 << qint64(5) << 1 << false;
+        QTest::newRow("ende jenseits 32 bit")
+            << qint64(5) << qint64(5) << max32 + 1 << qint64(5) << 1 << false;
         QTest::newRow("64 bit") << qint64(0) << qint64(0) << max64 << max64 << 3 << false;
-        QTest::newRow("weit daneben") << qint64(-5000000) << qint64(-7) << qint64(5000000) << qint64(-3) << 1 << false;
+        QTest::newRow("weit daneben")
+            << qint64(-5000000) << qint64(-7) << qint64(5000000) << qint64(-3) << 1 << false;
     }
     void extremeKoordinaten() {
         QFETCH(qint64, x0);
@@ -238,6 +241,9 @@ private Q_SLOTS:
         QCOMPARE(f.nimmVeraendert(), QRect());
         f.setzePixel(60, 60, Farbe::Weiss); // outside: nothing to show
         QCOMPARE(rufe, 1);
+        f.setzeGroesse(QSize(60, 60)); // a grown picture must be shown too
+        QCOMPARE(rufe, 2);
+        QCOMPARE(f.nimmVeraendert(), QRect(0, 0, 60, 60));
     }
 };
 

@@ -8,6 +8,8 @@
 #include "Statuszeile.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,12 +17,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 TF_Universum* F_Universum = nullptr;
 
 namespace {
 constexpr int Bildtakt = 16; // ms, about the display's pace
-}
+constexpr int MaximierungRuheMs = 120;
+constexpr int MaximierungHoechstensMs = 1500;
+} // namespace
 
 TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Vorlanth"));
@@ -59,11 +64,32 @@ TF_Universum::~TF_Universum() {
 }
 
 void TF_Universum::ZeigeMaximiert() {
-    // Window managers maximise asynchronously; starting at the available size lets the first
-    // round be fitted to (nearly) the maximised client area.
-    if (!isVisible())
+    const bool ersteMal = !isVisible();
+    if (ersteMal)
         if (const QScreen* schirm = screen()) setGeometry(schirm->availableGeometry());
     showMaximized();
+    if (!ersteMal) return;
+    // Window managers maximise asynchronously, and the round that follows is fitted to the
+    // client area: wait, briefly and without user input, until the window is on the screen and
+    // its size has settled.
+    QElapsedTimer seitStart, seitAenderung;
+    seitStart.start();
+    seitAenderung.start();
+    QSize zuletzt = size();
+    QEventLoop schleife;
+    QTimer takt;
+    connect(&takt, &QTimer::timeout, &schleife, [&] {
+        if (size() != zuletzt) {
+            zuletzt = size();
+            seitAenderung.restart();
+        }
+        const bool sichtbar = windowHandle() && windowHandle()->isExposed();
+        if ((sichtbar && seitAenderung.elapsed() >= MaximierungRuheMs) ||
+            seitStart.elapsed() >= MaximierungHoechstensMs)
+            schleife.quit();
+    });
+    takt.start(5);
+    schleife.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TF_Universum::zeigeVeraendertes() {

@@ -33,7 +33,7 @@ void Zeichenflaeche::setzeGroesse(QSize groesse) {
         std::copy_n(reinterpret_cast<const std::uint32_t*>(m_bild.constScanLine(y)), w,
                     reinterpret_cast<std::uint32_t*>(neu.scanLine(y)));
     m_bild = std::move(neu);
-    m_veraendert = m_bild.rect();
+    markiere(m_bild.rect());
 }
 
 QRect Zeichenflaeche::nimmVeraendert() {

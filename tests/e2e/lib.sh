@@ -24,9 +24,8 @@ e2e_fehler() {
     exit 1
 }
 
-# Starts Xvfb on a free display, openbox on it, then the game. Sets E2E_SPIEL_PID.
-e2e_start() {
-    local spiel=$1
+# Starts Xvfb on a free display and openbox on it; sets DISPLAY.
+e2e_anzeige() {
     local breite=${E2E_BREITE:-1280} hoehe=${E2E_HOEHE:-800}
     Xvfb -displayfd 3 -screen 0 "${breite}x${hoehe}x24" -nolisten tcp 3>"$E2E_TMP/display" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
@@ -42,7 +41,13 @@ e2e_start() {
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     sleep 0.5
-    unset QT_QPA_PLATFORM
+    export QT_QPA_PLATFORM=xcb
+}
+
+# A display as above, then the game on it. Sets E2E_SPIEL_PID.
+e2e_start() {
+    local spiel=$1
+    e2e_anzeige
     "$spiel" >"$E2E_TMP/spiel.log" 2>&1 &
     E2E_SPIEL_PID=$!
     E2E_PIDS+=("$E2E_SPIEL_PID")
