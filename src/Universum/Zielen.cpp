@@ -1,8 +1,127 @@
-// Rubber-band aiming and the trajectory preview.
+// Rubber-band aiming and the trajectory preview. Both aids are drawn in XOR and erased by
+// drawing them once more from their stored values; nothing stores the pixels under them.
+#include "../RaumschiffThreads/Gravitation.h"
+#include "../RaumschiffThreads/Planeten.h"
+#include "../Spielernameneingabe/Spieler.h"
+#include "../programm/Runden.h"
 #include "F_Universum.h"
+#include "Zahlen.h"
 
-void TF_Universum::FormMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {}
-void TF_Universum::FormMouseUp(int, int) {}
-void TF_Universum::ZeichneGummiband(int, int, bool) {}
-void TF_Universum::Bahnvorschau(bool, double, double) {}
-void TF_Universum::ZeichneBahnvorschau() {}
+#include <QLineEdit>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int Vorschauschritte = 500;
+constexpr double Hoechstgeschwindigkeit = 10;
+
+// Writing the text an edit already shows must not run its change handler.
+void setzeEditText(QLineEdit* edit, const QString& text) {
+    if (edit->text() != text) edit->setText(text);
+}
+
+} // namespace
+
+void TF_Universum::FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers tasten, int x,
+                                 int y) {
+    if (!(knoepfe & Qt::LeftButton)) return;
+    const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    // From the pointer to the station, y pointing up: the shot goes the opposite way of the
+    // pull, like a slingshot's.
+    const double dx = double(s.X) - x;
+    const double dy = double(y) - s.Y;
+    double winkel;
+    if (dx == 0)
+        winkel = dy >= 0 ? 90 : -90;
+    else
+        winkel = std::atan(dy / dx) * 180 / std::numbers::pi;
+    if (dx < 0)
+        winkel += 180;
+    else if (dy < 0)
+        winkel += 360;
+    double v = 0.1 * std::sqrt(dx * dx + dy * dy);
+    if (v > Hoechstgeschwindigkeit) v = Hoechstgeschwindigkeit;
+
+    // The angle edit redraws the station in copy mode. Aids still on the screen there would
+    // be overdrawn and their XOR erase would then leave stray pixels, so they go first and
+    // are drawn again afterwards, on top of the station.
+    const bool mitUmschalt = tasten & Qt::ShiftModifier;
+    const bool alteVorschauBleibt = VorschauGezeichnet && !mitUmschalt;
+    ZeichneGummiband(x, y, true);
+    Bahnvorschau(true, 0, 0);
+
+    setzeEditText(b_phi0, DreiDezimalen(winkel));
+    setzeEditText(b_v0, DreiDezimalen(v));
+    ZeichneGummiband(x, y, false);
+    if (mitUmschalt)
+        Bahnvorschau(false, winkel, v);
+    else if (alteVorschauBleibt)
+        ZeichneBahnvorschau(); // Shift let go: the last preview stays as it was
+}
+
+void TF_Universum::FormMouseUp(int x, int y) {
+    ZeichneGummiband(x, y, true);
+    Bahnvorschau(true, 0, 0);
+    b_neueschiffeClick();
+}
+
+void TF_Universum::ZeichneGummiband(int x, int y, bool nurLoeschen) {
+    m_flaeche.setzeStiftbreite(1);
+    m_flaeche.setzeStiftfarbe(Farbe::Gruen);
+    if (GummibandGezeichnet) {
+        // From the stored ends, wherever the station and the pointer are now.
+        m_flaeche.moveTo(GummibandStartX, GummibandStartY);
+        m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+        m_flaeche.lineTo(GummibandEndeX, GummibandEndeY);
+        m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
+        GummibandGezeichnet = false;
+    }
+    if (nurLoeschen) return;
+    const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    GummibandStartX = s.X;
+    GummibandStartY = s.Y;
+    GummibandEndeX = x;
+    GummibandEndeY = y;
+    m_flaeche.moveTo(GummibandStartX, GummibandStartY);
+    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+    m_flaeche.lineTo(GummibandEndeX, GummibandEndeY);
+    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
+    GummibandGezeichnet = true;
+}
+
+void TF_Universum::Bahnvorschau(bool nurLoeschen, double winkel, double v) {
+    if (VorschauGezeichnet) ZeichneBahnvorschau();
+    if (nurLoeschen) return;
+    const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    const double phi = winkel * std::numbers::pi / 180;
+    // The barrel tip, where a shot starts.
+    VorschauX = s.X + 10 * std::cos(phi);
+    VorschauY = s.Y - 10 * std::sin(phi);
+    VorschauWinkel = winkel;
+    VorschauV = v;
+    ZeichneBahnvorschau();
+}
+
+void TF_Universum::ZeichneBahnvorschau() {
+    const double phi = VorschauWinkel * std::numbers::pi / 180;
+    double px = VorschauX, py = VorschauY;
+    double vx = VorschauV * std::cos(phi), vy = -VorschauV * std::sin(phi);
+    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+    m_flaeche.setzeStiftfarbe(Farbe::Teal);
+    m_flaeche.setzeStiftbreite(1);
+    m_flaeche.moveTo(Runden(px), Runden(py));
+    for (int k = 1;; ++k) {
+        // As a projectile's step: every planet pulls at the same point, then the point moves.
+        bool kontakt = false;
+        for (int p = 1; p <= Planetenanzahl; ++p)
+            if (PlanetBeruehrt(p, Anziehung(p, px, py, vx, vy))) kontakt = true;
+        px += vx;
+        py += vy;
+        // Each line leaves out its end pixel, so every joint is drawn once and a second
+        // drawing restores every pixel.
+        m_flaeche.lineTo(Runden(px), Runden(py));
+        if (kontakt || k == Vorschauschritte) break;
+    }
+    VorschauGezeichnet = !VorschauGezeichnet;
+}
