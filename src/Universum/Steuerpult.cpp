@@ -168,28 +168,27 @@ void TF_Universum::b_phi0Exit() {
     setzeEditText(b_phi0, DreiDezimalen(s.phi0));
 }
 
+// The spin buttons step the stored value, without limits, and show it; the edit's change
+// handler then clamps or normalises what it reads back.
+namespace {
+void stufe(double TSpieler::*wert, double schritt, QLineEdit* edit) {
+    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    s.*wert += schritt;
+    setzeEditText(edit, DreiDezimalen(s.*wert));
+}
+} // namespace
+
 void TF_Universum::SpinButton2UpClick() {
-    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
-    s.v0 += 0.1;
-    setzeEditText(b_v0, DreiDezimalen(s.v0));
+    stufe(&TSpieler::v0, 0.1, b_v0);
 }
-
 void TF_Universum::SpinButton2DownClick() {
-    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
-    s.v0 -= 0.1;
-    setzeEditText(b_v0, DreiDezimalen(s.v0));
+    stufe(&TSpieler::v0, -0.1, b_v0);
 }
-
 void TF_Universum::SpinButton1UpClick() {
-    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
-    s.phi0 += 1;
-    setzeEditText(b_phi0, DreiDezimalen(s.phi0));
+    stufe(&TSpieler::phi0, 1, b_phi0);
 }
-
 void TF_Universum::SpinButton1DownClick() {
-    TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
-    s.phi0 -= 1;
-    setzeEditText(b_phi0, DreiDezimalen(s.phi0));
+    stufe(&TSpieler::phi0, -1, b_phi0);
 }
 
 void TF_Universum::Panel1MouseDown(QPoint pos) {
