@@ -1,20 +1,146 @@
 #include "f_info.h"
 
+#include "../Titel/Willkommen.h"
+#include "../programm/Fehlerbox.h"
+#include "../programm/Schriften.h"
+#include "Anleitung.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 
 Tf_info* f_info = nullptr;
+
+namespace {
+
+const QString Drucktitel = QStringLiteral("Anleitung zu Vorlanth");
+
+// The text laid out by the printer's own metrics over the whole printable area, page after
+// page until nothing is left.
+bool druckeText(QPrinter& drucker, const QString& text, const QFont& schrift) {
+    drucker.setDocName(Drucktitel);
+    drucker.setFullPage(false);
+    QPageLayout lage = drucker.pageLayout();
+    lage.setMargins(lage.minimumMargins());
+    drucker.setPageLayout(lage);
+
+    QPainter maler;
+    if (!maler.begin(&drucker)) return false;
+
+    QTextDocument dokument;
+    dokument.documentLayout()->setPaintDevice(&drucker);
+    // The screen font's pixel height, taken at the 96 dpi the window was designed for.
+    QFont druckschrift = schrift;
+    druckschrift.setPointSizeF(schrift.pixelSize() * 72.0 / 96.0);
+    dokument.setDefaultFont(druckschrift);
+    dokument.setDocumentMargin(0);
+    dokument.setPlainText(text);
+    const QSizeF seite(drucker.width(), drucker.height());
+    dokument.setPageSize(seite);
+
+    QAbstractTextDocumentLayout::PaintContext zusammenhang;
+    zusammenhang.palette.setColor(QPalette::Text, Qt::black);
+    for (int s = 0; s < dokument.pageCount(); ++s) {
+        if (s > 0 && !drucker.newPage()) {
+            maler.end();
+            return false;
+        }
+        const QRectF ausschnitt(QPointF(0, s * seite.height()), seite);
+        maler.save();
+        maler.translate(0, -ausschnitt.top());
+        maler.setClipRect(ausschnitt);
+        zusammenhang.clip = ausschnitt;
+        dokument.documentLayout()->draw(&maler, zusammenhang);
+        maler.restore();
+    }
+    return maler.end() && drucker.printerState() != QPrinter::Error;
+}
+
+} // namespace
 
 Tf_info::Tf_info(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Vorlanth"));
     setFixedSize(486, 305);
+    setFont(Schrift(Schriftart::MsSansSerif, 11));
+
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setGeometry(8, 8, 473, 257);
+    RichEdit1->setFont(Schrift(Schriftart::Arial, 13));
+    QPalette pal = RichEdit1->palette();
+    pal.setColor(QPalette::Text, Qt::black);
+    RichEdit1->setPalette(pal);
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setPlainText(Anleitungstext());
     RichEdit1->setReadOnly(true);
+    // Read-only, but the text can be selected and copied with the keyboard too.
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setTabChangesFocus(true);
+
     Button1 = new QPushButton(QStringLiteral("o&k"), this);
     Button1->setGeometry(424, 272, 57, 25);
     Drucken = new QPushButton(QStringLiteral("&Drucken"), this);
     Drucken->setGeometry(8, 272, 57, 25);
+    setTabOrder(RichEdit1, Button1);
+    setTabOrder(Button1, Drucken);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Sicher([&] { Button1Click(); }); });
+    connect(Drucken, &QPushButton::clicked, this, [this] { Sicher([&] { DruckenClick(); }); });
+
+    if (const QScreen* schirm = QGuiApplication::primaryScreen())
+        move(schirm->availableGeometry().center() - rect().center());
+}
+
+void Tf_info::Button1Click() {
+    close();
+    if (Willkommen) Willkommen->show();
+}
+
+void Tf_info::DruckenClick() {
+    // Without a printer Qt prints silently into nothing; say so instead.
+    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+    if (standard.isNull()) {
+        ZeigeFehler(QStringLiteral("Es ist kein Drucker eingerichtet"));
+        return;
+    }
+    QPrinter drucker(standard, QPrinter::HighResolution);
+    Drucke(drucker);
+}
+
+void Tf_info::Drucke(QPrinter& drucker) {
+    if (!druckeText(drucker, RichEdit1->toPlainText(), RichEdit1->font()))
+        ZeigeFehler(QStringLiteral("Der Druck ist fehlgeschlagen"));
+}
+
+void Tf_info::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    RichEdit1->setFocus();
+}
+
+void Tf_info::keyPressEvent(QKeyEvent* e) {
+    // "o&k" is the only way out.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Tf_info::closeEvent(QCloseEvent* e) {
+    if (e->spontaneous())
+        e->ignore();
+    else
+        QDialog::closeEvent(e);
 }

@@ -2,6 +2,7 @@
 // The instructions, read-only, printable.
 #include <QDialog>
 
+class QPrinter;
 class QPushButton;
 class QTextEdit;
 
@@ -10,9 +11,22 @@ class Tf_info final : public QDialog {
 public:
     explicit Tf_info(QWidget* parent = nullptr);
 
+    // "o&k": closes the window and brings the welcome window back.
+    void Button1Click();
+    // "&Drucken": one job to the default printer, without a dialog.
+    void DruckenClick();
+    // The printing itself: the whole text as one job on the printer given, whatever is
+    // scrolled or selected; a failed job is reported. Tests hand in a PDF printer.
+    void Drucke(QPrinter& drucker);
+
     QTextEdit* RichEdit1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Drucken = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 };
 
 extern Tf_info* f_info;

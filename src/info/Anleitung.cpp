@@ -1,0 +1,102 @@
+// The instructions shown and printed by the info window.
+#include "Anleitung.h"
+
+QString Anleitungstext() {
+    // One paragraph per line, broken by hand.
+    static const QString text = QString::fromUtf8(R"(
+Willkommen zu Vorlanth!
+
+Vorlanth ist ein Spiel für zwei bis fünf Spieler, die sich einen
+Rechner teilen. Sie kämpfen um ein Planetensystem, das in jeder Runde
+neu entsteht. Jeder Spieler besitzt eine kleine Kampfstation, die von
+Antigravitationsgeneratoren getragen reglos zwischen den Planeten
+schwebt. Die Geschosse fliegen nicht geradeaus: jeder Planet zieht sie
+an. Nur eine geschickte Verbindung von Kurs und Geschwindigkeit der
+Geschosse bringt die gegnerischen Stationen zu Fall.
+
+Wer am Zug ist, stellt im Steuerpult Geschwindigkeit und Winkel ein
+und drückt auf "Feuer!". Danach ist die nächste Station an der Reihe.
+Die kleinen Pfeile neben den Eingabefeldern ändern die Geschwindigkeit
+um 0.1 und den Winkel um ein Grad. Die Statuszeile am unteren Rand
+zeigt, wie viele Raketen gerade im Orbit sind, und meldet jeden
+Treffer.
+
+Alle Winkel in Vorlanth sind mathematisch positiv anzugeben:
+0° zeigt nach rechts, 90° nach oben, 180° nach links und 270° nach
+unten.
+
+Statt die Werte einzutippen, kann man auch mit der Maus zielen: auf
+das Schlachtfeld klicken, die Maustaste gedrückt halten und die Maus
+bewegen. Ein Gummiband spannt sich von der eigenen Station zum
+Mauszeiger, und der Schuss geht wie bei einer Schleuder in die
+Gegenrichtung. Je länger das Band, desto schneller das Geschoss.
+Die Maximalgeschwindigkeit ist dabei jedoch eingeschränkt.
+
+Punkte gibt es so:
+
+Wer einen gegnerischen Spieler abschießt, erhält 20 Punkte.
+
+Wer sich selber trifft, erhält 17 Minuspunkte!
+
+Wer als letzter übrigbleibt, hat sich 42 Bonuspunkte verdient.
+
+Nach jeder Runde zeigt die Halle der Tapferen die Punkte der Runde und
+den Gesamtstand aller Spieler. Mit "Los, weiter!" beginnt die nächste
+Runde mit einem neuen Planetensystem, und alle Spieler sind wieder
+dabei.
+
+Zum Programm selbst: Vorlanth ist eine kleine Spielerei mit der
+Gravitation. Es entstand aus der Freude daran, Geschosse auf
+gekrümmten Bahnen zwischen Planeten hindurchzuschicken, und aus der
+Neugier, wie sich viele gleichzeitig bewegte Dinge auf einem
+Bildschirm verwalten lassen. Die Bahnen werden Schritt für Schritt
+berechnet: In jedem Schritt zieht jeder Planet am Geschoss, umso
+stärker, je größer und je näher er ist. Wer einen Planeten berührt,
+ist verloren; wer sich zu weit entfernt, ebenfalls.
+
+Das Spiel arbeitet mit mehreren Threads: Jedes Geschoss und die
+Trümmer jeder zerstörten Station bewegen sich unabhängig voneinander.
+Der nächste Spieler kann also schon zielen und schießen, während die
+Geschosse der anderen Spieler noch unterwegs sind.
+
+Wer einen Fehler findet oder einen Vorschlag hat, ist herzlich
+eingeladen, davon zu berichten. Jede Rückmeldung hilft, das Spiel
+besser zu machen.
+
+Tipps:
+
+Das Steuerpult oben links lässt sich mit der Maus an eine andere
+Stelle ziehen, wenn es im Weg ist.
+
+Ein Rechtsklick auf das Schlachtfeld feuert sofort mit den Werten,
+die das Steuerpult zeigt.
+
+Wer beim Zielen mit dem Gummiband die Umschalttaste gedrückt hält,
+sieht eine Vorschau der Flugbahn.
+
+Ein Geschoss mit derselben Geschwindigkeit nimmt denselben Weg, egal
+in welche Richtung es fliegt. Wer also knapp verfehlt wurde, hat gute
+Aussichten, wenn er genau auf der Spur des Geschosses zurückschießt.
+
+So geht das Zielen mit dem Gummiband: irgendwo zwischen die Planeten
+klicken, die Taste gedrückt halten, die Maus bewegen und die Taste
+loslassen. Beim Loslassen geht der Schuss ab.
+
+Ein Doppelklick auf den Spielernamen im Steuerpult beginnt eine neue
+Runde mit neuen Planeten. Die Punkte der angefangenen Runde sind dann
+verloren.
+
+Punkt statt Komma bei der Zahleneingabe verwenden.
+
+Das Spiel läßt sich wirklich nur aus dem Hauptbildschirm beenden.
+
+Haftungsausschluss: Vorlanth wird so, wie es ist, zur Verfügung
+gestellt. Für Schäden, die aus seiner Benutzung entstehen, wird keine
+Haftung übernommen. Die Benutzung geschieht auf eigene Gefahr.
+
+Kontakt: vorlanth@example.org
+)")
+                                    .mid(1)
+                                    .chopped(1);
+    return text;
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include <QString>
+
+// The instructions, one paragraph per line.
+QString Anleitungstext();

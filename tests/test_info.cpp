@@ -1,0 +1,190 @@
+// The info window: the instructions, leaving through "o&k" only, and printing to a PDF
+// through the same path that goes to the default printer.
+#include "../src/Titel/Willkommen.h"
+#include "../src/info/Anleitung.h"
+#include "../src/info/f_info.h"
+#include "Testumgebung.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+namespace {
+
+// No print server for this process: a test must never reach a real printer.
+const bool ohneDruckserver = [] {
+    qputenv("CUPS_SERVER", "/nonexistent/vorlanth-test.sock");
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    return true;
+}();
+
+QString ausfuehren(const QString& programm, const QStringList& argumente) {
+    QProcess p;
+    p.start(programm, argumente);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text's non-empty lines, blanks squeezed, as pdftotext gives them back.
+QStringList zeilen(const QString& text) {
+    QStringList ergebnis;
+    for (const QString& z : text.split(u'\n')) {
+        const QString s = z.simplified();
+        if (!s.isEmpty()) ergebnis << s;
+    }
+    return ergebnis;
+}
+
+struct Pdf {
+    QString text;
+    int seiten = 0;
+    QString titel;
+};
+
+Pdf lies(const QString& datei) {
+    Pdf pdf;
+    pdf.text = ausfuehren(QStringLiteral("pdftotext"),
+                          {QStringLiteral("-layout"), datei, QStringLiteral("-")});
+    for (const QString& z : ausfuehren(QStringLiteral("pdfinfo"), {datei}).split(u'\n')) {
+        if (z.startsWith(QStringLiteral("Pages:"))) pdf.seiten = z.mid(6).trimmed().toInt();
+        if (z.startsWith(QStringLiteral("Title:"))) pdf.titel = z.mid(6).trimmed();
+    }
+    return pdf;
+}
+
+void druckeAlsPdf(const QString& datei) {
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(datei);
+    f_info->Drucke(drucker);
+}
+
+} // namespace
+
+class TestInfo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(ohneDruckserver);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is needed to read the printed text back");
+    }
+
+    void anleitung() {
+        const QStringList z = Anleitungstext().split(u'\n');
+        QCOMPARE(z.first(), QStringLiteral("Willkommen zu Vorlanth!"));
+        QVERIFY2(z.size() >= 85 && z.size() <= 95, qPrintable(QString::number(z.size())));
+        for (const QString& zeile : z) QVERIFY2(zeile.size() <= 72, qPrintable(zeile));
+        QVERIFY(Anleitungstext().contains(
+            QStringLiteral("Alle Winkel in Vorlanth sind mathematisch positiv anzugeben")));
+        QVERIFY(Anleitungstext().contains(QStringLiteral("Die Maximalgeschwindigkeit ist dabei "
+                                                         "jedoch eingeschränkt.")));
+        // Each on a line of its own, between empty lines.
+        for (const char* satz : {"Wer einen gegnerischen Spieler abschießt, erhält 20 Punkte.",
+                                 "Wer sich selber trifft, erhält 17 Minuspunkte!",
+                                 "Wer als letzter übrigbleibt, hat sich 42 Bonuspunkte verdient.",
+                                 "Punkt statt Komma bei der Zahleneingabe verwenden.",
+                                 "Das Spiel läßt sich wirklich nur aus dem Hauptbildschirm "
+                                 "beenden."}) {
+            const qsizetype i = z.indexOf(QString::fromUtf8(satz));
+            QVERIFY2(i > 0 && z[i - 1].isEmpty() && z.value(i + 1).isEmpty(), satz);
+        }
+        // The only address is a reserved one.
+        const QString text = Anleitungstext();
+        QCOMPARE(text.count(u'@'), text.count(QStringLiteral("@example.org")));
+    }
+
+    void fenster() {
+        Spielumgebung umgebung;
+        QTextEdit* edit = f_info->RichEdit1;
+        QCOMPARE(edit->toPlainText(), Anleitungstext());
+        QVERIFY(edit->isReadOnly());
+        QVERIFY(edit->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(edit->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        QCOMPARE(edit->font().pixelSize(), 13);
+        // Typing changes nothing.
+        f_info->show();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("xyz"));
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->toPlainText(), Anleitungstext());
+        f_info->hide();
+    }
+
+    // "&Info" and "o&k" alternate any number of times; Escape does not leave the window.
+    void infoUndOk() {
+        Spielumgebung umgebung;
+        Willkommen->show();
+        for (int runde = 0; runde < 3; ++runde) {
+            bool offen = false, willkommenVersteckt = false, nachEscape = false;
+            bool fokusImText = false;
+            QTimer::singleShot(0, [&] {
+                offen = f_info->isVisible() && QApplication::activeModalWidget() == f_info;
+                willkommenVersteckt = !Willkommen->isVisible();
+                fokusImText = f_info->focusWidget() == f_info->RichEdit1;
+                QTest::keyClick(f_info, Qt::Key_Escape);
+                nachEscape = f_info->isVisible();
+                f_info->Button1->click();
+            });
+            Willkommen->b_info->click(); // returns when the window has closed
+            QVERIFY(offen);
+            QVERIFY(willkommenVersteckt);
+            QVERIFY(fokusImText);
+            QVERIFY(nachEscape);
+            QVERIFY(!f_info->isVisible());
+            QVERIFY(Willkommen->isVisible());
+        }
+    }
+
+    // The whole text from its first line on, whatever is scrolled or selected, on as many
+    // pages as it needs; each print is a job of its own with the same title.
+    void drucken() {
+        Spielumgebung umgebung;
+        QTemporaryDir ordner;
+        f_info->show();
+        QTextEdit* edit = f_info->RichEdit1;
+        edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+        QVERIFY(edit->verticalScrollBar()->value() > 0);
+        QTextCursor auswahl = edit->textCursor();
+        auswahl.movePosition(QTextCursor::End);
+        auswahl.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 3);
+        edit->setTextCursor(auswahl);
+
+        const QStringList erwartet = zeilen(Anleitungstext());
+        for (const QString& name : {QStringLiteral("erster.pdf"), QStringLiteral("zweiter.pdf")}) {
+            const QString datei = ordner.filePath(name);
+            druckeAlsPdf(datei);
+            const Pdf pdf = lies(datei);
+            QCOMPARE(zeilen(pdf.text), erwartet);
+            QVERIFY2(pdf.seiten >= 2, qPrintable(QString::number(pdf.seiten)));
+            QCOMPARE(pdf.titel, QStringLiteral("Anleitung zu Vorlanth"));
+        }
+        QVERIFY(umgebung.fehler.isEmpty());
+        QVERIFY(f_info->isVisible());
+        f_info->hide();
+    }
+
+    void fehlschlag() {
+        Spielumgebung umgebung;
+        druckeAlsPdf(QStringLiteral("/nonexistent/verzeichnis/anleitung.pdf"));
+        QCOMPARE(umgebung.fehler, QStringList{QStringLiteral("Der Druck ist fehlgeschlagen.")});
+    }
+
+    void keinDrucker() {
+        Spielumgebung umgebung;
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a default printer is set up");
+        f_info->show();
+        f_info->Drucken->click();
+        QCOMPARE(umgebung.fehler, QStringList{QStringLiteral("Es ist kein Drucker eingerichtet.")});
+        QVERIFY(f_info->isVisible());
+        f_info->hide();
+    }
+};
+
+VORLANTH_TEST_MAIN(TestInfo)
+#include "test_info.moc"
