@@ -1,27 +1,40 @@
 #include "Gravitation.h"
 
-#include "Planeten.h"
-
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-double Anziehung(int p, double x, double y, double& vx, double& vy) {
-    const TPlanet& pl = Planeten[std::size_t(p)];
-    const double dx = pl.x - x;
-    const double dy = pl.y - y;
-    const double r2 = dx * dx + dy * dy;
-    const double r3 = std::sqrt(r2) * r2;
-    // r3 is 0 at the centre (and for r2 so small that the cube underflows); no pull there.
-    if (r3 > 0) {
-        vx = dx * pl.Masse / r3 + vx;
-        vy = dy * pl.Masse / r3 + vy;
+void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstaende& r2) {
+    const int n = Planetenanzahl;
+    int p = 1;
+#if defined(__SSE2__)
+    // Pulls of pairs of planets, then added one by one in index order as the Part does.
+    alignas(16) double ax[MaxPlaneten + 1], ay[MaxPlaneten + 1], r3[MaxPlaneten + 1];
+    const __m128d bx = _mm_set1_pd(x), by = _mm_set1_pd(y);
+    for (; p + 1 <= n; p += 2) {
+        const TPlanet& a = Planeten[std::size_t(p)];
+        const TPlanet& b = Planeten[std::size_t(p + 1)];
+        const __m128d dx = _mm_sub_pd(_mm_set_pd(b.x, a.x), bx);
+        const __m128d dy = _mm_sub_pd(_mm_set_pd(b.y, a.y), by);
+        const __m128d masse = _mm_set_pd(b.Masse, a.Masse);
+        const __m128d q = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+        const __m128d w = _mm_mul_pd(_mm_sqrt_pd(q), q);
+        _mm_storeu_pd(&r2[std::size_t(p)], q);
+        _mm_store_pd(&r3[p - 1], w);
+        _mm_store_pd(&ax[p - 1], _mm_div_pd(_mm_mul_pd(dx, masse), w));
+        _mm_store_pd(&ay[p - 1], _mm_div_pd(_mm_mul_pd(dy, masse), w));
     }
-    return r2;
-}
-
-bool PlanetBeruehrt(int p, double r2) {
-    // 32-bit in the Part; 64-bit here so that no radius can overflow.
-    const std::int64_t r = Planeten[std::size_t(p)].Radius;
-    return double(r * r + Kontaktzugabe) >= r2;
+    double ux = vx, uy = vy; // locals: vx may alias r2, which would force a store per planet
+    for (int k = 1; k < p; ++k)
+        if (r3[k - 1] > 0) {
+            ux = ax[k - 1] + ux;
+            uy = ay[k - 1] + uy;
+        }
+    vx = ux;
+    vy = uy;
+#endif
+    for (; p <= n; ++p) r2[std::size_t(p)] = Anziehung(p, x, y, vx, vy);
 }
 
 bool SpielerGetroffen(double sx, double sy, double x, double y, double xAlt, double yAlt) {

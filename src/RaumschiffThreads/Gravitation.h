@@ -1,6 +1,10 @@
 #pragma once
 // The mathematics everything flying shares: the pull of the planets, planet contact, the
 // out-of-field limits and the station hit test. Pure functions on the planet table.
+#include "Planeten.h"
+
+#include <array>
+#include <cmath>
 #include <cstdint>
 
 // Out-of-field limits, squared pixels from any one planet's centre.
@@ -13,11 +17,37 @@ inline constexpr double Trefferradius2 = 34;
 
 // Adds planet p's pull on a body at (x, y) to its velocity and returns the squared distance.
 // At the planet's centre (and wherever the cube of the distance is no positive number) the
-// velocity is left as it is; the contact rule ends such a body anyway.
-double Anziehung(int p, double x, double y, double& vx, double& vy);
+// velocity is left as it is; the contact rule ends such a body anyway. Inline: it runs for
+// every particle and planet, and the calls cost as much as the arithmetic.
+inline double Anziehung(int p, double x, double y, double& vx, double& vy) {
+    const TPlanet& pl = Planeten[std::size_t(p)];
+    const double dx = pl.x - x;
+    const double dy = pl.y - y;
+    const double r2 = dx * dx + dy * dy;
+    const double r3 = std::sqrt(r2) * r2;
+    // r3 is 0 at the centre (and for r2 so small that the cube underflows); no pull there.
+    if (r3 > 0) {
+        // The product first, then the division, then the old component: as the Part says.
+        vx = dx * pl.Masse / r3 + vx;
+        vy = dy * pl.Masse / r3 + vy;
+    }
+    return r2;
+}
 
-// Radius^2 + 9 >= r2. A NaN distance touches nothing.
-bool PlanetBeruehrt(int p, double r2);
+// The pull of every planet 1..Planetenanzahl on a body at (x, y), bit for bit what calling
+// Anziehung for p = 1, 2, ... in turn gives; r2[p] receives each squared distance. Two
+// planets at a time (SSE2): each pull takes a square root and two divisions that must be
+// exact, and the divider is what a step waits for. The callers apply their per-planet tests
+// to r2 afterwards, in index order, which changes nothing: no test reads the velocity.
+using Abstaende = std::array<double, MaxPlaneten + 1>;
+void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstaende& r2);
+
+// Radius^2 + 9 >= r2, the left side 32-bit in the Part, 64-bit here so that no radius can
+// overflow. A NaN distance touches nothing.
+inline bool PlanetBeruehrt(int p, double r2) {
+    const std::int64_t r = Planeten[std::size_t(p)].Radius;
+    return double(r * r + Kontaktzugabe) >= r2;
+}
 
 // Strictly beyond the limit. A value too large to be represented counts as beyond it, and so
 // does NaN (what overflowing coordinates turn into), so no body flies on forever undetected.

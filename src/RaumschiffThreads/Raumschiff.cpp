@@ -44,7 +44,7 @@ void TRaumschiff::run() {
     Startzeit = Uhr::Uhrzeit();
     auto schritt = [this] { Schritt(); };
     do {
-        if (!m_verteiler->Synchronisiere(schritt)) return;
+        if (!m_verteiler->Synchronisiere(schritt, true)) return;
         if (Abbruch.load()) imFlug = false;
     } while (imFlug);
     auto auszaehlen = [this] {
@@ -55,14 +55,17 @@ void TRaumschiff::run() {
 }
 
 void TRaumschiff::Schritt() {
+    ++Schrittzahl;
     if (Uhr::Uhrzeit() == Startzeit) return;
     Zeichenflaeche& f = m_universum->Flaeche();
     f.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
 
+    // All planets pull at the same point; then their tests in index order.
+    Abstaende r2;
+    Anziehungsschritt(x, y, vx, vy, r2);
     for (int p = 1; p <= Planetenanzahl; ++p) {
-        const double r2 = Anziehung(p, x, y, vx, vy);
-        if (Ausserhalb(r2, GrenzeRakete)) imFlug = false;
-        if (PlanetBeruehrt(p, r2)) {
+        if (Ausserhalb(r2[std::size_t(p)], GrenzeRakete)) imFlug = false;
+        if (PlanetBeruehrt(p, r2[std::size_t(p)])) {
             Trefferplanet = p;
             imFlug = false;
             f.moveTo(xAlt, yAlt);

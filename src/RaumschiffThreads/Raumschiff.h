@@ -36,6 +36,8 @@ public:
     std::int32_t Schuetze;
     Farbwert Farbe;
     double Startzeit = 0; // clock reading at the launch
+    // Steps requested so far, carried out or not; for measurements.
+    std::uint64_t Schrittzahl = 0;
 
 protected:
     void run() override;

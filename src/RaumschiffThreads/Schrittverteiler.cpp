@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QThread>
 #include <algorithm>
+#include <thread>
 
 namespace {
 const QEvent::Type Stapelereignis = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -24,6 +25,7 @@ bool TSchrittverteiler::einreihen(Auftrag& a) {
         std::lock_guard sperre(m_mutex);
         if (m_ende.load()) return false;
         m_warteschlange.push_back(&a);
+        m_wartend.store(m_warteschlange.size());
         if (!m_angestossen) anstossen = m_angestossen = true;
     }
     if (anstossen)
@@ -45,13 +47,19 @@ void TSchrittverteiler::stapelAusfuehren() {
         std::lock_guard sperre(m_mutex);
         m_angestossen = false;
     }
+    bool wiederkehrErwartet = false;
     for (;;) {
+        if (wiederkehrErwartet && m_wartend.load() == 0) {
+            const auto bis = std::min(frist, Uhrwerk::now() + Wiederkehrfrist);
+            while (m_wartend.load() == 0 && Uhrwerk::now() < bis) std::this_thread::yield();
+        }
         Auftrag* a = nullptr;
         {
             std::lock_guard sperre(m_mutex);
             if (m_warteschlange.empty()) break;
             a = m_warteschlange.front();
             m_warteschlange.pop_front();
+            m_wartend.store(m_warteschlange.size());
         }
         // Nothing may unwind through the waiting worker or the event loop.
         try {
@@ -62,6 +70,7 @@ void TSchrittverteiler::stapelAusfuehren() {
         } catch (...) {
         }
         a->ausgefuehrt = true;
+        wiederkehrErwartet = a->kommtWieder;
         a->fertig.release(); // a belongs to the worker from here on
         if (Uhrwerk::now() >= frist) break;
     }
@@ -112,6 +121,7 @@ void TSchrittverteiler::Beenden(QObject* benachrichtigt) {
         m_ende.store(true);
         for (Auftrag* a : m_warteschlange) a->fertig.release(); // not run: ausgefuehrt stays false
         m_warteschlange.clear();
+        m_wartend.store(0);
     }
     m_wecker.notify_all();
     // Every worker now runs to its end without waiting on this thread.

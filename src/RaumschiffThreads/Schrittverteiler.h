@@ -6,6 +6,9 @@
 // low priority, runs the queued steps in the order in which they came, for at most
 // Stapelbudget; then the event loop gets its turn (timers, input, repaints) before the next
 // batch. One queued call per step instead would leave the loop only the gaps between steps.
+// A worker that will ask again at once (a flight) says so; after its step the batch waits up
+// to Wiederkehrfrist for its next request instead of putting the user-interface thread to
+// sleep and having it woken again, which costs a lone projectile nine tenths of its speed.
 //
 // At the end of the battlefield's life Beenden() stops every thread: no step runs any more,
 // waiting and sleeping workers are released, every thread is waited for and deleted. Since
@@ -26,16 +29,20 @@ class TSchrittverteiler final : public QObject {
 public:
     // Longest stretch of steps before the event loop runs again.
     static constexpr std::chrono::microseconds Stapelbudget{1000};
+    // How long a batch waits for a worker that said it comes back at once.
+    static constexpr std::chrono::microseconds Wiederkehrfrist{20};
 
     explicit TSchrittverteiler(QObject* parent = nullptr);
     ~TSchrittverteiler() override;
 
     // Worker thread: runs rumpf on the user-interface thread and returns once it has run.
     // False when the program is ending: then rumpf did not run and the worker must end.
-    template <typename F> bool Synchronisiere(F& rumpf) {
+    // kommtWieder: the worker will most likely ask for the next step at once.
+    template <typename F> bool Synchronisiere(F& rumpf, bool kommtWieder = false) {
         Auftrag a;
         a.rumpf = [](void* f) { (*static_cast<F*>(f))(); };
         a.daten = &rumpf;
+        a.kommtWieder = kommtWieder;
         return einreihen(a);
     }
 
@@ -63,6 +70,7 @@ private:
     struct Auftrag {
         void (*rumpf)(void*) = nullptr;
         void* daten = nullptr;
+        bool kommtWieder = false;
         bool ausgefuehrt = false;
         std::binary_semaphore fertig{0};
     };
@@ -72,6 +80,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wecker; // for sleeping clouds, signalled by Beenden()
     std::deque<Auftrag*> m_warteschlange;
+    std::atomic<std::size_t> m_wartend{0}; // its size, to be watched without the lock
     bool m_angestossen = false; // a batch event is posted and not yet begun
     std::atomic<bool> m_ende{false};
     std::vector<QThread*> m_threads;

@@ -44,18 +44,29 @@ void TTruemmer::run() {
 }
 
 void TTruemmer::Schritt() {
+    ++Schrittzahl;
     const double jetzt = Uhr::Uhrzeit();
     if (jetzt == letzteZeit) return;
     letzteZeit = jetzt;
     laeuft = false;
-    Zeichenflaeche& f = m_universum->Flaeche();
+    // First the pulls and tests of every live particle, then their moves and pixels in
+    // particle order. The same as one pass: a pull reads no pixel, and each particle's pixels
+    // depend on its own pull only. Apart, the pulls of successive particles overlap in the
+    // processor instead of waiting on each other's pixel calls.
+    Abstaende r2;
     for (TTruemmerteil& t : Teile) {
         if (!t.lebt) continue;
-        for (int p = 1; p <= Planetenanzahl; ++p) {
-            const double r2 = Anziehung(p, t.x, t.y, t.vx, t.vy);
-            if (Ausserhalb(r2, GrenzeTruemmer)) t.lebt = false;
-            if (PlanetBeruehrt(p, r2)) t.lebt = false;
-        }
+        // All planets pull, also after the particle has died among them.
+        Anziehungsschritt(t.x, t.y, t.vx, t.vy, r2);
+        for (int p = 1; p <= Planetenanzahl; ++p)
+            if (Ausserhalb(r2[std::size_t(p)], GrenzeTruemmer) ||
+                PlanetBeruehrt(p, r2[std::size_t(p)]))
+                t.lebt = false;
+    }
+    Zeichenflaeche& f = m_universum->Flaeche();
+    std::array<std::int64_t, 2 * Teilanzahl> neu; // the rounded new positions, for the last pass
+    for (std::size_t k = 0; k < Teile.size(); ++k) {
+        TTruemmerteil& t = Teile[k];
         if (!t.lebt) continue;
         laeuft = true;
         t.PixelX = Runden(t.x);
@@ -65,8 +76,10 @@ void TTruemmer::Schritt() {
         // A pixel read outside the surface is no colour; there is nothing to give back.
         if (t.Untergrund != Farbe::Ungueltig)
             f.setzePixel(t.PixelX, t.PixelY, t.Untergrund == Farbe ? Farbe::Schwarz : t.Untergrund);
-        t.Untergrund = f.pixel(Runden(t.x), Runden(t.y));
+        neu[2 * k] = Runden(t.x);
+        neu[2 * k + 1] = Runden(t.y);
+        t.Untergrund = f.pixel(neu[2 * k], neu[2 * k + 1]);
     }
-    for (const TTruemmerteil& t : Teile)
-        if (t.lebt) f.setzePixel(Runden(t.x), Runden(t.y), Farbe);
+    for (std::size_t k = 0; k < Teile.size(); ++k)
+        if (Teile[k].lebt) f.setzePixel(neu[2 * k], neu[2 * k + 1], Farbe);
 }

@@ -41,6 +41,8 @@ public:
     bool laeuft = false;
     Farbwert Farbe;
     double letzteZeit = 0; // clock reading of the last step carried out
+    // Steps requested so far, carried out or not; for measurements.
+    std::uint64_t Schrittzahl = 0;
 
 protected:
     void run() override;
