@@ -80,7 +80,8 @@ void baueSpieler() {
 // A flight on a circle of radius r about the middle planet.
 TRaumschiff* neueBahn(double r, int schuetze) {
     const double v = std::sqrt(Planeten[1].Masse / r);
-    return new TRaumschiff(schuetze, v, MitteX + r, MitteY, 90, Spieler[std::size_t(schuetze)].Farbe);
+    return new TRaumschiff(schuetze, v, MitteX + r, MitteY, 90,
+                           Spieler[std::size_t(schuetze)].Farbe);
 }
 
 // A cloud 500 px from the middle, its particles thrown sideways: most of them live for
@@ -280,8 +281,7 @@ struct XTest {
             reinterpret_cast<decltype(XKeysymToKeycode)>(dlsym(x11, "XKeysymToKeycode"));
         FakeMotion = reinterpret_cast<decltype(FakeMotion)>(dlsym(xtst, "XTestFakeMotionEvent"));
         FakeKey = reinterpret_cast<decltype(FakeKey)>(dlsym(xtst, "XTestFakeKeyEvent"));
-        if (!XOpenDisplay || !XFlush || !FakeMotion || !FakeKey || !XKeysymToKeycode)
-            return false;
+        if (!XOpenDisplay || !XFlush || !FakeMotion || !FakeKey || !XKeysymToKeycode) return false;
         anzeige = XOpenDisplay(nullptr);
         return anzeige != nullptr;
     }
@@ -310,7 +310,10 @@ public:
     void starte() {
         // The input devices that events name are created on first use: here, not in the
         // feeder thread.
-        { Maus m(QPointF(), {}); Taste t({}); }
+        {
+            Maus m(QPointF(), {});
+            Taste t({});
+        }
         mausMs.clear();
         tasteMs.clear();
         laeuft = true;
@@ -331,14 +334,18 @@ protected:
         const auto jetzt = Uhrwerk::now();
         if (e->type() == QEvent::MouseMove) {
             Uhrwerk::time_point t{};
-            if (auto* m = dynamic_cast<Maus*>(e)) t = m->gesendet;
-            else if (echt) t = gesendetMaus(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (auto* m = dynamic_cast<Maus*>(e))
+                t = m->gesendet;
+            else if (echt)
+                t = gesendetMaus(static_cast<QMouseEvent*>(e)->position().toPoint());
             if (t != Uhrwerk::time_point{})
                 mausMs.push_back(std::chrono::duration<double, std::milli>(jetzt - t).count());
         } else if (e->type() == QEvent::KeyPress) {
             Uhrwerk::time_point t{};
-            if (auto* k = dynamic_cast<Taste*>(e)) t = k->gesendet;
-            else if (echt) t = gesendetTaste();
+            if (auto* k = dynamic_cast<Taste*>(e))
+                t = k->gesendet;
+            else if (echt)
+                t = gesendetTaste();
             if (t != Uhrwerk::time_point{})
                 tasteMs.push_back(std::chrono::duration<double, std::milli>(jetzt - t).count());
         }
@@ -379,8 +386,7 @@ private:
     Uhrwerk::time_point gesendetMaus(QPoint p) {
         std::lock_guard sperre(m_mutex);
         const int n = (p.y() - 300) * Raster + (p.x() - 300);
-        if (p.x() < 300 || p.y() < 300 || n < 0 || std::size_t(n) >= m_mausZeiten.size())
-            return {};
+        if (p.x() < 300 || p.y() < 300 || n < 0 || std::size_t(n) >= m_mausZeiten.size()) return {};
         const auto t = m_mausZeiten[std::size_t(n)];
         m_mausZeiten[std::size_t(n)] = {};
         return t;
@@ -412,11 +418,11 @@ protected:
 };
 
 struct Durchsatz {
-    double gesamt = 0;          // projectile steps per second, all together
-    double minAnteil = 0;       // slowest projectile against the mean
-    double maxAnteil = 0;       // fastest against the mean
-    double wolkenschritte = 0;  // cloud steps per second (carried out or returned at once)
-    double uiAuslastung = 0;    // CPU seconds of the process per second
+    double gesamt = 0;         // projectile steps per second, all together
+    double minAnteil = 0;      // slowest projectile against the mean
+    double maxAnteil = 0;      // fastest against the mean
+    double wolkenschritte = 0; // cloud steps per second (carried out or returned at once)
+    double uiAuslastung = 0;   // CPU seconds of the process per second
 };
 
 // Flights and clouds that ended in between are left out; they are deleted.
@@ -571,8 +577,7 @@ void szenarien() {
                     perzentil(eingabe.mausMs, 1.0), eingabe.mausMs.size(),
                     perzentil(eingabe.tasteMs, 0.5), perzentil(eingabe.tasteMs, 0.99),
                     perzentil(eingabe.tasteMs, 1.0), eingabe.tasteMs.size());
-        std::printf("  repaints:                   %.1f per second (target >= 55)\n",
-                    bilder / s);
+        std::printf("  repaints:                   %.1f per second (target >= 55)\n", bilder / s);
         std::printf("  process CPU:                %.2f cores busy\n", d.uiAuslastung);
         alleAbbrechen();
     }
@@ -599,9 +604,9 @@ int endeKind(int& argc, char** argv) {
     starteWolken(wolken);
     QTimer::singleShot(700, [] {
         std::printf("rss %ld\n", spitzeRssKb());
-        const auto t = std::chrono::duration_cast<std::chrono::microseconds>(
-                           Uhrwerk::now().time_since_epoch())
-                           .count();
+        const auto t =
+            std::chrono::duration_cast<std::chrono::microseconds>(Uhrwerk::now().time_since_epoch())
+                .count();
         std::printf("schliesse %lld\n", static_cast<long long>(t));
         std::fflush(stdout);
         F_Universum->close(); // closes the welcome window, which ends the program
@@ -640,13 +645,14 @@ void programmende(const char* selbst, int fluege, int wolken) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "--ende") == 0)
-        return endeKind(argc, argv);
+    if (argc >= 4 && std::strcmp(argv[1], "--ende") == 0) return endeKind(argc, argv);
     bool nurMikro = false;
     std::vector<char*> argumente;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--nur-mikro") == 0) nurMikro = true;
-        else argumente.push_back(argv[i]);
+        if (std::strcmp(argv[i], "--nur-mikro") == 0)
+            nurMikro = true;
+        else
+            argumente.push_back(argv[i]);
     }
     int n = int(argumente.size());
     TAnwendung anwendung(argc, argv);

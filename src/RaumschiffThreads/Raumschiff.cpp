@@ -89,8 +89,8 @@ void TRaumschiff::Schritt() {
             punkte = QStringLiteral(" (20 Punkte für");
         }
         m_universum->slprint(1, opfer.Name + QStringLiteral(" wurde von ") + schuetze.Name +
-                                    QStringLiteral(" getroffen.") + punkte + u' ' +
-                                    schuetze.Name + u')');
+                                    QStringLiteral(" getroffen.") + punkte + u' ' + schuetze.Name +
+                                    u')');
         imFlug = false;
         f.moveTo(xAlt, yAlt);
         f.setzeStiftbreite(3);

@@ -66,7 +66,8 @@ void TSchrittverteiler::stapelAusfuehren() {
             a->rumpf(a->daten);
         } catch (const std::exception& fehler) {
             const QString text = QString::fromUtf8(fehler.what());
-            QMetaObject::invokeMethod(this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
         } catch (...) {
         }
         a->ausgefuehrt = true;

@@ -81,7 +81,7 @@ private:
     std::condition_variable m_wecker; // for sleeping clouds, signalled by Beenden()
     std::deque<Auftrag*> m_warteschlange;
     std::atomic<std::size_t> m_wartend{0}; // its size, to be watched without the lock
-    bool m_angestossen = false; // a batch event is posted and not yet begun
+    bool m_angestossen = false;            // a batch event is posted and not yet begun
     std::atomic<bool> m_ende{false};
     std::vector<QThread*> m_threads;
 };

@@ -12,7 +12,8 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
     m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
     m_flaeche.setzeStiftbreite(1);
     m_flaeche.setzeStiftfarbe(Farbe::Schwarz);
-    if (Willkommen) m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Willkommen->Bild(TWillkommen::Blast_));
+    if (Willkommen)
+        m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Willkommen->Bild(TWillkommen::Blast_));
 
     auto* wolke = new TTruemmer(s.Farbe, vx, vy, s.X, s.Y);
     connect(wolke, &QThread::finished, this, &TF_Universum::TruemmerEnde);
@@ -27,7 +28,8 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
             b_neueschiffeClick();
         } catch (const std::exception& fehler) {
             const QString text = QString::fromUtf8(fehler.what());
-            QMetaObject::invokeMethod(this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
         }
     }
 

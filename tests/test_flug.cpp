@@ -1,0 +1,347 @@
+// A projectile's steps (Part 2.2), run directly on a fixed clock reading: scoring and the
+// hit messages, planet contact and Trefferplanet, leaving the field, extreme speeds, and the
+// strokes on the surface.
+#include "../src/RaumschiffThreads/Raumschiff.h"
+#include "../src/RaumschiffThreads/Truemmer.h"
+#include "../src/Titel/Willkommen.h"
+#include "../src/Universum/F_Universum.h"
+#include "Testumgebung.h"
+
+#include <memory>
+
+namespace {
+
+Zeichenflaeche& flaeche() {
+    return F_Universum->Flaeche();
+}
+
+void meldeAn(int i, int x, int y) {
+    TSpieler& s = Spieler[std::size_t(i)];
+    s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
+    s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+    s.aktiv = true;
+    s.X = x;
+    s.Y = y;
+    ++Spieleranzahl;
+}
+
+void setzePlanet(int p, double x, double y, int radius) {
+    Planeten[std::size_t(p)] = TPlanet{x, y, radius * radius * radius * 0.05, radius, p % 5};
+    Planetenanzahl = std::max(Planetenanzahl, p);
+}
+
+void weisserGrund() {
+    flaeche().setzePinselfarbe(Farbe::Weiss);
+    flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);
+    flaeche().setzePinselfarbe(Farbe::Schwarz);
+}
+
+// A flight set up as its thread body would (without starting the thread), launched one clock
+// tick before the pinned test clock, so that its steps are carried out.
+constexpr double Testzeit = 46000.5;
+std::unique_ptr<TRaumschiff> flug(int schuetze, double x0, double y0, double v0, double phi0) {
+    auto r = std::make_unique<TRaumschiff>(schuetze, v0, x0, y0, phi0,
+                                           Spieler[std::size_t(schuetze)].Farbe);
+    r->Vorbereiten();
+    r->Startzeit = Testzeit - 1.0 / 86400;
+    return r;
+}
+
+// The clouds that destructions started: they have not run (no event loop ran).
+std::vector<TTruemmer*> wolken() {
+    std::vector<TTruemmer*> v;
+    for (QThread* t : F_Universum->Verteiler().Threads())
+        if (auto* w = qobject_cast<TTruemmer*>(t)) v.push_back(w);
+    return v;
+}
+
+// A station far from every shot: the shooter's own, or a bystander.
+const QPoint weit(700, 500);
+
+struct Umgebung : Spielumgebung {
+    Umgebung() {
+        flaeche().setzeGroesse(QSize(800, 600));
+        Uhr::setzeTestzeit(Testzeit);
+    }
+};
+
+} // namespace
+
+class TestFlug : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startwerte() {
+        Umgebung umgebung;
+        meldeAn(1, 300, 400);
+        auto r = flug(1, 307.5, 392.5, 2, 90);
+        QCOMPARE(r->x, 307.5);
+        QCOMPARE(r->y, 392.5);
+        QCOMPARE(r->xAlt, std::int64_t(308)); // half to even
+        QCOMPARE(r->yAlt, std::int64_t(392));
+        QCOMPARE(r->xVorher, r->xAlt);
+        QCOMPARE(r->yVorher, r->yAlt);
+        QVERIFY(std::abs(r->vx) < 1e-15);
+        QCOMPARE(r->vy, -2.0);
+        QVERIFY(r->imFlug);
+    }
+
+    // Within the launch's clock reading nothing moves and nothing is drawn.
+    void innerhalbDerStartzeitNichts() {
+        Umgebung umgebung;
+        meldeAn(1, 100, 100);
+        auto r = flug(1, 200, 200, 3, 0);
+        r->Startzeit = Testzeit;
+        const QImage vorher = flaeche().bild().copy();
+        for (int k = 0; k < 5; ++k) r->Schritt();
+        QCOMPARE(r->x, 200.0);
+        QCOMPARE(flaeche().bild(), vorher);
+        Uhr::setzeTestzeit(Testzeit + 1.0 / 86400);
+        r->Schritt();
+        QCOMPARE(r->x, 203.0);
+    }
+
+    // Head in the shooter's colour, 3 px; behind it the grey trail, 1 px; the old head
+    // blacked out.
+    void striche() {
+        Umgebung umgebung;
+        meldeAn(1, 50, 50);
+        weisserGrund();
+        auto r = flug(1, 100, 100, 10, 0);
+        r->Schritt();
+        QCOMPARE(r->x, 110.0);
+        QCOMPARE(flaeche().pixel(105, 100), Farbe::Rot);
+        QCOMPARE(flaeche().pixel(105, 101), Farbe::Rot);
+        QCOMPARE(flaeche().pixel(105, 102), Farbe::Weiss);
+        r->Schritt();
+        QCOMPARE(r->x, 120.0);
+        QCOMPARE(r->xVorher, std::int64_t(100));
+        QCOMPARE(r->xAlt, std::int64_t(110));
+        QCOMPARE(flaeche().pixel(105, 100), Farbe::Spurgrau); // trail
+        QCOMPARE(flaeche().pixel(105, 101), Farbe::Schwarz);  // old head blacked out
+        QCOMPARE(flaeche().pixel(105, 99), Farbe::Schwarz);
+        QCOMPARE(flaeche().pixel(109, 100), Farbe::Spurgrau); // up to the head, exclusive
+        QCOMPARE(flaeche().pixel(115, 100), Farbe::Rot);      // new head
+        QCOMPARE(flaeche().pixel(115, 101), Farbe::Rot);
+        QCOMPARE(flaeche().stiftbreite(), 1);
+        QCOMPARE(flaeche().stiftmodus(), Zeichenflaeche::Modus::Kopieren);
+    }
+
+    // Every step sets the pen mode itself: a preview left XOR behind changes nothing.
+    void stiftmodusKopieren() {
+        Umgebung umgebung;
+        meldeAn(2, 50, 50);
+        auto r = flug(2, 100, 100, 10, 0);
+        flaeche().setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+        r->Schritt();
+        r->Schritt();
+        QCOMPARE(flaeche().pixel(115, 100), Farbe::Lime);
+    }
+
+    void treffer_data() {
+        QTest::addColumn<int>("schuetze");
+        QTest::addColumn<QList<int>>("stationen");
+        QTest::addColumn<QList<QPoint>>("orte");
+        QTest::addColumn<QPointF>("ort");
+        QTest::addColumn<int>("punkte");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Gegner")
+            << 2 << QList<int>{1, 2} << QList<QPoint>{{200, 200}, weit} << QPointF(201, 200) << 20
+            << QStringLiteral("Spieler rot wurde von Spieler grün getroffen. (20 Punkte für "
+                              "Spieler grün)");
+        QTest::newRow("eigene Station")
+            << 2 << QList<int>{2} << QList<QPoint>{{200, 200}} << QPointF(201, 200) << -17
+            << QStringLiteral("Spieler grün wurde von Spieler grün getroffen. (17 Strafpunkte "
+                              "für Spieler grün)");
+        QTest::newRow("zwei Stationen in einem Schritt")
+            << 3 << QList<int>{1, 2, 3} << QList<QPoint>{{200, 200}, {203, 200}, weit}
+            << QPointF(201.5, 200) << 40
+            << QStringLiteral("Spieler grün wurde von Spieler gelb getroffen. (20 Punkte für "
+                              "Spieler gelb)");
+        QTest::newRow("Gegner und eigene in einem Schritt")
+            << 2 << QList<int>{1, 2} << QList<QPoint>{{200, 200}, {203, 200}} << QPointF(201.5, 200)
+            << 3
+            << QStringLiteral("Spieler grün wurde von Spieler grün getroffen. (17 Strafpunkte "
+                              "für Spieler grün)");
+        QTest::newRow("weiss")
+            << 5 << QList<int>{4, 5} << QList<QPoint>{{200, 200}, weit} << QPointF(201, 200) << 20
+            << QStringLiteral("Spieler blau wurde von Spieler weiß getroffen. (20 Punkte für "
+                              "Spieler weiß)");
+    }
+    void treffer() {
+        QFETCH(int, schuetze);
+        QFETCH(QList<int>, stationen);
+        QFETCH(QList<QPoint>, orte);
+        QFETCH(QPointF, ort);
+        QFETCH(int, punkte);
+        QFETCH(QString, meldung);
+        Umgebung umgebung;
+        for (qsizetype k = 0; k < stationen.size(); ++k)
+            meldeAn(stationen[k], orte[k].x(), orte[k].y());
+        // The turn is with a station that is not hit, so no fire action runs.
+        aktuellerSpieler = 1;
+        while (aktuellerSpieler < MaxSpieler && stationen.contains(aktuellerSpieler) &&
+               orte[stationen.indexOf(aktuellerSpieler)] != weit)
+            ++aktuellerSpieler;
+        const int vorher = Spieleranzahl;
+        auto r = flug(schuetze, ort.x(), ort.y(), 1, 0);
+        r->Schritt();
+        QCOMPARE(Spieler[std::size_t(schuetze)].Punkte, punkte);
+        QCOMPARE(F_Universum->Statustext(1), meldung);
+        QVERIFY(!r->imFlug);
+        QCOMPARE(r->x, ort.x()); // no move after a hit
+        int getroffen = 0;
+        for (qsizetype k = 0; k < stationen.size(); ++k)
+            if (orte[k] != weit) {
+                QVERIFY(!Spieler[std::size_t(stationen[k])].aktiv);
+                ++getroffen;
+            }
+        QCOMPARE(Spieleranzahl, vorher - getroffen);
+        // Each destroyed station has its own cloud in its own colour, from the same velocity.
+        const auto w = wolken();
+        QCOMPARE(int(w.size()), getroffen);
+        for (qsizetype k = 0, n = 0; k < stationen.size(); ++k) {
+            if (orte[k] == weit) continue;
+            QCOMPARE(w[std::size_t(n)]->Farbe, Spieler[std::size_t(stationen[k])].Farbe);
+            QCOMPARE(w[std::size_t(n)]->x0, double(orte[k].x()));
+            QCOMPARE(w[std::size_t(n)]->vx, r->vx);
+            ++n;
+        }
+        F_Universum->tim_auswertung->stop();
+    }
+
+    // Planet and station in one step: the head is blacked out 5 px wide for the planet and
+    // 3 px for the station, Trefferplanet is set, the station is scored and destroyed.
+    void planetUndStationInEinemSchritt() {
+        Umgebung umgebung;
+        meldeAn(1, 210, 205);
+        meldeAn(2, 600, 500);
+        setzePlanet(1, 200, 214, 10);
+        weisserGrund();
+        aktuellerSpieler = 2;
+        auto r = flug(2, 200, 205, 1, 0);
+        r->xAlt = 180; // the last move came from (180, 205)
+        r->Schritt();
+        QCOMPARE(Trefferplanet, 1);
+        QVERIFY(!r->imFlug);
+        QVERIFY(!Spieler[1].aktiv);
+        QCOMPARE(Spieler[2].Punkte, 20);
+        QCOMPARE(flaeche().pixel(185, 205), Farbe::Schwarz);
+        QCOMPARE(flaeche().pixel(185, 207), Farbe::Schwarz); // 5 px wide
+        QCOMPARE(flaeche().pixel(185, 208), Farbe::Weiss);
+        F_Universum->tim_auswertung->stop();
+    }
+
+    // Overlapping planets: the later one in index order is kept and repainted at the end.
+    void ueberlappendePlaneten() {
+        Umgebung umgebung;
+        meldeAn(1, 50, 50);
+        setzePlanet(1, 300, 300, 20);
+        setzePlanet(2, 310, 300, 20);
+        auto r = flug(1, 305, 300, 1, 0);
+        r->Schritt();
+        QCOMPARE(Trefferplanet, 2);
+        QVERIFY(!r->imFlug);
+    }
+
+    // Two flights strike planets 3 and 5, the second before the first one's end handler: the
+    // first handler repaints planet 5, the second repaints nothing.
+    void trefferplanetGeteilt() {
+        Umgebung umgebung;
+        meldeAn(1, 50, 50);
+        setzePlanet(1, 700, 100, 10);
+        setzePlanet(2, 700, 200, 10);
+        setzePlanet(3, 200, 300, 20);
+        setzePlanet(4, 700, 300, 10);
+        setzePlanet(5, 500, 300, 20);
+        weisserGrund();
+        auto a = flug(1, 200, 310, 1, 0);
+        auto b = flug(1, 500, 310, 1, 0);
+        a->Schritt();
+        QCOMPARE(Trefferplanet, 3);
+        b->Schritt();
+        QCOMPARE(Trefferplanet, 5);
+        F_Universum->RaumschiffEnde();
+        QCOMPARE(Trefferplanet, 0);
+        const QImage& bild5 = Willkommen->Planetenbild(Planeten[5].Bild);
+        QCOMPARE(flaeche().pixel(500, 300), ausQRgb(bild5.pixel(62, 62)));
+        QCOMPARE(flaeche().pixel(200, 300), Farbe::Weiss); // planet 3 not repainted
+        const QImage vorher = flaeche().bild().copy();
+        F_Universum->RaumschiffEnde();
+        QCOMPARE(flaeche().bild(), vorher);
+    }
+
+    void feldVerlassen_data() {
+        QTest::addColumn<QPointF>("ort");
+        QTest::addColumn<bool>("imFlug");
+        QTest::newRow("genau 1e9 vom Planeten: noch im Feld") << QPointF(31600, 1200) << true;
+        QTest::newRow("darueber") << QPointF(31600, 1201) << false;
+        QTest::newRow("neben Planet 2, zu weit von Planet 1") << QPointF(40030, 0) << false;
+    }
+    void feldVerlassen() {
+        QFETCH(QPointF, ort);
+        QFETCH(bool, imFlug);
+        Umgebung umgebung;
+        meldeAn(1, 50, 50);
+        setzePlanet(1, 0, 0, 10);
+        setzePlanet(2, 40000, 0, 10);
+        weisserGrund();
+        // The last head, as the previous step left it: it stays in the shooter's colour.
+        flaeche().setzeStiftfarbe(Farbe::Rot);
+        flaeche().setzeStiftbreite(3);
+        flaeche().moveTo(100, 100);
+        flaeche().lineTo(110, 100);
+        const QImage vorher = flaeche().bild().copy();
+        auto r = flug(1, ort.x(), ort.y(), 0, 0);
+        r->Schritt();
+        QCOMPARE(r->imFlug, imFlug);
+        if (!imFlug) QCOMPARE(flaeche().bild(), vorher); // no stroke at all
+    }
+
+    // 1e300: out of the field in one move; that stroke is not drawn, the next step ends the
+    // flight (r2 is too large to be represented), without an error.
+    void extremeGeschwindigkeit() {
+        Umgebung umgebung;
+        meldeAn(1, 100, 100);
+        setzePlanet(1, 400, 300, 20);
+        weisserGrund();
+        auto r = flug(1, 110, 100, 1e300, 0);
+        r->Schritt();
+        QVERIFY(r->imFlug);
+        QCOMPARE(r->x, 1e300 + 110);
+        QCOMPARE(flaeche().pixel(112, 100), Farbe::Weiss);   // the head is not drawn
+        QCOMPARE(flaeche().pixel(111, 101), Farbe::Schwarz); // the old one is blacked out
+        const QImage vorher = flaeche().bild().copy();
+        r->Schritt();
+        QVERIFY(!r->imFlug);
+        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(Trefferplanet, 0);
+    }
+
+    // Beyond the 32-bit range without any planet to end the flight: strokes are left out,
+    // the pixel fields keep their 64-bit values, nothing wraps around onto the screen.
+    void jenseits32BitOhnePlaneten() {
+        Umgebung umgebung;
+        meldeAn(1, 100, 100);
+        weisserGrund();
+        const QImage vorher = flaeche().bild().copy();
+        auto r = flug(1, 5e9, 100, 3e9, 0);
+        for (int k = 0; k < 3; ++k) r->Schritt();
+        QVERIFY(r->imFlug);
+        QCOMPARE(r->xAlt, std::int64_t(11'000'000'000));
+        QCOMPARE(flaeche().bild(), vorher);
+    }
+
+    // An active Abbruch changes nothing in a step: the flight ends after it, in its thread.
+    void schrittZaehltNichtMit() {
+        Umgebung umgebung;
+        meldeAn(1, 100, 100);
+        auto r = flug(1, 200, 200, 1, 0);
+        Abbruch = true;
+        r->Schritt();
+        QVERIFY(r->imFlug);
+        QCOMPARE(RaketenImOrbit, 0);
+    }
+};
+
+VORLANTH_TEST_MAIN(TestFlug)
+#include "test_flug.moc"
