@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# A whole round with real input: the instructions and their print button, two players, a
+# mouse aim with the rubber band and the preview, a shot at one's own station, the evaluation
+# window, and "Los, weiter!" starting the next round.
+spiel=${1:?game binary}
+source "$(dirname "$0")/lib.sh"
+
+# No print server: "&Drucken" must report the missing printer, never reach a real one.
+export CUPS_SERVER=/nonexistent/vorlanth-e2e.sock
+unset PRINTER LPDEST
+
+# xwd leaves a second top-level window of the program black on this display; import reads
+# what is on the screen.
+bildschirm() {
+    import -window root "$1"
+}
+
+# Client coordinates of the battlefield to the screen.
+klicke() {
+    xdotool mousemove $((E2E_X + $1)) $((E2E_Y + $2)) click 1
+}
+
+# Centre of a station: the mean of its ring's and barrel's pixels in the slot colour, outside
+# the control panel (whose symbol has the current player's colour). Sets STATION_X STATION_Y.
+station() {
+    local bild=$1 farbe=$2
+    read -r STATION_X STATION_Y < <(convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
+        -fill black -draw "rectangle 0,0 240,70" txt:- |
+        awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" 'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
+            END { if (n < 20) exit 1; printf "%d %d\n", x / n, y / n }') ||
+        e2e_fehler "no station in colour $farbe"
+}
+
+e2e_start "$spiel"
+willkommen=$(e2e_fenster Willkommen)
+e2e_aktiviere "$willkommen"
+
+# The instructions, the print button without a printer, and back.
+xdotool key alt+i
+e2e_fenster_weg Willkommen
+info=$(e2e_fenster Vorlanth)
+e2e_aktiviere "$info"
+xdotool key Escape
+sleep 0.3
+xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" >/dev/null || e2e_fehler "Escape closed the info window"
+xdotool key alt+d
+n=0
+while [ "$(xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" | wc -l)" -lt 2 ]; do
+    sleep 0.1
+    n=$((n + 1))
+    [ $n -lt 50 ] || e2e_fehler "no message about the missing printer"
+done
+bild=$E2E_TMP/drucker.png
+bildschirm "$bild"
+xdotool key Return # closes the message
+sleep 0.3
+[ "$(xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" | wc -l)" -eq 1 ] || e2e_fehler "the message or the info window is in the wrong state"
+e2e_aktiviere "$info"
+xdotool key alt+k
+e2e_fenster_weg Vorlanth
+willkommen=$(e2e_fenster Willkommen)
+
+# Two players: red and green; the other three names emptied.
+e2e_aktiviere "$willkommen"
+xdotool key Return
+e2e_fenster_weg Willkommen
+namen=$(e2e_fenster "Wer spielt mit?")
+e2e_aktiviere "$namen"
+xdotool key Tab Tab ctrl+a BackSpace Tab ctrl+a BackSpace Tab ctrl+a BackSpace Return
+e2e_fenster_weg "Wer spielt mit?"
+feld=$(e2e_fenster Vorlanth)
+e2e_aktiviere "$feld"
+sleep 1
+e2e_geometrie "$feld"
+runde1=$E2E_TMP/runde1.png
+bildschirm "$runde1"
+station "$runde1" ff0000
+rotX=$STATION_X rotY=$STATION_Y
+region="${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}"
+gruen_vorher=$(e2e_anzahl "$runde1" 008000 "$region")
+teal_vorher=$(e2e_anzahl "$runde1" 008080 "$region")
+
+# Red aims with the mouse, Shift held: the band to the pointer and the preview of the path.
+xdotool mousemove $((E2E_X + rotX)) $((E2E_Y + rotY + 40)) mousedown 1
+xdotool keydown shift
+for d in 10 5 0; do
+    xdotool mousemove $((E2E_X + rotX + d)) $((E2E_Y + rotY + 40 + d))
+    sleep 0.2
+done
+sleep 0.3
+zielen=$E2E_TMP/zielen.png
+bildschirm "$zielen"
+xdotool keyup shift
+xdotool mouseup 1
+sleep 0.3
+gruen=$(e2e_anzahl "$zielen" 008000 "$region")
+teal=$(e2e_anzahl "$zielen" 008080 "$region")
+[ "$gruen" -ge $((gruen_vorher + 20)) ] || e2e_fehler "no rubber band while aiming ($gruen green pixels)"
+[ "$teal" -ge $((teal_vorher + 20)) ] || e2e_fehler "no trajectory preview with Shift held ($teal teal pixels)"
+nachher=$E2E_TMP/nachher.png
+bildschirm "$nachher"
+[ "$(e2e_anzahl "$nachher" 008000 "$region")" -eq "$gruen_vorher" ] || e2e_fehler "the rubber band stayed after the release"
+[ "$(e2e_anzahl "$nachher" 008080 "$region")" -eq "$teal_vorher" ] || e2e_fehler "the preview stayed after the release"
+
+# Green's turn: a negative speed typed and fired with Enter sends the projectile backwards
+# from the barrel's tip into green's own station, one move onto its centre, too fast for a
+# nearby planet to turn it (unless red's shot has ended the round already).
+sleep 2
+if ! xdotool search --onlyvisible --name "$(e2e_muster "Die Halle der Tapferen")" >/dev/null 2>&1; then
+    e2e_aktiviere "$feld"
+    klicke 130 50 # the speed edit
+    xdotool key ctrl+a
+    xdotool type -- "-10"
+    xdotool key Return
+fi
+
+# 2.5 s after the round's end the evaluation opens over the battlefield.
+halle=$(e2e_fenster "Die Halle der Tapferen")
+sleep 0.5
+bild=$E2E_TMP/halle.png
+bildschirm "$bild"
+lila=$(e2e_anzahl "$bild" 800080)
+[ "$lila" -gt 20000 ] || e2e_fehler "no purple ranking list in the evaluation window ($lila pixels)"
+aqua=$(e2e_anzahl "$bild" 00ffff)
+[ "$aqua" -gt 500 ] || e2e_fehler "no aqua text in the evaluation window ($aqua pixels)"
+cp "$bild" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-halle.png" 2>/dev/null || true
+
+# Neither Escape nor the window manager's close leaves it; Enter presses "Los, weiter!".
+e2e_aktiviere "$halle"
+xdotool key Escape
+sleep 0.3
+xdotool key alt+F4
+sleep 0.5
+xdotool search --onlyvisible --name "$(e2e_muster "Die Halle der Tapferen")" >/dev/null ||
+    e2e_fehler "the evaluation window was closed other than by \"Los, weiter!\""
+e2e_aktiviere "$halle"
+xdotool key Return
+e2e_fenster_weg "Die Halle der Tapferen"
+sleep 1
+
+# The next round: new planets, both stations back.
+runde2=$E2E_TMP/runde2.png
+bildschirm "$runde2"
+station "$runde2" ff0000
+station "$runde2" 00ff00
+anders=$(compare -metric AE "$runde1" "$runde2" null: 2>&1 || true)
+awk -v n="${anders%% *}" 'BEGIN { exit !(n + 0 > 5000) }' || e2e_fehler "the next round looks like the last ($anders pixels differ)"
+
+e2e_aktiviere "$feld"
+xdotool key alt+F4
+for _ in $(seq 50); do
+    kill -0 "$E2E_SPIEL_PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$E2E_SPIEL_PID" 2>/dev/null && e2e_fehler "the game did not end when the battlefield closed"
+wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
+echo "PASS: a whole round with real input, the evaluation and the next round"
