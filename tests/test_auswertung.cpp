@@ -267,9 +267,10 @@ private Q_SLOTS:
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), 2500);
         F_Universum->SchalteAuswertungEin();
-        QTest::qWait(400);
+        QTest::qWait(800);
         F_Universum->SchalteAuswertungEin();
         QVERIFY(timer->isActive());
+        // At most 1700 ms plus the coarse timer's 5 % if kept; about 2500 if restarted.
         QVERIFY2(timer->remainingTime() <= 2100,
                  qPrintable(QString::number(timer->remainingTime())));
         F_Universum->NeuesSpiel();
