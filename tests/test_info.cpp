@@ -116,7 +116,8 @@ private Q_SLOTS:
         f_info->hide();
     }
 
-    // "&Info" and "o&k" alternate any number of times; Escape does not leave the window.
+    // "&Info" and "o&k" alternate any number of times; neither Escape nor Enter in the text
+    // leaves the window.
     void infoUndOk() {
         Spielumgebung umgebung;
         Willkommen->show();
@@ -128,8 +129,15 @@ private Q_SLOTS:
                 willkommenVersteckt = !Willkommen->isVisible();
                 fokusImText = f_info->focusWidget() == f_info->RichEdit1;
                 QTest::keyClick(f_info, Qt::Key_Escape);
+                QTest::keyClick(f_info->RichEdit1, Qt::Key_Return); // no default button
                 nachEscape = f_info->isVisible();
-                f_info->Button1->click();
+                if (runde == 0) {
+                    f_info->Button1->click();
+                } else {
+                    // Tab from the text to "o&k", then Enter presses the focused button.
+                    QTest::keyClick(f_info->RichEdit1, Qt::Key_Tab);
+                    QTest::keyClick(f_info->focusWidget(), Qt::Key_Return);
+                }
             });
             Willkommen->b_info->click(); // returns when the window has closed
             QVERIFY(offen);

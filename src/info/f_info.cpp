@@ -93,6 +93,9 @@ Tf_info::Tf_info(QWidget* parent)
     Button1->setGeometry(424, 272, 57, 25);
     Drucken = new QPushButton(QStringLiteral("&Drucken"), this);
     Drucken->setGeometry(8, 272, 57, 25);
+    // Neither is a default button: a dialog would otherwise make the first one the default,
+    // and Enter in the text would close the window. Enter presses the focused button only.
+    for (QPushButton* b : {Button1, Drucken}) b->setAutoDefault(false);
     setTabOrder(RichEdit1, Button1);
     setTabOrder(Button1, Drucken);
 
@@ -132,6 +135,11 @@ void Tf_info::showEvent(QShowEvent* e) {
 void Tf_info::keyPressEvent(QKeyEvent* e) {
     // "o&k" is the only way out.
     if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* knopf = qobject_cast<QPushButton*>(focusWidget())) knopf->click();
         e->accept();
         return;
     }
