@@ -267,12 +267,13 @@ private Q_SLOTS:
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), 2500);
         F_Universum->SchalteAuswertungEin();
-        QTest::qWait(800);
+        QTest::qWait(300);
+        // A restart would put the remaining time back up to the whole interval.
+        const int vorher = timer->remainingTime();
         F_Universum->SchalteAuswertungEin();
         QVERIFY(timer->isActive());
-        // At most 1700 ms plus the coarse timer's 5 % if kept; about 2500 if restarted.
-        QVERIFY2(timer->remainingTime() <= 2100,
-                 qPrintable(QString::number(timer->remainingTime())));
+        QVERIFY2(timer->remainingTime() <= vorher,
+                 qPrintable(QStringLiteral("%1 > %2").arg(timer->remainingTime()).arg(vorher)));
         F_Universum->NeuesSpiel();
         QVERIFY(timer->isActive());
         timer->stop();
