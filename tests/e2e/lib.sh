@@ -93,8 +93,9 @@ e2e_aktiviere() {
     sleep 0.2
 }
 
+# import, not xwd: xwd shows a second top-level window of the program black on Xvfb.
 e2e_schnappschuss() {
-    xwd -root -silent | convert xwd:- "png:$1"
+    import -window root "$1"
 }
 
 # Colour of one pixel of a screenshot as rrggbb.

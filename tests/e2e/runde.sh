@@ -9,12 +9,6 @@ source "$(dirname "$0")/lib.sh"
 export CUPS_SERVER=/nonexistent/vorlanth-e2e.sock
 unset PRINTER LPDEST
 
-# xwd leaves a second top-level window of the program black on this display; import reads
-# what is on the screen.
-bildschirm() {
-    import -window root "$1"
-}
-
 # Client coordinates of the battlefield to the screen.
 klicke() {
     xdotool mousemove $((E2E_X + $1)) $((E2E_Y + $2)) click 1
@@ -51,7 +45,7 @@ while [ "$(xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" | wc -l)
     [ $n -lt 50 ] || e2e_fehler "no message about the missing printer"
 done
 bild=$E2E_TMP/drucker.png
-bildschirm "$bild"
+e2e_schnappschuss "$bild"
 xdotool key Return # closes the message
 sleep 0.3
 [ "$(xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" | wc -l)" -eq 1 ] || e2e_fehler "the message or the info window is in the wrong state"
@@ -73,7 +67,7 @@ e2e_aktiviere "$feld"
 sleep 1
 e2e_geometrie "$feld"
 runde1=$E2E_TMP/runde1.png
-bildschirm "$runde1"
+e2e_schnappschuss "$runde1"
 station "$runde1" ff0000
 rotX=$STATION_X rotY=$STATION_Y
 region="${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}"
@@ -89,7 +83,7 @@ for d in 10 5 0; do
 done
 sleep 0.3
 zielen=$E2E_TMP/zielen.png
-bildschirm "$zielen"
+e2e_schnappschuss "$zielen"
 xdotool keyup shift
 xdotool mouseup 1
 sleep 0.3
@@ -98,7 +92,7 @@ teal=$(e2e_anzahl "$zielen" 008080 "$region")
 [ "$gruen" -ge $((gruen_vorher + 20)) ] || e2e_fehler "no rubber band while aiming ($gruen green pixels)"
 [ "$teal" -ge $((teal_vorher + 20)) ] || e2e_fehler "no trajectory preview with Shift held ($teal teal pixels)"
 nachher=$E2E_TMP/nachher.png
-bildschirm "$nachher"
+e2e_schnappschuss "$nachher"
 [ "$(e2e_anzahl "$nachher" 008000 "$region")" -eq "$gruen_vorher" ] || e2e_fehler "the rubber band stayed after the release"
 [ "$(e2e_anzahl "$nachher" 008080 "$region")" -eq "$teal_vorher" ] || e2e_fehler "the preview stayed after the release"
 
@@ -118,7 +112,7 @@ fi
 halle=$(e2e_fenster "Die Halle der Tapferen")
 sleep 0.5
 bild=$E2E_TMP/halle.png
-bildschirm "$bild"
+e2e_schnappschuss "$bild"
 lila=$(e2e_anzahl "$bild" 800080)
 [ "$lila" -gt 20000 ] || e2e_fehler "no purple ranking list in the evaluation window ($lila pixels)"
 aqua=$(e2e_anzahl "$bild" 00ffff)
@@ -140,7 +134,7 @@ sleep 1
 
 # The next round: new planets, both stations back.
 runde2=$E2E_TMP/runde2.png
-bildschirm "$runde2"
+e2e_schnappschuss "$runde2"
 station "$runde2" ff0000
 station "$runde2" 00ff00
 anders=$(compare -metric AE "$runde1" "$runde2" null: 2>&1 || true)
