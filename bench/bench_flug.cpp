@@ -4,6 +4,7 @@
 //   bench_flug                       everything (the micro benchmarks first)
 //   bench_flug --benchmark_filter=X  only the micro benchmarks matching X, then the threads
 //   bench_flug --nur-mikro           only the micro benchmarks
+//   bench_flug --wolken-innen        the clouds kept among the flights (see wolkenInnen)
 //
 // The thread figures take about 20 s. Under QT_QPA_PLATFORM=offscreen the input events are
 // posted to the battlefield from a feeder thread; on an X display (xcb) they are sent as real
@@ -45,6 +46,10 @@
 namespace {
 
 using Uhrwerk = std::chrono::steady_clock;
+
+// --wolken-innen: the clouds' particles on circles among the flights instead of spreading
+// over the window. Shows how much of the clouds' cost is the larger area repainted per frame.
+bool wolkenInnen = false;
 
 constexpr double MitteX = 960, MitteY = 540;
 constexpr int Mittelradius = 30;
@@ -489,10 +494,30 @@ std::vector<TTruemmer*> starteWolken(int n) {
     std::vector<TTruemmer*> v;
     for (int k = 0; k < n; ++k) {
         auto* t = neueWolke(k);
+        if (wolkenInnen)
+            for (auto& teil : t->Teile) {
+                const double a = (&teil - t->Teile.data()) * 0.0419 + k * 0.628;
+                const double r = 100 + 2.0 * (&teil - t->Teile.data()) / 3 + k;
+                const double v = std::sqrt(Planeten[1].Masse / r);
+                teil.x = MitteX + r * std::cos(a);
+                teil.y = MitteY + r * std::sin(a);
+                teil.vx = -v * std::sin(a);
+                teil.vy = v * std::cos(a);
+            }
         v.push_back(t);
         starte(t);
     }
     return v;
+}
+
+// Ends clouds from the user-interface thread, between their steps: without a live particle
+// the next step ends the cloud.
+void beendeWolken(const std::vector<TTruemmer*>& wolken) {
+    const auto fluege = F_Universum->Verteiler().Anzahl() - nochDa(wolken).size();
+    for (auto* t : nochDa(wolken))
+        for (auto& k : t->Teile) k.lebt = false;
+    const auto ende = Uhrwerk::now() + std::chrono::seconds(5);
+    while (F_Universum->Verteiler().Anzahl() > fluege && Uhrwerk::now() < ende) laufeEreignisse(5);
 }
 
 int alleLebend(const std::vector<TTruemmer*>& wolken) {
@@ -517,11 +542,30 @@ void szenarien() {
     }
     Durchsatz ohneWolken;
     {
+        // Interleaved, so that a change of the machine's load between the phases does not
+        // pass for the clouds' cost: the same 50 flights alone, with 10 clouds, alone, ...
         auto f = starteFluege(50);
-        ohneWolken = messe(f, {}, 3000);
+        double allein = 0, mitWolken = 0, wolkenschritte = 0;
+        double minAnteil = 1, maxAnteil = 1;
+        for (int runde = 0; runde < 3; ++runde) {
+            const auto a = messe(f, {}, 1000);
+            allein += a.gesamt;
+            minAnteil = std::min(minAnteil, a.minAnteil);
+            maxAnteil = std::max(maxAnteil, a.maxAnteil);
+            auto w = starteWolken(10);
+            const auto b = messe(f, w, 1000);
+            mitWolken += b.gesamt;
+            wolkenschritte += b.wolkenschritte;
+            beendeWolken(w);
+        }
+        ohneWolken.gesamt = allein / 3;
         std::printf("50 projectiles:               %8.0f steps/s  (target >= 120000); "
                     "slowest %.3f, fastest %.3f of the mean (target within 0.9..1.1)\n",
-                    ohneWolken.gesamt, ohneWolken.minAnteil, ohneWolken.maxAnteil);
+                    ohneWolken.gesamt, minAnteil, maxAnteil);
+        std::printf("50 projectiles + 10 clouds:   %8.0f projectile steps/s, %.3f of the "
+                    "throughput without clouds (target >= 0.9, three phases each, "
+                    "interleaved); clouds %.0f steps/s\n",
+                    mitWolken / 3, mitWolken / allein, wolkenschritte / 3);
         alleAbbrechen();
     }
     {
@@ -561,11 +605,9 @@ void szenarien() {
         qApp->removeEventFilter(&eingabe);
         F_Universum->removeEventFilter(&maler);
 
-        std::printf("50 projectiles + 10 clouds:   %8.0f projectile steps/s, %.3f of the "
-                    "throughput without clouds (target >= 0.9); clouds %.0f steps/s, "
-                    "%d -> %d live particles\n",
-                    d.gesamt, d.gesamt / ohneWolken.gesamt, d.wolkenschritte, lebendVorher,
-                    alleLebend(w));
+        std::printf("responsiveness, 50 projectiles + 10 clouds (%.0f projectile steps/s, "
+                    "%d -> %d live particles):\n",
+                    d.gesamt, lebendVorher, alleLebend(w));
         std::printf("  16-ms timer lateness:       p50 %.2f ms, p99 %.2f ms, max %.2f ms "
                     "(%zu firings; target p99 < 5 ms)\n",
                     perzentil(verspaetung, 0.5), perzentil(verspaetung, 0.99),

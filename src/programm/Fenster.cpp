@@ -45,6 +45,9 @@ Fenster::Fenster() {
 }
 
 Fenster::~Fenster() {
+    // Flights and clouds end before any window goes: they draw on the battlefield and take
+    // their pictures from the welcome window.
+    if (m_universum) m_universum->BeendeAlleThreads();
     f_info = nullptr;
     m_info.reset();
     Auswertung = nullptr;
