@@ -4,16 +4,15 @@
 #include "../Spielernameneingabe/Spieler.h"
 #include "../Universum/F_Universum.h"
 #include "../programm/Fehlerbox.h"
+#include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
 #include "Rangliste.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 TAuswertung* Auswertung = nullptr;
@@ -23,19 +22,6 @@ namespace {
 constexpr int Bonuspunkte = 42;
 constexpr int Zeilenhoehe = 23;
 
-QLabel* textLabel(const QString& text, QPoint ort, const QFont& schrift, const QColor& farbe,
-                  QWidget* eltern) {
-    auto* l = new QLabel(text, eltern);
-    l->setFont(schrift);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, farbe);
-    l->setPalette(pal);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    l->move(ort);
-    l->adjustSize();
-    return l;
-}
-
 } // namespace
 
 TAuswertung::TAuswertung(QWidget* parent)
@@ -43,11 +29,7 @@ TAuswertung::TAuswertung(QWidget* parent)
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Die Halle der Tapferen"));
     setFixedSize(427, 282);
-    setFont(Schrift(Schriftart::MsSansSerif, 11));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
 
     m_hintergrund = QImage(QStringLiteral(":/bilder/hintergrund.png"));
     Hintergrund = new QLabel(this);
@@ -56,12 +38,12 @@ TAuswertung::TAuswertung(QWidget* parent)
     Hintergrund->setPixmap(QPixmap::fromImage(m_hintergrund));
 
     const QColor aqua(0, 255, 255);
-    Ueberschrift = textLabel(QStringLiteral("Vorlanth"), QPoint(32, 16),
+    Ueberschrift = Textlabel(QStringLiteral("Vorlanth"), QPoint(32, 16),
                              Schrift(Schriftart::Arial, 41, {true, true, true}), aqua, this);
     const QFont kopf = Schrift(Schriftart::MsSansSerif, 13, {true});
-    Name = textLabel(QStringLiteral("Name"), QPoint(40, 72), kopf, Qt::white, this);
-    Punkte = textLabel(QStringLiteral("Punkte"), QPoint(224, 72), kopf, Qt::white, this);
-    Gesamtpunktzahl = textLabel(QStringLiteral("Total"), QPoint(336, 72), kopf, Qt::white, this);
+    Name = Textlabel(QStringLiteral("Name"), QPoint(40, 72), kopf, Qt::white, this);
+    Punkte = Textlabel(QStringLiteral("Punkte"), QPoint(224, 72), kopf, Qt::white, this);
+    Gesamtpunktzahl = Textlabel(QStringLiteral("Total"), QPoint(336, 72), kopf, Qt::white, this);
 
     Button1 = new QPushButton(QStringLiteral("Los, weiter!"), this);
     Button1->setGeometry(280, 240, 113, 33);
@@ -87,8 +69,7 @@ TAuswertung::TAuswertung(QWidget* parent)
 
     connect(Button1, &QPushButton::clicked, this, [this] { Sicher([&] { Button1Click(); }); });
 
-    if (const QScreen* schirm = QGuiApplication::primaryScreen())
-        move(schirm->availableGeometry().center() - rect().center());
+    Zentriere(this);
 }
 
 void TAuswertung::FormShow() {

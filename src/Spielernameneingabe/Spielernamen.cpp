@@ -4,17 +4,16 @@
 #include "../Universum/F_Universum.h"
 #include "../Universum/Spielersymbol.h"
 #include "../programm/Fehlerbox.h"
+#include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
 #include "../programm/Zufall.h"
 #include "Spieler.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 TSpielernamen* Spielernamen = nullptr;
 
@@ -26,11 +25,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Wer spielt mit?"));
     resize(386, 231);
-    setFont(Schrift(Schriftart::MsSansSerif, 11));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);
     Hintergrund->setGeometry(0, 0, 385, 233);
@@ -61,8 +56,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
     Edit[1]->setFocus();
     connect(OK, &QPushButton::clicked, this, [this] { Sicher([&] { OKClick(); }); });
 
-    if (const QScreen* schirm = QGuiApplication::primaryScreen())
-        move(schirm->availableGeometry().center() - rect().center());
+    Zentriere(this);
 }
 
 void TSpielernamen::showEvent(QShowEvent*) {

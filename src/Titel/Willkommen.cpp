@@ -3,15 +3,14 @@
 #include "../Spielernameneingabe/Spielernamen.h"
 #include "../info/f_info.h"
 #include "../programm/Fehlerbox.h"
+#include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 TWillkommen* Willkommen = nullptr;
 
@@ -30,19 +29,6 @@ QLabel* bildLabel(const QImage& bild, QRect ort, bool gestreckt, QWidget* eltern
     return l;
 }
 
-QLabel* textLabel(const QString& text, QPoint ort, const QFont& schrift, const QColor& farbe,
-                  QWidget* eltern) {
-    auto* l = new QLabel(text, eltern);
-    l->setFont(schrift);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, farbe);
-    l->setPalette(pal);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    l->move(ort);
-    l->adjustSize();
-    return l;
-}
-
 } // namespace
 
 TWillkommen::TWillkommen(QWidget* parent)
@@ -51,11 +37,7 @@ TWillkommen::TWillkommen(QWidget* parent)
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Willkommen"));
     setFixedSize(326, 189);
-    setFont(Schrift(Schriftart::MsSansSerif, 11));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
 
     for (int i = 0; i < AnzahlBilder; ++i)
         m_bilder[std::size_t(i)] =
@@ -66,12 +48,12 @@ TWillkommen::TWillkommen(QWidget* parent)
     Mond = bildLabel(m_bilder[Mond_], QRect(112, 16, 33, 33), true, this);
     Erde = bildLabel(m_bilder[Erde_], QRect(16, 48, 125, 125), false, this);
     Label1 =
-        textLabel(QStringLiteral("Vorlanth"), QPoint(120, 24),
+        Textlabel(QStringLiteral("Vorlanth"), QPoint(120, 24),
                   Schrift(Schriftart::Arial, 20, {true, true, true}), QColor(0, 255, 255), this);
     const QFont klein = Schrift(Schriftart::MsSansSerif, 11, {true});
-    Label2 = textLabel(QStringLiteral("Eine Spielerei mit Gravitation"), QPoint(120, 72), klein,
+    Label2 = Textlabel(QStringLiteral("Eine Spielerei mit Gravitation"), QPoint(120, 72), klein,
                        Qt::white, this);
-    Label3 = textLabel(QStringLiteral("Für zwei bis fünf Spieler an einem PC"), QPoint(120, 88),
+    Label3 = Textlabel(QStringLiteral("Für zwei bis fünf Spieler an einem PC"), QPoint(120, 88),
                        klein, Qt::white, this);
     Blast = bildLabel(m_bilder[Blast_], QRect(16, 8, 20, 20), false, this);
     Neptun = bildLabel(m_bilder[Neptun_], QRect(296, 16, 17, 17), true, this);
@@ -87,8 +69,7 @@ TWillkommen::TWillkommen(QWidget* parent)
     connect(b_Start, &QPushButton::clicked, this, [this] { Sicher([&] { b_StartClick(); }); });
     connect(b_info, &QPushButton::clicked, this, [this] { Sicher([&] { b_infoClick(); }); });
 
-    if (const QScreen* schirm = QGuiApplication::primaryScreen())
-        move(schirm->availableGeometry().center() - rect().center());
+    Zentriere(this);
 }
 
 const QImage& TWillkommen::Planetenbild(int wahl) const {

@@ -4,6 +4,7 @@
 #include "../Spielernameneingabe/Spielernamen.h"
 #include "../Titel/Willkommen.h"
 #include "../programm/Fehlerbox.h"
+#include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
 #include "Statuszeile.h"
 
@@ -37,8 +38,7 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     resize(640, 480);
-    if (const QScreen* schirm = QGuiApplication::primaryScreen())
-        move(schirm->availableGeometry().center() - rect().center());
+    Zentriere(this);
 
     m_bildtakt.setSingleShot(true);
     m_bildtakt.setInterval(Bildtakt);

@@ -2,6 +2,7 @@
 #include "../Spielernameneingabe/Spieler.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Schriften.h"
+#include "Edittext.h"
 #include "F_Universum.h"
 #include "Spielersymbol.h"
 #include "SpinButton.h"
@@ -15,11 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-// A change handler runs only when the text really changes, as on the original platform.
-void setzeEditText(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text) edit->setText(text);
-}
 
 QLabel* neuesLabel(const QString& text, QRect ort, QWidget* eltern) {
     auto* l = new QLabel(text, eltern);
@@ -135,9 +131,9 @@ bool TF_Universum::eventFilter(QObject* objekt, QEvent* e) {
 
 void TF_Universum::SpielerwerteAnzeigen() {
     const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
-    setzeEditText(b_v0, DreiDezimalen(s.v0));
+    SetzeEditText(b_v0, DreiDezimalen(s.v0));
     // The change handler may have stored the value back; read the slot afresh.
-    setzeEditText(b_phi0, DreiDezimalen(Spieler[std::size_t(aktuellerSpieler)].phi0));
+    SetzeEditText(b_phi0, DreiDezimalen(Spieler[std::size_t(aktuellerSpieler)].phi0));
     L_Spielername->setText(Spieler[std::size_t(aktuellerSpieler)].Name);
     L_Spielername->adjustSize();
     l_Spielersymbol->setzeFarbe(alsQColor(Spieler[std::size_t(aktuellerSpieler)].Farbe));
@@ -153,7 +149,7 @@ void TF_Universum::b_v0Change() {
 
 void TF_Universum::b_v0Exit() {
     b_v0Change();
-    setzeEditText(b_v0, DreiDezimalen(Spieler[std::size_t(aktuellerSpieler)].v0));
+    SetzeEditText(b_v0, DreiDezimalen(Spieler[std::size_t(aktuellerSpieler)].v0));
 }
 
 void TF_Universum::b_phi0Change() {
@@ -165,7 +161,7 @@ void TF_Universum::b_phi0Change() {
 void TF_Universum::b_phi0Exit() {
     TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
     s.phi0 = NormiereWinkel(TextZuZahl(b_phi0->text()));
-    setzeEditText(b_phi0, DreiDezimalen(s.phi0));
+    SetzeEditText(b_phi0, DreiDezimalen(s.phi0));
 }
 
 // The spin buttons step the stored value, without limits, and show it; the edit's change
@@ -174,7 +170,7 @@ namespace {
 void stufe(double TSpieler::*wert, double schritt, QLineEdit* edit) {
     TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
     s.*wert += schritt;
-    setzeEditText(edit, DreiDezimalen(s.*wert));
+    SetzeEditText(edit, DreiDezimalen(s.*wert));
 }
 } // namespace
 

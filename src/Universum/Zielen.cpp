@@ -4,6 +4,7 @@
 #include "../RaumschiffThreads/Planeten.h"
 #include "../Spielernameneingabe/Spieler.h"
 #include "../programm/Runden.h"
+#include "Edittext.h"
 #include "F_Universum.h"
 #include "Zahlen.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int Vorschauschritte = 500;
 constexpr double Hoechstgeschwindigkeit = 10;
-
-// Writing the text an edit already shows must not run its change handler.
-void setzeEditText(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text) edit->setText(text);
-}
 
 } // namespace
 
@@ -51,8 +47,8 @@ void TF_Universum::FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers
     ZeichneGummiband(x, y, true);
     Bahnvorschau(true, 0, 0);
 
-    setzeEditText(b_phi0, DreiDezimalen(winkel));
-    setzeEditText(b_v0, DreiDezimalen(v));
+    SetzeEditText(b_phi0, DreiDezimalen(winkel));
+    SetzeEditText(b_v0, DreiDezimalen(v));
     ZeichneGummiband(x, y, false);
     if (mitUmschalt)
         Bahnvorschau(false, winkel, v);

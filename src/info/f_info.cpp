@@ -2,18 +2,17 @@
 
 #include "../Titel/Willkommen.h"
 #include "../programm/Fehlerbox.h"
+#include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
 #include "Anleitung.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -102,8 +101,7 @@ Tf_info::Tf_info(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, [this] { Sicher([&] { Button1Click(); }); });
     connect(Drucken, &QPushButton::clicked, this, [this] { Sicher([&] { DruckenClick(); }); });
 
-    if (const QScreen* schirm = QGuiApplication::primaryScreen())
-        move(schirm->availableGeometry().center() - rect().center());
+    Zentriere(this);
 }
 
 void Tf_info::Button1Click() {
