@@ -87,13 +87,13 @@ void TSchrittverteiler::stapelAusfuehren() {
 bool TSchrittverteiler::SchlafeBisNaechsterTakt() {
     // A tick is 1/64 s, so tick boundaries in UTC are those of local time too (every offset
     // from UTC is a whole number of seconds). A little margin makes sure the reading changed.
+    // The rest is slept on the steady clock: a jump of the wall clock must not stall a cloud.
     using namespace std::chrono;
-    const auto jetzt = system_clock::now();
-    const auto us = duration_cast<microseconds>(jetzt.time_since_epoch()).count();
+    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
     const auto naechster = (us / Uhr::TaktMikrosekunden + 1) * Uhr::TaktMikrosekunden + 200;
-    const auto bis = system_clock::time_point(microseconds(naechster));
     std::unique_lock sperre(m_mutex);
-    return !m_wecker.wait_until(sperre, bis, [this] { return m_ende.load(); });
+    return !m_wecker.wait_for(sperre, microseconds(naechster - us),
+                              [this] { return m_ende.load(); });
 }
 
 void TSchrittverteiler::Anmelden(QThread* t) {

@@ -57,9 +57,10 @@ public:
     std::size_t Anzahl() const;
     std::vector<QThread*> Threads() const;
 
-    // User-interface thread. Stops and deletes every thread; further requests return false at
-    // once. The termination notifications of the stopped threads, posted to benachrichtigt,
-    // are dropped with them: call this only when that object's life is ending too.
+    // User-interface thread. Stops and deletes every registered thread (all of them are
+    // self-deleting objects on the heap); further requests return false at once. The
+    // termination notifications of the stopped threads, posted to benachrichtigt, are dropped
+    // with them: call this only when that object's life is ending too.
     void Beenden(QObject* benachrichtigt);
     bool Beendet() const { return m_ende.load(); }
 
