@@ -247,6 +247,30 @@ void BM_slprint_Treffermeldung(benchmark::State& state) {
 }
 BENCHMARK(BM_slprint_Treffermeldung);
 
+// One frame that repaints the whole 1920 x 1080 battlefield, as the frame timer does once the
+// rectangles touched since the last frame span the window (clouds spread all over it).
+void BM_Bild_ganzesFenster_1920x1080(benchmark::State& state) {
+    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
+    F_Universum->setGeometry(0, 0, 1920, 1080);
+    F_Universum->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) F_Universum->repaint(0, 0, 1920, 1080);
+    F_Universum->hide();
+    state.SetLabel("synchronous repaint of the whole window");
+}
+BENCHMARK(BM_Bild_ganzesFenster_1920x1080);
+
+void BM_Bild_Bahnen_600x600(benchmark::State& state) {
+    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
+    F_Universum->setGeometry(0, 0, 1920, 1080);
+    F_Universum->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) F_Universum->repaint(660, 240, 600, 600);
+    F_Universum->hide();
+    state.SetLabel("the orbits' region only");
+}
+BENCHMARK(BM_Bild_Bahnen_600x600);
+
 void BM_Trefferschritt_ohneStatusbalken(benchmark::State& state) {
     // Building the hit message alone, for comparison with the repaint above.
     baueSpieler();
