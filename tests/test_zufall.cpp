@@ -4,10 +4,29 @@
 #include "../src/programm/Zufall.h"
 
 #include <QtTest>
+#include <ctime>
 
 class TestZufall : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A zone far from UTC, set before the clock is first read, so local time is told apart.
+    void initTestCase() {
+        qputenv("TZ", "XYZ-05:30");
+        tzset();
+    }
+
+    void uhrZeigtOrtszeit() {
+        const auto uhr = Uhr::MillisekundeDesTages(Uhr::Uhrzeit());
+        const auto qt = QTime::currentTime().msecsSinceStartOfDay();
+        const auto utc = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
+        const auto abstand = [](int a, int b) {
+            const int d = std::abs(a - b) % 86400000;
+            return std::min(d, 86400000 - d);
+        };
+        QVERIFY2(abstand(uhr, qt) < 1000, qPrintable(QStringLiteral("%1 %2").arg(uhr).arg(qt)));
+        QVERIFY(abstand(uhr, utc) > 5 * 3600000);
+    }
+
     void sternfeldBeginntFest() {
         Zufallskeim = 0;
         const int erwartet[3][2] = {{50, 0}, {324, 1033}, {1074, 327}};

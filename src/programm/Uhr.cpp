@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <limits>
 
 namespace Uhr {
 namespace {
@@ -14,7 +13,7 @@ constexpr std::int64_t OffsetGueltigkeitUs = 10'000'000;
 
 std::atomic<double> testzeit{-1.0};
 std::atomic<std::int64_t> offsetUs{0};
-std::atomic<std::int64_t> offsetGeprueftUs{std::numeric_limits<std::int64_t>::min()};
+std::atomic<std::int64_t> offsetGeprueftUs{0}; // 1970: the first reading refreshes
 
 std::int64_t jetztUtcUs() {
     using namespace std::chrono;
