@@ -16,6 +16,10 @@ Zeichenflaeche bunteFlaeche(int w, int h) {
     return f;
 }
 
+bool gleich(const QRegion& a, const QRegion& b) {
+    return a.xored(b).isEmpty();
+}
+
 int zaehle(const Zeichenflaeche& f, Farbwert farbe) {
     int n = 0;
     for (int y = 0; y < f.groesse().height(); ++y)
@@ -229,21 +233,29 @@ private Q_SLOTS:
         QCOMPARE(f.pixel(15, 15), Farbe::Schwarz);
     }
 
-    void veraenderteRechtecke() {
-        Zeichenflaeche f(QSize(50, 50));
+    // Changes are gathered per tile: far-apart changes do not join into one big rectangle.
+    void veraenderteKacheln() {
+        constexpr int k = Zeichenflaeche::Kachel;
+        Zeichenflaeche f(QSize(10 * k, 5 * k + 7));
         int rufe = 0;
         f.nimmVeraendert();
         f.beiErsterAenderung([&] { ++rufe; });
         f.setzePixel(3, 4, Farbe::Weiss);
-        f.setzePixel(40, 30, Farbe::Weiss);
+        f.setzePixel(9 * k + 1, 5 * k + 2, Farbe::Weiss);
         QCOMPARE(rufe, 1);
-        QCOMPARE(f.nimmVeraendert(), QRect(QPoint(3, 4), QPoint(40, 30)));
-        QCOMPARE(f.nimmVeraendert(), QRect());
-        f.setzePixel(60, 60, Farbe::Weiss); // outside: nothing to show
+        const QRegion r = f.nimmVeraendert();
+        QVERIFY(gleich(r, QRegion(0, 0, k, k) + QRegion(9 * k, 5 * k, k, 7)));
+        QVERIFY(f.nimmVeraendert().isEmpty());
+        f.setzePixel(10 * k, 0, Farbe::Weiss); // outside: nothing to show
         QCOMPARE(rufe, 1);
-        f.setzeGroesse(QSize(60, 60)); // a grown picture must be shown too
+        f.setzeStiftfarbe(Farbe::Weiss);
+        f.moveTo(k + 5, 2 * k + 1);
+        f.lineTo(3 * k + 5, 2 * k + 1);
+        QVERIFY(gleich(f.nimmVeraendert(), QRegion(k, 2 * k, 3 * k, k)));
         QCOMPARE(rufe, 2);
-        QCOMPARE(f.nimmVeraendert(), QRect(0, 0, 60, 60));
+        f.setzeGroesse(QSize(12 * k, 6 * k)); // a grown picture must be shown whole
+        QCOMPARE(rufe, 3);
+        QVERIFY(gleich(f.nimmVeraendert(), QRegion(0, 0, 12 * k, 6 * k)));
     }
 };
 

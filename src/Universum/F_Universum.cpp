@@ -93,7 +93,7 @@ void TF_Universum::ZeigeMaximiert() {
 }
 
 void TF_Universum::zeigeVeraendertes() {
-    const QRect r = m_flaeche.nimmVeraendert();
+    const QRegion r = m_flaeche.nimmVeraendert();
     if (!r.isEmpty()) update(r);
 }
 

@@ -35,9 +35,12 @@ void TStatuszeile::paintEvent(QPaintEvent*) {
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
         p.setPen(pal.color(QPalette::ButtonText));
-        const QRect textfeld = r.adjusted(3, 0, -3, 0);
-        p.drawText(textfeld, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   fontMetrics().elidedText(m_texte[i], Qt::ElideRight, textfeld.width()));
+        // Cut at the panel's edge, not shortened with an ellipsis: the digits come first.
+        const QRect textfeld = r.adjusted(2, 0, -1, 0);
+        p.save();
+        p.setClipRect(textfeld);
+        p.drawText(textfeld, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_texte[i]);
+        p.restore();
     }
 }
 

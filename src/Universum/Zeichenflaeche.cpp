@@ -33,13 +33,31 @@ void Zeichenflaeche::setzeGroesse(QSize groesse) {
         std::copy_n(reinterpret_cast<const std::uint32_t*>(m_bild.constScanLine(y)), w,
                     reinterpret_cast<std::uint32_t*>(neu.scanLine(y)));
     m_bild = std::move(neu);
+    m_kachelnX = (m_bild.width() + Kachel - 1) / Kachel;
+    m_kacheln.assign(std::size_t(m_kachelnX) * ((m_bild.height() + Kachel - 1) / Kachel), 0);
     markiere(m_bild.rect());
 }
 
-QRect Zeichenflaeche::nimmVeraendert() {
-    const QRect r = m_veraendert & m_bild.rect();
-    m_veraendert = QRect();
-    return r;
+QRegion Zeichenflaeche::nimmVeraendert() {
+    QRegion region;
+    if (!m_veraendert) return region;
+    m_veraendert = false;
+    const int zeilen = int(m_kacheln.size()) / std::max(m_kachelnX, 1);
+    std::vector<QRect> streifen;
+    for (int ky = 0; ky < zeilen; ++ky) {
+        auto* zeile = &m_kacheln[std::size_t(ky * m_kachelnX)];
+        for (int kx = 0; kx < m_kachelnX;) {
+            if (!zeile[kx]) {
+                ++kx;
+                continue;
+            }
+            const int von = kx;
+            while (kx < m_kachelnX && zeile[kx]) zeile[kx++] = 0;
+            streifen.emplace_back(von * Kachel, ky * Kachel, (kx - von) * Kachel, Kachel);
+        }
+    }
+    region.setRects(streifen.data(), int(streifen.size()));
+    return region & m_bild.rect();
 }
 
 QRect Zeichenflaeche::bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r,
@@ -238,7 +256,7 @@ void Zeichenflaeche::ellipse(std::int64_t links, std::int64_t oben, std::int64_t
 void Zeichenflaeche::setzePixel(std::int64_t x, std::int64_t y, Farbwert farbe) {
     if (x < 0 || y < 0 || x >= m_bild.width() || y >= m_bild.height()) return;
     reinterpret_cast<std::uint32_t*>(m_bild.scanLine(int(y)))[x] = alsQRgb(farbe);
-    markiere(QRect(int(x), int(y), 1, 1));
+    markiere(int(x), int(y), int(x), int(y));
 }
 
 Farbwert Zeichenflaeche::pixel(std::int64_t x, std::int64_t y) const {

@@ -7,8 +7,10 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Zeichenflaeche {
 public:
@@ -49,8 +51,11 @@ public:
     void zeichneBildGestreckt(std::int64_t links, std::int64_t oben, std::int64_t rechts,
                               std::int64_t unten, const QImage& quelle);
 
-    // The rectangle touched since the last call; empty when nothing changed.
-    QRect nimmVeraendert();
+    // What was touched since the last call, in tiles of Kachel pixels; empty when nothing
+    // changed. Tiles, not one bounding rectangle: debris far apart must not make every frame
+    // repaint the whole window.
+    QRegion nimmVeraendert();
+    static constexpr int Kachel = 32;
     // Called when the first change after nimmVeraendert() is made, so screen updates can be
     // gathered into one per frame.
     void beiErsterAenderung(std::function<void()> rueckruf) {
@@ -58,10 +63,19 @@ public:
     }
 
 private:
+    // Marks the tiles a rectangle of the picture touches; r must lie inside the picture.
+    void markiere(int links, int oben, int rechts, int unten) {
+        for (int ky = oben / Kachel; ky <= unten / Kachel; ++ky)
+            for (int kx = links / Kachel; kx <= rechts / Kachel; ++kx)
+                m_kacheln[std::size_t(ky * m_kachelnX + kx)] = 1;
+        if (!m_veraendert) {
+            m_veraendert = true;
+            if (m_beiAenderung) m_beiAenderung();
+        }
+    }
     void markiere(const QRect& r) {
-        const bool ersteAenderung = m_veraendert.isEmpty();
-        m_veraendert |= r;
-        if (ersteAenderung && m_beiAenderung) m_beiAenderung();
+        const QRect innen = r & m_bild.rect();
+        if (!innen.isEmpty()) markiere(innen.left(), innen.top(), innen.right(), innen.bottom());
     }
     void zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
@@ -75,6 +89,8 @@ private:
     Modus m_modus = Modus::Kopieren;
     std::int64_t m_x = 0;
     std::int64_t m_y = 0;
-    QRect m_veraendert;
+    bool m_veraendert = false;
+    int m_kachelnX = 0;
+    std::vector<std::uint8_t> m_kacheln;
     std::function<void()> m_beiAenderung;
 };
