@@ -1,4 +1,4 @@
-// The fire action and the turn advance (Part 1.3).
+// The fire action and the turn advance.
 #include "../src/RaumschiffThreads/Raumschiff.h"
 #include "../src/Universum/F_Universum.h"
 #include "Testumgebung.h"

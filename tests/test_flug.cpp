@@ -1,4 +1,4 @@
-// A projectile's steps (Part 2.2), run directly on a fixed clock reading: scoring and the
+// A projectile's steps, run directly on a fixed clock reading: scoring and the
 // hit messages, planet contact and Trefferplanet, leaving the field, extreme speeds, and the
 // strokes on the surface.
 #include "../src/RaumschiffThreads/Raumschiff.h"

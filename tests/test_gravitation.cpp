@@ -1,4 +1,4 @@
-// The gravity model and the hit tests (Part 2.1): pure functions on the planet table.
+// The gravity model and the hit tests: pure functions on the planet table.
 #include "../src/RaumschiffThreads/Gravitation.h"
 #include "../src/RaumschiffThreads/Planeten.h"
 
@@ -45,7 +45,7 @@ private Q_SLOTS:
                                                   << -30 * 250.0 / 125000 << -40 * 250.0 / 125000;
         QTest::newRow("alte Geschwindigkeit kommt dazu")
             << 100.0 << 0.0 << 1000.0 << 2.0 << -1.0 << 10000.0 << 0.1 + 2.0 << -1.0;
-        // Not defined by the Part: the velocity stays, nothing fails.
+        // At the very centre the velocity stays, and nothing fails.
         QTest::newRow("im Mittelpunkt unveraendert")
             << 0.0 << 0.0 << 1000.0 << 1.5 << -2.5 << 0.0 << 1.5 << -2.5;
     }
@@ -66,7 +66,7 @@ private Q_SLOTS:
     }
 
     // The gravity step: all planets pull at the same point, then the body moves by the new
-    // velocity: 0.1 px to the right in the Part's example.
+    // velocity: 0.1 px to the right for a mass of 1000 at 100 px.
     void schrittBewegtMitNeuerGeschwindigkeit() {
         setzePlanet(1, 100, 0, 1000, 10);
         double x = 0, y = 0, vx = 0, vy = 0;

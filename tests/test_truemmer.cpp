@@ -1,4 +1,4 @@
-// Station destruction and debris (Part 2.3): the blast, the cloud's set-up, its steps with
+// Station destruction and debris: the blast, the cloud's set-up, its steps with
 // the pixel restoring rule, the turn and the round-end timer.
 #include "../src/RaumschiffThreads/Gravitation.h"
 #include "../src/RaumschiffThreads/Raumschiff.h"

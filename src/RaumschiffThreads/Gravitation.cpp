@@ -9,7 +9,7 @@ void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstaende& r2
     const int n = Planetenanzahl;
     int p = 1;
 #if defined(__SSE2__)
-    // Pulls of pairs of planets, then added one by one in index order as the Part does.
+    // Pulls of pairs of planets, then added one by one in index order, as one at a time would.
     alignas(16) double ax[MaxPlaneten + 1], ay[MaxPlaneten + 1], r3[MaxPlaneten + 1];
     const __m128d bx = _mm_set1_pd(x), by = _mm_set1_pd(y);
     for (; p + 1 <= n; p += 2) {

@@ -27,7 +27,7 @@ inline double Anziehung(int p, double x, double y, double& vx, double& vy) {
     const double r3 = std::sqrt(r2) * r2;
     // r3 is 0 at the centre (and for r2 so small that the cube underflows); no pull there.
     if (r3 > 0) {
-        // The product first, then the division, then the old component: as the Part says.
+        // The product first, then the division, then the old component: this order, bit for bit.
         vx = dx * pl.Masse / r3 + vx;
         vy = dy * pl.Masse / r3 + vy;
     }
@@ -42,8 +42,8 @@ inline double Anziehung(int p, double x, double y, double& vx, double& vy) {
 using Abstaende = std::array<double, MaxPlaneten + 1>;
 void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstaende& r2);
 
-// Radius^2 + 9 >= r2, the left side 32-bit in the Part, 64-bit here so that no radius can
-// overflow. A NaN distance touches nothing.
+// Radius^2 + 9 >= r2, the left side in 64 bits so that no radius can overflow. A NaN distance
+// touches nothing.
 inline bool PlanetBeruehrt(int p, double r2) {
     const std::int64_t r = Planeten[std::size_t(p)].Radius;
     return double(r * r + Kontaktzugabe) >= r2;

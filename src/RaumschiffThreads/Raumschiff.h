@@ -27,8 +27,8 @@ public:
     double x0, y0;
     double phi0;
     double x = 0, y = 0;
-    // Pixels; 32-bit in the Part, 64-bit here so that a position beyond the 32-bit range is
-    // kept as it is and the surface leaves its strokes out.
+    // Pixels in 64 bits, so that a position beyond the 32-bit range is kept as it is and the
+    // surface leaves its strokes out instead of wrapping them onto the screen.
     std::int64_t xAlt = 0, yAlt = 0;       // before the latest move: the head begins here
     std::int64_t xVorher = 0, yVorher = 0; // one move earlier: the segment behind the head
     double vx = 0, vy = 0;

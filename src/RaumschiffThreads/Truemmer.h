@@ -14,7 +14,7 @@ class TSchrittverteiler;
 struct TTruemmerteil {
     double x = 0, y = 0;
     // Where the particle was last drawn: its position before the latest move, rounded.
-    // 32-bit in the Part; 64-bit here, as for the flights.
+    // 64-bit, as for the flights.
     std::int64_t PixelX = 0, PixelY = 0;
     double vx = 0, vy = 0;
     bool lebt = false;
@@ -35,7 +35,7 @@ public:
     // One step of the cloud, on the user-interface thread.
     void Schritt();
 
-    std::array<TTruemmerteil, Teilanzahl> Teile; // particles 1..150 of the Part, 0-based
+    std::array<TTruemmerteil, Teilanzahl> Teile; // particles 1..150, 0-based
     double vx, vy;                               // the projectile's velocity at the hit
     double x0, y0;                               // centre of the destroyed station
     bool laeuft = false;

@@ -20,7 +20,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
     wolke->start();
 
     if (i == aktuellerSpieler) {
-        // Mends the Part: a fire action that fails on an edit text (1e400) must not cut the
+        // A fire action that fails on an edit text (1e400) must not cut the
         // destruction short, and its error box must not open inside the projectile's step.
         // The failed action did what a failure does (nothing stored, no turn change); the
         // box follows once the step is over.
