@@ -3,6 +3,7 @@
 // catching), the five windows, and a clean game state.
 #include "../src/RaumschiffThreads/Planeten.h"
 #include "../src/Spielernameneingabe/Spieler.h"
+#include "../src/Universum/F_Universum.h"
 #include "../src/programm/Fehlerbox.h"
 #include "../src/programm/Fenster.h"
 #include "../src/programm/Uhr.h"
@@ -10,6 +11,7 @@
 
 #include <QStringList>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 // Fresh windows and game state for one test; error boxes are recorded instead of shown.
@@ -28,12 +30,34 @@ struct Spielumgebung {
     ~Spielumgebung() { Uhr::setzeTestzeit(-1); }
 };
 
+inline Zeichenflaeche& flaeche() {
+    return F_Universum->Flaeche();
+}
+
+// Slot i in play with its default name and colour, its station at (x, y).
+inline TSpieler& meldeAn(int i, int x, int y) {
+    TSpieler& s = Spieler[std::size_t(i)];
+    s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
+    s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+    s.aktiv = true;
+    s.X = x;
+    s.Y = y;
+    ++Spieleranzahl;
+    return s;
+}
+
+// Planet p of the given radius and its usual mass; the count grows to include it.
+inline void setzePlanet(int p, double x, double y, int radius, int bild = 0) {
+    Planeten[std::size_t(p)] = TPlanet{x, y, radius * radius * radius * 0.05, radius, bild};
+    Planetenanzahl = std::max(Planetenanzahl, p);
+}
+
 // QTEST_MAIN with the game's own application class.
-#define VORLANTH_TEST_MAIN(Klasse)                                                              \
-    int main(int argc, char** argv) {                                                           \
-        TAnwendung anwendung(argc, argv);                                                       \
-        anwendung.setAttribute(Qt::AA_Use96Dpi, true);                                          \
-        Klasse test;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                              \
-        return QTest::qExec(&test, argc, argv);                                                 \
+#define VORLANTH_TEST_MAIN(Klasse)                                                                 \
+    int main(int argc, char** argv) {                                                              \
+        TAnwendung anwendung(argc, argv);                                                          \
+        anwendung.setAttribute(Qt::AA_Use96Dpi, true);                                             \
+        Klasse test;                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -11,16 +11,11 @@
 
 namespace {
 
-void meldeAn(int i, int x = 100, int y = 100) {
-    TSpieler& s = Spieler[std::size_t(i)];
-    s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
-    s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
-    s.aktiv = true;
-    s.X = x;
-    s.Y = y;
+// Each slot with values of its own, so a mix-up shows.
+void meldeAnMitWerten(int i, int x = 100, int y = 100) {
+    TSpieler& s = meldeAn(i, x, y);
     s.v0 = i;
     s.phi0 = s.phiGezeichnet = 10.0 * i;
-    ++Spieleranzahl;
 }
 
 std::vector<TRaumschiff*> fluege() {
@@ -60,8 +55,8 @@ private Q_SLOTS:
     // with them, Abbruch is cleared, the turn passes and the panel shows the next player.
     void feuertMitDenEditTexten() {
         Spielumgebung umgebung;
-        meldeAn(1, 300, 400);
-        meldeAn(2, 500, 200);
+        meldeAnMitWerten(1, 300, 400);
+        meldeAnMitWerten(2, 500, 200);
         aktuellerSpieler = 1;
         F_Universum->b_v0->setText(QStringLiteral("25"));
         F_Universum->b_phi0->setText(QStringLiteral("-0.1"));
@@ -91,7 +86,7 @@ private Q_SLOTS:
     // passes the turn.
     void nichtImSpielFeuertNichts() {
         Spielumgebung umgebung;
-        meldeAn(3);
+        meldeAnMitWerten(3);
         aktuellerSpieler = 1;
         F_Universum->b_v0->setText(QStringLiteral("-0.1"));
         F_Universum->b_phi0->setText(QStringLiteral("725"));
@@ -121,8 +116,8 @@ private Q_SLOTS:
         QFETCH(double, v0);
         QFETCH(double, phi0);
         Spielumgebung umgebung;
-        meldeAn(1);
-        meldeAn(2);
+        meldeAnMitWerten(1);
+        meldeAnMitWerten(2);
         aktuellerSpieler = 1;
         F_Universum->b_v0->blockSignals(true);
         F_Universum->b_phi0->blockSignals(true);
@@ -146,8 +141,8 @@ private Q_SLOTS:
     // Firing never waits for the earlier shots.
     void mehrereSchuesseZugleich() {
         Spielumgebung umgebung;
-        meldeAn(1);
-        meldeAn(2, 400, 300);
+        meldeAnMitWerten(1);
+        meldeAnMitWerten(2, 400, 300);
         for (int k = 0; k < 6; ++k) F_Universum->b_neueschiffeClick();
         QCOMPARE(int(fluege().size()), 6);
         QCOMPARE(aktuellerSpieler, 1);

@@ -11,23 +11,9 @@
 
 namespace {
 
-Zeichenflaeche& flaeche() {
-    return F_Universum->Flaeche();
-}
-
-void meldeAn(int i, int x, int y) {
-    TSpieler& s = Spieler[std::size_t(i)];
-    s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
-    s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
-    s.aktiv = true;
-    s.X = x;
-    s.Y = y;
-    ++Spieleranzahl;
-}
-
-void setzePlanet(int p, double x, double y, int radius) {
-    Planeten[std::size_t(p)] = TPlanet{x, y, radius * radius * radius * 0.05, radius, p % 5};
-    Planetenanzahl = std::max(Planetenanzahl, p);
+// The pictures vary with the index, as in a real round.
+void setzePlanetMitBild(int p, double x, double y, int radius) {
+    setzePlanet(p, x, y, radius, p % 5);
 }
 
 void weisserGrund() {
@@ -215,7 +201,7 @@ private Q_SLOTS:
         Umgebung umgebung;
         meldeAn(1, 210, 205);
         meldeAn(2, 600, 500);
-        setzePlanet(1, 200, 214, 10);
+        setzePlanetMitBild(1, 200, 214, 10);
         weisserGrund();
         aktuellerSpieler = 2;
         auto r = flug(2, 200, 205, 1, 0);
@@ -235,8 +221,8 @@ private Q_SLOTS:
     void ueberlappendePlaneten() {
         Umgebung umgebung;
         meldeAn(1, 50, 50);
-        setzePlanet(1, 300, 300, 20);
-        setzePlanet(2, 310, 300, 20);
+        setzePlanetMitBild(1, 300, 300, 20);
+        setzePlanetMitBild(2, 310, 300, 20);
         auto r = flug(1, 305, 300, 1, 0);
         r->Schritt();
         QCOMPARE(Trefferplanet, 2);
@@ -248,11 +234,11 @@ private Q_SLOTS:
     void trefferplanetGeteilt() {
         Umgebung umgebung;
         meldeAn(1, 50, 50);
-        setzePlanet(1, 700, 100, 10);
-        setzePlanet(2, 700, 200, 10);
-        setzePlanet(3, 200, 300, 20);
-        setzePlanet(4, 700, 300, 10);
-        setzePlanet(5, 500, 300, 20);
+        setzePlanetMitBild(1, 700, 100, 10);
+        setzePlanetMitBild(2, 700, 200, 10);
+        setzePlanetMitBild(3, 200, 300, 20);
+        setzePlanetMitBild(4, 700, 300, 10);
+        setzePlanetMitBild(5, 500, 300, 20);
         weisserGrund();
         auto a = flug(1, 200, 310, 1, 0);
         auto b = flug(1, 500, 310, 1, 0);
@@ -282,8 +268,8 @@ private Q_SLOTS:
         QFETCH(bool, imFlug);
         Umgebung umgebung;
         meldeAn(1, 50, 50);
-        setzePlanet(1, 0, 0, 10);
-        setzePlanet(2, 40000, 0, 10);
+        setzePlanetMitBild(1, 0, 0, 10);
+        setzePlanetMitBild(2, 40000, 0, 10);
         weisserGrund();
         // The last head, as the previous step left it: it stays in the shooter's colour.
         flaeche().setzeStiftfarbe(Farbe::Rot);
@@ -302,7 +288,7 @@ private Q_SLOTS:
     void extremeGeschwindigkeit() {
         Umgebung umgebung;
         meldeAn(1, 100, 100);
-        setzePlanet(1, 400, 300, 20);
+        setzePlanetMitBild(1, 400, 300, 20);
         weisserGrund();
         auto r = flug(1, 110, 100, 1e300, 0);
         r->Schritt();

@@ -9,17 +9,8 @@
 
 namespace {
 
-Zeichenflaeche& flaeche() {
-    return F_Universum->Flaeche();
-}
-
-void meldeAn(int i, int x, int y, double phi) {
-    TSpieler& s = Spieler[std::size_t(i)];
-    s.Name = QStringLiteral("S%1").arg(i);
-    s.aktiv = true;
-    s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
-    s.X = x;
-    s.Y = y;
+void meldeAnMitWinkel(int i, int x, int y, double phi) {
+    TSpieler& s = meldeAn(i, x, y);
     s.phi0 = s.phiGezeichnet = phi;
 }
 
@@ -43,7 +34,7 @@ private Q_SLOTS:
     // Growing the window reveals more of the fixed star field; nothing is rescaled.
     void vergroessernZeigtMehrSterne() {
         Spielumgebung umgebung;
-        meldeAn(1, 100, 100, 0);
+        meldeAnMitWinkel(1, 100, 100, 0);
         F_Universum->show();
         F_Universum->resize(400, 300);
         QCoreApplication::processEvents();
@@ -107,7 +98,7 @@ private Q_SLOTS:
         F_Universum->NeuesSpiel();
         flaeche().setzePinselfarbe(Farbe::Schwarz);
         flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);
-        meldeAn(1, 300, 400, phi);
+        meldeAnMitWinkel(1, 300, 400, phi);
         F_Universum->ZeichneSpielerNeu(1);
         QCOMPARE(flaeche().pixel(hinten.x(), hinten.y()), Farbe::Rot);
         const QPoint schritt((spitze - hinten).x() / 15, (spitze - hinten).y() / 15);
@@ -125,7 +116,7 @@ private Q_SLOTS:
         Spielumgebung umgebung;
         F_Universum->resize(640, 480);
         F_Universum->NeuesSpiel();
-        meldeAn(2, 200, 200, 30);
+        meldeAnMitWinkel(2, 200, 200, 30);
         Spieler[2].aktiv = false;
         Spieler[2].phi0 = 60;
         const QImage vorher = flaeche().bild().copy();
@@ -137,7 +128,7 @@ private Q_SLOTS:
     // After a round every active station's ring and every planet's picture are on the surface.
     void rundeAufDerFlaeche() {
         Spielumgebung umgebung;
-        for (int i : {1, 2, 4}) meldeAn(i, 0, 0, 30.0 * i);
+        for (int i : {1, 2, 4}) meldeAnMitWinkel(i, 0, 0, 30.0 * i);
         F_Universum->resize(1280, 900);
         F_Universum->NeuesSpiel();
         for (int i : {1, 2, 4}) {

@@ -17,25 +17,6 @@
 
 namespace {
 
-Zeichenflaeche& flaeche() {
-    return F_Universum->Flaeche();
-}
-
-void meldeAn(int i, int x, int y) {
-    TSpieler& s = Spieler[std::size_t(i)];
-    s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
-    s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
-    s.aktiv = true;
-    s.X = x;
-    s.Y = y;
-    ++Spieleranzahl;
-}
-
-void setzePlanet(int p, double x, double y, int radius) {
-    Planeten[std::size_t(p)] = TPlanet{x, y, radius * radius * radius * 0.05, radius, 0};
-    Planetenanzahl = std::max(Planetenanzahl, p);
-}
-
 void weisserGrund() {
     flaeche().setzePinselfarbe(Farbe::Weiss);
     flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);

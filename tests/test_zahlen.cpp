@@ -38,8 +38,8 @@ private Q_SLOTS:
         QTest::newRow("blank davor und danach") << " 4 " << 4.0;
         // Only the first 255 characters count: the breaking 'x' lies beyond them.
         QTest::newRow("255 zeichen") << QString(254, u' ') + "9x" << 9.0;
-        QTest::newRow("256. zeichen zaehlt nicht") << QString(255, u'1') + "x"
-                                                  << std::pow(10.0, 255) / 9;
+        QTest::newRow("256. zeichen zaehlt nicht")
+            << QString(255, u'1') + "x" << std::pow(10.0, 255) / 9;
     }
     void textZuZahl() {
         QFETCH(QString, text);
@@ -65,7 +65,8 @@ private Q_SLOTS:
             TextZuZahl(text);
             QFAIL("no overflow");
         } catch (const Fliesskommaueberlauf& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Überlauf bei Fließkommaoperation"));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Überlauf bei Fließkommaoperation"));
         }
     }
 
@@ -124,8 +125,9 @@ private Q_SLOTS:
 
     // Where the stepping of 360 terminates, the result equals it bit for bit.
     void normiereWinkelWieSchritte() {
-        const double proben[] = {-1079.75, -360.0, -359.999, -1e-9, -0.0004, 0.0, 0.5, 359.5,
-                                 360.0,    360.5,  1080.25,  12345.678, -12345.678, 1e6 + 0.1};
+        const double proben[] = {-1079.75, -360.0,    -359.999,   -1e-9,    -0.0004,
+                                 0.0,      0.5,       359.5,      360.0,    360.5,
+                                 1080.25,  12345.678, -12345.678, 1e6 + 0.1};
         for (double w : proben) {
             double schritt = w;
             while (schritt < 0) schritt += 360;

@@ -13,25 +13,15 @@
 
 namespace {
 
-Zeichenflaeche& flaeche() {
-    return F_Universum->Flaeche();
-}
-
-void meldeAn(int i, int x, int y, double v0, double phi0) {
-    TSpieler& s = Spieler[std::size_t(i)];
-    s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
-    s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
-    s.aktiv = true;
-    s.X = x;
-    s.Y = y;
+void meldeAnMit(int i, int x, int y, double v0, double phi0) {
+    TSpieler& s = meldeAn(i, x, y);
     s.v0 = v0;
     s.phi0 = s.phiGezeichnet = phi0;
-    ++Spieleranzahl;
 }
 
-void setzePlanet(int p, double x, double y, int radius, double masse) {
-    Planeten[std::size_t(p)] = TPlanet{x, y, masse, radius, p % 5};
-    Planetenanzahl = std::max(Planetenanzahl, p);
+void setzePlanetMitMasse(int p, double x, double y, int radius, double masse) {
+    setzePlanet(p, x, y, radius, p % 5);
+    Planeten[std::size_t(p)].Masse = masse;
 }
 
 void zieheMit(int x, int y, bool umschalt = false) {
@@ -57,11 +47,11 @@ struct Feld : Spielumgebung {
     Feld() {
         F_Universum->resize(800, 600);
         flaeche().setzeGroesse(F_Universum->size());
-        setzePlanet(1, 420, 150, 40, 40 * 40 * 40 * 0.05);
-        setzePlanet(2, 450, 450, 25, 25 * 25 * 25 * 0.05);
-        meldeAn(1, 200, 300, 5, 0);
-        meldeAn(2, 700, 350, 3, 90);
-        meldeAn(3, 650, 100, 4, 180);
+        setzePlanetMitMasse(1, 420, 150, 40, 40 * 40 * 40 * 0.05);
+        setzePlanetMitMasse(2, 450, 450, 25, 25 * 25 * 25 * 0.05);
+        meldeAnMit(1, 200, 300, 5, 0);
+        meldeAnMit(2, 700, 350, 3, 90);
+        meldeAnMit(3, 650, 100, 4, 180);
         aktuellerSpieler = 1;
         F_Universum->SpielerwerteAnzeigen();
         F_Universum->ZeichnePlanetenNeu();
@@ -196,7 +186,7 @@ private Q_SLOTS:
         Spielumgebung umgebung;
         F_Universum->resize(1000, 200);
         flaeche().setzeGroesse(F_Universum->size());
-        if (planeten) setzePlanet(1, planetX, 100, 10, 0); // no pull, contact only
+        if (planeten) setzePlanetMitMasse(1, planetX, 100, 10, 0); // no pull, contact only
         Spieler[1].X = 20;
         Spieler[1].Y = 100;
         aktuellerSpieler = 1;
@@ -215,8 +205,8 @@ private Q_SLOTS:
         Spielumgebung umgebung;
         F_Universum->resize(900, 600);
         flaeche().setzeGroesse(F_Universum->size());
-        setzePlanet(1, 450, 400, 40, 40 * 40 * 40 * 0.05);
-        setzePlanet(2, 700, 150, 20, 20 * 20 * 20 * 0.05);
+        setzePlanetMitMasse(1, 450, 400, 40, 40 * 40 * 40 * 0.05);
+        setzePlanetMitMasse(2, 700, 150, 20, 20 * 20 * 20 * 0.05);
         Spieler[1].X = 150;
         Spieler[1].Y = 300;
         Spieler[1].Farbe = Farbe::Rot;
