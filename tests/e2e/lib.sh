@@ -17,6 +17,11 @@ trap e2e_aufraeumen EXIT
 
 e2e_fehler() {
     echo "FAIL: $*" >&2
+    if [ -n "${E2E_SPIEL_PID:-}" ] && ! kill -0 "$E2E_SPIEL_PID" 2>/dev/null; then
+        wait "$E2E_SPIEL_PID" 2>/dev/null
+        echo "the game is no longer running (exit status $?)" >&2
+    fi
+    [ -s "$E2E_TMP/spiel.log" ] && sed 's/^/game: /' "$E2E_TMP/spiel.log" >&2
     if [ -n "${DISPLAY:-}" ]; then
         local ziel=${E2E_SCHNAPPSCHUSS_ORDNER:-/tmp}/e2e-fehler-$$.png
         e2e_schnappschuss "$ziel" && echo "screenshot: $ziel" >&2
@@ -61,7 +66,8 @@ e2e_muster() {
 # Waits until a visible window with exactly this title exists and prints its id.
 e2e_fenster() {
     local titel=$1 n=0 id=""
-    while [ $n -lt 100 ]; do
+    # Generous: the first start on a loaded machine can take seconds.
+    while [ $n -lt 300 ]; do
         id=$(xdotool search --onlyvisible --name "$(e2e_muster "$titel")" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -119,7 +125,7 @@ e2e_anzahl() {
 # because xdotool counts a reparented window's frame twice.)
 e2e_geometrie() {
     local info
-    info=$(xwininfo -id "$1")
+    info=$(xwininfo -id "$1" 2>&1) || e2e_fehler "window $1 is gone: $info"
     E2E_X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
     E2E_Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
     E2E_W=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
