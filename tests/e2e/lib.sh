@@ -99,6 +99,20 @@ e2e_aktiviere() {
     sleep 0.2
 }
 
+# Closes the battlefield through the window manager, as its close box does, and checks that
+# the program ends, cleanly and soon.
+e2e_schliessen_beendet() {
+    e2e_aktiviere "$1"
+    xdotool key alt+F4
+    local _
+    for _ in $(seq 50); do
+        kill -0 "$E2E_SPIEL_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$E2E_SPIEL_PID" 2>/dev/null && e2e_fehler "the game did not end when the battlefield closed"
+    wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
+}
+
 # import, not xwd: xwd shows a second top-level window of the program black on Xvfb.
 e2e_schnappschuss() {
     import -window root "$1"

@@ -140,12 +140,5 @@ station "$runde2" 00ff00
 anders=$(compare -metric AE "$runde1" "$runde2" null: 2>&1 || true)
 awk -v n="${anders%% *}" 'BEGIN { exit !(n + 0 > 5000) }' || e2e_fehler "the next round looks like the last ($anders pixels differ)"
 
-e2e_aktiviere "$feld"
-xdotool key alt+F4
-for _ in $(seq 50); do
-    kill -0 "$E2E_SPIEL_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$E2E_SPIEL_PID" 2>/dev/null && e2e_fehler "the game did not end when the battlefield closed"
-wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
+e2e_schliessen_beendet "$feld"
 echo "PASS: a whole round with real input, the evaluation and the next round"

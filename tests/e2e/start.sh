@@ -43,13 +43,5 @@ status=$(e2e_pixel "$bild" $((E2E_X + 3)) $((E2E_Y + E2E_H - 8)))
 
 cp "$bild" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-schlachtfeld.png" 2>/dev/null || true
 
-# Closed through the window manager, as the close box does.
-e2e_aktiviere "$feld"
-xdotool key alt+F4
-for _ in $(seq 50); do
-    kill -0 "$E2E_SPIEL_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$E2E_SPIEL_PID" 2>/dev/null && e2e_fehler "the game did not end when the battlefield closed"
-wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
+e2e_schliessen_beendet "$feld"
 echo "PASS: welcome to battlefield with real input"
