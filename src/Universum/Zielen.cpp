@@ -39,21 +39,24 @@ void TF_Universum::FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers
     double v = 0.1 * std::sqrt(dx * dx + dy * dy);
     if (v > Hoechstgeschwindigkeit) v = Hoechstgeschwindigkeit;
 
-    // The angle edit redraws the station in copy mode. Aids still on the screen there would
-    // be overdrawn and their XOR erase would then leave stray pixels, so they go first and
-    // are drawn again afterwards, on top of the station.
+    // A changed angle text redraws the station in copy mode. Aids still on the screen there
+    // would be overdrawn and their XOR erase would then leave stray pixels, so they go first
+    // and are drawn again afterwards, on top of the station. A kept preview (Shift let go)
+    // only needs that when the station is redrawn.
     const bool mitUmschalt = tasten & Qt::ShiftModifier;
-    const bool alteVorschauBleibt = VorschauGezeichnet && !mitUmschalt;
+    const QString winkeltext = DreiDezimalen(winkel);
+    const bool stationNeu = b_phi0->text() != winkeltext;
+    const bool alteVorschauUmsetzen = VorschauGezeichnet && !mitUmschalt && stationNeu;
     ZeichneGummiband(x, y, true);
-    Bahnvorschau(true, 0, 0);
+    if (mitUmschalt || alteVorschauUmsetzen) Bahnvorschau(true, 0, 0);
 
-    SetzeEditText(b_phi0, DreiDezimalen(winkel));
+    SetzeEditText(b_phi0, winkeltext);
     SetzeEditText(b_v0, DreiDezimalen(v));
     ZeichneGummiband(x, y, false);
     if (mitUmschalt)
         Bahnvorschau(false, winkel, v);
-    else if (alteVorschauBleibt)
-        ZeichneBahnvorschau(); // Shift let go: the last preview stays as it was
+    else if (alteVorschauUmsetzen)
+        ZeichneBahnvorschau(); // the last preview, unchanged
 }
 
 void TF_Universum::FormMouseUp(int x, int y) {
