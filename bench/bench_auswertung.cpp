@@ -4,9 +4,7 @@
 #include "../src/Auswertungsunit/Rangliste.h"
 #include "../src/Spielernameneingabe/Spieler.h"
 #include "../src/Universum/F_Universum.h"
-#include "../src/programm/Fenster.h"
-
-#include <benchmark/benchmark.h>
+#include "Benchumgebung.h"
 
 namespace {
 
@@ -67,11 +65,5 @@ BENCHMARK(Rangliste)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TAnwendung anwendung(argc, argv);
-    Fenster fenster;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return LaufeBenchmarks(argc, argv);
 }

@@ -1,9 +1,7 @@
 // Round generation with its full redraw on a full-HD battlefield, and the redraw alone.
 #include "../src/Spielernameneingabe/Spieler.h"
 #include "../src/Universum/F_Universum.h"
-#include "../src/programm/Fenster.h"
-
-#include <benchmark/benchmark.h>
+#include "Benchumgebung.h"
 
 namespace {
 
@@ -36,10 +34,5 @@ BENCHMARK(ZeichnePlanetenNeu)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    TAnwendung anwendung(argc, argv);
-    Fenster fenster;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return LaufeBenchmarks(argc, argv);
 }

@@ -5,9 +5,8 @@
 #include "../src/RaumschiffThreads/Planeten.h"
 #include "../src/Spielernameneingabe/Spieler.h"
 #include "../src/Universum/F_Universum.h"
-#include "../src/programm/Fenster.h"
+#include "Benchumgebung.h"
 
-#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -98,14 +97,9 @@ BENCHMARK(VorschauLoeschenUndZeichnen)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TAnwendung anwendung(argc, argv);
-    Fenster fenster;
-    vorbereiten();
-    std::printf("Vorschau: %d und %d Schritte ohne Planetenkontakt (von 500)\n",
-                vorschauschritte(StationY), vorschauschritte(StationY + 1));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return LaufeBenchmarks(argc, argv, [] {
+        vorbereiten();
+        std::printf("Vorschau: %d und %d Schritte ohne Planetenkontakt (von 500)\n",
+                    vorschauschritte(StationY), vorschauschritte(StationY + 1));
+    });
 }
