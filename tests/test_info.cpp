@@ -177,9 +177,17 @@ private Q_SLOTS:
         f_info->hide();
     }
 
+    void fehlschlag_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("kein Verzeichnis")
+            << QStringLiteral("/nonexistent/verzeichnis/anleitung.pdf");
+        // Takes every open and no byte written: a full disk.
+        QTest::newRow("voller Datentraeger") << QStringLiteral("/dev/full");
+    }
     void fehlschlag() {
+        QFETCH(QString, datei);
         Spielumgebung umgebung;
-        druckeAlsPdf(QStringLiteral("/nonexistent/verzeichnis/anleitung.pdf"));
+        druckeAlsPdf(datei);
         QCOMPARE(umgebung.fehler, QStringList{QStringLiteral("Der Druck ist fehlgeschlagen.")});
     }
 

@@ -112,6 +112,7 @@ void TAuswertung::Button1Click() {
 }
 
 void TAuswertung::showEvent(QShowEvent* e) {
+    if (F_Universum) HalteBeiBesitzer(this, F_Universum);
     QDialog::showEvent(e);
     // Un-minimising is no new round end.
     if (!e->spontaneous()) Sicher([&] { FormShow(); });

@@ -1,5 +1,7 @@
 #include "Rangliste.h"
 
+#include "../programm/Schriftzeichen.h"
+
 #include <utility>
 
 std::array<int, 6> Rangfolge(const std::array<std::int32_t, 6>& gesamtpunkte) {
@@ -14,6 +16,6 @@ std::array<int, 6> Rangfolge(const std::array<std::int32_t, 6>& gesamtpunkte) {
 
 QString Listenzeile(const QString& name, std::int32_t punkte, std::int32_t gesamtpunkte) {
     if (name.isEmpty()) return QStringLiteral("-");
-    return name.leftJustified(14) + QString::number(punkte).rightJustified(4) +
+    return LinksbuendigZeichen(name, 14) + QString::number(punkte).rightJustified(4) +
            QString::number(gesamtpunkte).rightJustified(9);
 }

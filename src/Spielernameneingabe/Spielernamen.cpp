@@ -6,6 +6,7 @@
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
+#include "../programm/Schriftzeichen.h"
 #include "../programm/Zufall.h"
 #include "Spieler.h"
 
@@ -60,6 +61,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
 }
 
 void TSpielernamen::showEvent(QShowEvent*) {
+    WaehleFokusTextAus(this);
     if (Auswertung) Hintergrund->setPixmap(QPixmap::fromImage(Auswertung->Hintergrundbild()));
 }
 
@@ -89,7 +91,7 @@ void SpielertabelleFuellen(const std::array<QString, 6>& namen) {
         s.phiGezeichnet = s.phi0;
         s.Punkte = 0;
         s.Gesamtpunkte = 0;
-        s.Name = namen[std::size_t(i)].left(MaxNamenslaenge);
+        s.Name = ErsteZeichen(namen[std::size_t(i)], MaxNamenslaenge);
         s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
         s.aktiv = !s.Name.isEmpty();
         if (s.aktiv) ++Spieleranzahl;

@@ -50,6 +50,8 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     tim_auswertung = new QTimer(this);
     tim_auswertung->setSingleShot(false);
     tim_auswertung->setInterval(2500);
+    // A coarse timer may fire 5 % early or late, depending on the phase within the second.
+    tim_auswertung->setTimerType(Qt::PreciseTimer);
     connect(tim_auswertung, &QTimer::timeout, this,
             [this] { Sicher([&] { tim_auswertungTimer(); }); });
 
@@ -112,6 +114,7 @@ void TF_Universum::resizeEvent(QResizeEvent*) {
 }
 
 void TF_Universum::showEvent(QShowEvent*) {
+    WaehleFokusTextAus(this);
     m_flaeche.setzeGroesse(size());
     Sicher([&] { ZeichnePlanetenNeu(); });
 }

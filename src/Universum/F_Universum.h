@@ -39,6 +39,8 @@ public:
     static double Potenz(double basis, double exponent);
 
     void b_neueschiffeClick();
+    // The turn to the next station in play, and the panel showing it.
+    void GibZugWeiter();
     // The turn advance: the next slot in play after start, cyclically; start if none is.
     static int NaechsterSpieler(int start);
     void LoescheSpieler(int i, double vx, double vy);
@@ -67,6 +69,10 @@ public:
     void ZeichneGummiband(int x, int y, bool nurLoeschen);
     void Bahnvorschau(bool nurLoeschen, double winkel, double v);
     void ZeichneBahnvorschau();
+    // Erases the rubber band and the preview where they are drawn.
+    void BeendeZielhilfen();
+    // A new picture holds neither aid: their erase must not draw them back.
+    void VergissZielhilfen();
 
     void tim_auswertungTimer();
     // Switches the round-end timer on without restarting a running interval.

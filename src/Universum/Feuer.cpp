@@ -2,6 +2,7 @@
 #include "../RaumschiffThreads/Planeten.h"
 #include "../RaumschiffThreads/Raumschiff.h"
 #include "../Spielernameneingabe/Spieler.h"
+#include "../programm/Threadstart.h"
 #include "F_Universum.h"
 #include "Zahlen.h"
 
@@ -33,8 +34,13 @@ void TF_Universum::b_neueschiffeClick() {
                                      s.phi0, s.Farbe);
         // The only connection to finished: the handler deletes the flight.
         connect(flug, &QThread::finished, this, &TF_Universum::RaumschiffEnde);
-        flug->start();
+        // A flight whose thread the system refuses ends here; it was never counted in.
+        if (!StarteThread(*flug)) delete flug;
     }
+    GibZugWeiter();
+}
+
+void TF_Universum::GibZugWeiter() {
     aktuellerSpieler = NaechsterSpieler(aktuellerSpieler);
     ZeichneSpielerNeu(aktuellerSpieler);
     SpielerwerteAnzeigen();

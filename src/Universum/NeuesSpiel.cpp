@@ -30,6 +30,7 @@ void TF_Universum::NeuesSpiel() {
     m_flaeche.setzeGroesse(size());
     m_flaeche.setzePinselfarbe(Farbe::Schwarz);
     m_flaeche.fuelleBisRand(1, 1, Farbe::Fuchsia);
+    VergissZielhilfen();
 
     const double w = width(), h = height();
     const double diagonale = std::sqrt(w * w + h * h);

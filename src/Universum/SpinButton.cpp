@@ -1,5 +1,6 @@
 #include "SpinButton.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -28,11 +29,27 @@ TSpinButton::TSpinButton(Glyphen glyphen, QWidget* parent) : QWidget(parent), m_
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_wiederholung.setSingleShot(false);
     connect(&m_wiederholung, &QTimer::timeout, this, [this] {
+        // A release can be lost: a modal window that opens meanwhile takes it. The repeat
+        // goes on only while the button is really held here.
+        if (!gehaltenHier()) {
+            loese();
+            return;
+        }
         m_wiederholung.setInterval(WiederholungMs);
         if (!m_unterMaus) return;
         if (m_gedrueckt == Teil::Hoch) Q_EMIT hochGeklickt();
         if (m_gedrueckt == Teil::Runter) Q_EMIT runterGeklickt();
     });
+}
+
+bool TSpinButton::gehaltenHier() const {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || !isVisible()) return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !modal || modal == window();
+}
+
+void TSpinButton::hideEvent(QHideEvent*) {
+    loese();
 }
 
 TSpinButton::Teil TSpinButton::teilBei(QPoint p) const {

@@ -23,11 +23,14 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     enum class Teil { Keins, Hoch, Runter };
     Teil teilBei(QPoint p) const;
     void loese();
+    // The left button is down, and nothing has taken the mouse from this window.
+    bool gehaltenHier() const;
 
     Glyphen m_glyphen;
     Teil m_gedrueckt = Teil::Keins;

@@ -1,5 +1,7 @@
 #include "Statuszeile.h"
 
+#include "../programm/Schriften.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -9,6 +11,21 @@ TStatuszeile::TStatuszeile(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     setFixedHeight(Hoehe);
+    // "999 Raketen im Orbit" must fit the 100-pixel panel whole; the free stand-in for the
+    // designed font is too wide for it at the same height.
+    setFont(Schrift(Schriftart::MsSansSerifSchmal, 11));
+}
+
+namespace {
+QRect rahmen(int panel, QSize groesse) {
+    return panel == 0 ? QRect(0, 2, TStatuszeile::BreitePanel0 - 2, groesse.height() - 2)
+                      : QRect(TStatuszeile::BreitePanel0, 2,
+                              groesse.width() - TStatuszeile::BreitePanel0, groesse.height() - 2);
+}
+} // namespace
+
+QRect TStatuszeile::Textfeld(int panel, QSize groesse) {
+    return rahmen(panel, groesse).adjusted(2, 0, -1, 0);
 }
 
 void TStatuszeile::setzeText(int panel, const QString& text) {
@@ -22,11 +39,9 @@ QString TStatuszeile::text(int panel) const {
 
 void TStatuszeile::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QRect felder[2] = {QRect(0, 2, BreitePanel0 - 2, height() - 2),
-                             QRect(BreitePanel0, 2, width() - BreitePanel0, height() - 2)};
     const QPalette& pal = palette();
     for (std::size_t i = 0; i < 2; ++i) {
-        const QRect r = felder[i];
+        const QRect r = rahmen(int(i), size());
         // A sunken panel: dark top and left, light bottom and right.
         p.setPen(pal.color(QPalette::Mid));
         p.drawLine(r.topLeft(), r.topRight());
@@ -36,7 +51,7 @@ void TStatuszeile::paintEvent(QPaintEvent*) {
         p.drawLine(r.topRight(), r.bottomRight());
         p.setPen(pal.color(QPalette::ButtonText));
         // Cut at the panel's edge, not shortened with an ellipsis: the digits come first.
-        const QRect textfeld = r.adjusted(2, 0, -1, 0);
+        const QRect textfeld = Textfeld(int(i), size());
         p.save();
         p.setClipRect(textfeld);
         p.drawText(textfeld, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_texte[i]);

@@ -1,5 +1,6 @@
 #pragma once
 // The battlefield's status bar: a 100-pixel panel on the left and one that takes the rest.
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -11,6 +12,9 @@ public:
 
     static constexpr int Hoehe = 17;
     static constexpr int BreitePanel0 = 100;
+
+    // Where a panel's text goes, inside its sunken frame, in a bar of the given size.
+    static QRect Textfeld(int panel, QSize groesse);
 
     void setzeText(int panel, const QString& text);
     QString text(int panel) const;

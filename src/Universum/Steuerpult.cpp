@@ -40,6 +40,8 @@ void TF_Universum::baueSteuerpult() {
     l_Spielersymbol->setGeometry(8, 8, 17, 17);
 
     L_Spielername = neuesLabel(QString(), QRect(12, 8, 96, 16), Panel1);
+    // A name is shown as typed: "<b>Ann</b>" is no markup.
+    L_Spielername->setTextFormat(Qt::PlainText);
     L_Spielername->setFont(Schrift(Schriftart::CourierNew, 13));
     QPalette schwarz = L_Spielername->palette();
     schwarz.setColor(QPalette::WindowText, Qt::black);
@@ -120,7 +122,9 @@ bool TF_Universum::eventFilter(QObject* objekt, QEvent* e) {
         return true;
     }
     case QEvent::MouseButtonDblClick:
-        if (objekt == L_Spielername) Sicher([&] { NeuesSpiel(); });
+        // The left button's double click only, as a label's double-click event was.
+        if (objekt == L_Spielername && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            Sicher([&] { NeuesSpiel(); });
         return true;
     case QEvent::MouseButtonRelease:
         return true; // a release on the panel is no shot

@@ -4,6 +4,7 @@
 #include "../Spielernameneingabe/Spieler.h"
 #include "../Titel/Willkommen.h"
 #include "../programm/Fehlerbox.h"
+#include "../programm/Threadstart.h"
 #include "F_Universum.h"
 
 void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
@@ -17,16 +18,18 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
 
     auto* wolke = new TTruemmer(s.Farbe, vx, vy, s.X, s.Y);
     connect(wolke, &QThread::finished, this, &TF_Universum::TruemmerEnde);
-    wolke->start();
+    if (!StarteThread(*wolke)) delete wolke; // no cloud, the destruction goes on
 
     if (i == aktuellerSpieler) {
         // A fire action that fails on an edit text (1e400) must not cut the
         // destruction short, and its error box must not open inside the projectile's step.
-        // The failed action did what a failure does (nothing stored, no turn change); the
-        // box follows once the step is over.
+        // Nothing of the failing edit is stored and nothing is launched, but the turn leaves
+        // the fallen station all the same: the last station standing must hold it at the
+        // round's end. The box follows once the step is over.
         try {
             b_neueschiffeClick();
         } catch (const std::exception& fehler) {
+            GibZugWeiter();
             const QString text = QString::fromUtf8(fehler.what());
             QMetaObject::invokeMethod(
                 this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);

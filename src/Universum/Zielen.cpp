@@ -65,6 +65,16 @@ void TF_Universum::FormMouseUp(int x, int y) {
     b_neueschiffeClick();
 }
 
+void TF_Universum::BeendeZielhilfen() {
+    ZeichneGummiband(0, 0, true);
+    Bahnvorschau(true, 0, 0);
+}
+
+void TF_Universum::VergissZielhilfen() {
+    GummibandGezeichnet = false;
+    VorschauGezeichnet = false;
+}
+
 void TF_Universum::ZeichneGummiband(int x, int y, bool nurLoeschen) {
     m_flaeche.setzeStiftbreite(1);
     m_flaeche.setzeStiftfarbe(Farbe::Gruen);

@@ -8,6 +8,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -61,6 +63,17 @@ bool druckeText(QPrinter& drucker, const QString& text, const QFont& schrift) {
         maler.restore();
     }
     return maler.end() && drucker.printerState() != QPrinter::Error;
+}
+
+// A file the printer wrote is whole only if it ends with its trailer: on a full disk the PDF
+// engine leaves a truncated or empty file and reports no error.
+bool dateiVollstaendig(const QString& name) {
+    QFile datei(name);
+    if (!datei.open(QIODevice::ReadOnly)) return false;
+    constexpr qint64 Schwanz = 1024;
+    const qint64 groesse = datei.size();
+    if (groesse > Schwanz) datei.seek(groesse - Schwanz);
+    return datei.read(Schwanz).contains("%%EOF");
 }
 
 } // namespace
@@ -121,11 +134,18 @@ void Tf_info::DruckenClick() {
 }
 
 void Tf_info::Drucke(QPrinter& drucker) {
-    if (!druckeText(drucker, RichEdit1->toPlainText(), RichEdit1->font()))
-        ZeigeFehler(QStringLiteral("Der Druck ist fehlgeschlagen"));
+    bool gedruckt = druckeText(drucker, RichEdit1->toPlainText(), RichEdit1->font());
+    const QString datei = drucker.outputFileName();
+    if (gedruckt && !datei.isEmpty() && !dateiVollstaendig(datei)) {
+        gedruckt = false;
+        // No broken file is left where a whole one was asked for.
+        if (QFileInfo(datei).isFile()) QFile::remove(datei);
+    }
+    if (!gedruckt) ZeigeFehler(QStringLiteral("Der Druck ist fehlgeschlagen"));
 }
 
 void Tf_info::showEvent(QShowEvent* e) {
+    if (Willkommen) HalteBeiBesitzer(this, Willkommen);
     QDialog::showEvent(e);
     RichEdit1->setFocus();
 }

@@ -1,5 +1,7 @@
 #include "Fehlerbox.h"
 
+#include "Fensterbau.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -8,8 +10,12 @@ Fliesskommaueberlauf::Fliesskommaueberlauf()
 
 namespace {
 void zeigeBox(const QString& text) {
+    // The box belongs to the window the error came from.
+    QWidget* besitzer = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text + '.',
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, besitzer);
+    box.setTextFormat(Qt::PlainText);
+    HalteBeiBesitzer(&box, besitzer);
     box.exec();
 }
 } // namespace

@@ -1,8 +1,48 @@
 #include "Fensterbau.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// Watches a dialog's owner and brings the minimised dialog back when the owner is activated.
+class TBesitzerwache final : public QObject {
+public:
+    static constexpr const char* Name = "Besitzerwache";
+    explicit TBesitzerwache(QWidget* dialog) : QObject(dialog), m_dialog(dialog) {
+        setObjectName(QString::fromLatin1(Name));
+    }
+    void bewache(QWidget* besitzer) {
+        if (besitzer == m_besitzer) return;
+        if (m_besitzer) m_besitzer->removeEventFilter(this);
+        m_besitzer = besitzer;
+        besitzer->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        const bool aktiviert =
+            e->type() == QEvent::WindowActivate ||
+            (e->type() == QEvent::ActivationChange && m_besitzer && m_besitzer->isActiveWindow());
+        if (aktiviert && m_dialog->isVisible() && m_dialog->isMinimized()) {
+            m_dialog->setWindowState(m_dialog->windowState() & ~Qt::WindowMinimized);
+            m_dialog->raise();
+            m_dialog->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_dialog;
+    QPointer<QWidget> m_besitzer;
+};
+
+} // namespace
 
 void SetzeFensterstil(QWidget* fenster, const QColor& hintergrund, const QFont& schrift) {
     fenster->setFont(schrift);
@@ -20,6 +60,7 @@ void Zentriere(QWidget* fenster) {
 QLabel* Textlabel(const QString& text, QPoint ort, const QFont& schrift, const QColor& farbe,
                   QWidget* eltern) {
     auto* l = new QLabel(text, eltern);
+    l->setTextFormat(Qt::PlainText);
     l->setFont(schrift);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, farbe);
@@ -28,4 +69,20 @@ QLabel* Textlabel(const QString& text, QPoint ort, const QFont& schrift, const Q
     l->move(ort);
     l->adjustSize();
     return l;
+}
+
+void HalteBeiBesitzer(QWidget* dialog, QWidget* besitzer) {
+    if (!dialog || !besitzer || dialog == besitzer) return;
+    // The native windows must exist to be linked.
+    besitzer->winId();
+    dialog->winId();
+    if (QWindow* w = dialog->windowHandle()) w->setTransientParent(besitzer->windowHandle());
+    auto* wache = dialog->findChild<QObject*>(QString::fromLatin1(TBesitzerwache::Name),
+                                              Qt::FindDirectChildrenOnly);
+    if (!wache) wache = new TBesitzerwache(dialog);
+    static_cast<TBesitzerwache*>(wache)->bewache(besitzer);
+}
+
+void WaehleFokusTextAus(QWidget* fenster) {
+    if (auto* edit = qobject_cast<QLineEdit*>(fenster->focusWidget())) edit->selectAll();
 }

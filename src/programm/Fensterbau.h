@@ -17,3 +17,12 @@ void Zentriere(QWidget* fenster);
 // A label with a transparent background, sized to its text.
 QLabel* Textlabel(const QString& text, QPoint ort, const QFont& schrift, const QColor& farbe,
                   QWidget* eltern);
+
+// Keeps a dialog with the window it belongs to: the window manager treats it as that window's
+// own (transient for it) and keeps it with it, and a minimised dialog comes back when that
+// window is activated, so that a modal one cannot be lost from sight. Call before showing.
+void HalteBeiBesitzer(QWidget* dialog, QWidget* besitzer);
+
+// On a window's opening, the edit that has the focus shows its whole text selected, so that
+// typing replaces it.
+void WaehleFokusTextAus(QWidget* fenster);

@@ -9,6 +9,10 @@ QFont Schrift(Schriftart art, int pixelhoehe, Schriftstil stil) {
         f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
         f.setStyleHint(QFont::SansSerif);
         break;
+    case Schriftart::MsSansSerifSchmal:
+        f.setFamilies({"Liberation Sans Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed"});
+        f.setStyleHint(QFont::SansSerif);
+        break;
     case Schriftart::Arial:
         f.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
         f.setStyleHint(QFont::SansSerif);

@@ -2,7 +2,9 @@
 // The fonts the windows were designed with, each with the nearest free font of its kind.
 #include <QFont>
 
-enum class Schriftart { MsSansSerif, Arial, CourierNew };
+// MsSansSerifSchmal: a narrower sans serif of the same height, for a field whose text must fit
+// a width designed for the original font's narrower letters.
+enum class Schriftart { MsSansSerif, MsSansSerifSchmal, Arial, CourierNew };
 
 struct Schriftstil {
     bool fett = false;
