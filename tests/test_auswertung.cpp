@@ -6,6 +6,8 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QWindow>
+#include <utility>
 #include <atomic>
 #include <thread>
 
@@ -88,6 +90,11 @@ private Q_SLOTS:
             << "C" << 9999 << -99999999 << "C" + QString(13, ' ') + "9999" + "-99999999";
         QTest::newRow("nur Leerzeichen") << "  " << 42 << 42 << QString(14, ' ') + "  42       42";
         QTest::newRow("ohne Namen") << "" << 5 << 17 << "-";
+        // Padded by characters as seen: the point columns stay in place.
+        QTest::newRow("emoji") << "Tom😀" << 1 << 2
+                               << "Tom😀" + QString(10, ' ') + "   1" + "        2";
+        QTest::newRow("akzent") << "Rene\u0301" << 1 << 2
+                                << "Rene\u0301" + QString(10, ' ') + "   1" + "        2";
     }
     void listenzeile() {
         QFETCH(QString, name);
@@ -255,6 +262,66 @@ private Q_SLOTS:
         QCOMPARE(Spieler[1].Punkte, 0);
         QCOMPARE(Spieleranzahl, 2);
         QVERIFY(Spieler[1].aktiv);
+    }
+
+    // 2500 ms on the real timer, wherever in the second the station fell: a coarse timer
+    // lands on a nearby quarter or full second instead, up to 125 ms early or late.
+    void rundenendeNach2500ms_data() {
+        QTest::addColumn<int>("phase");
+        QTest::newRow("333 ms") << 333;
+        QTest::newRow("600 ms") << 600;
+        QTest::newRow("900 ms") << 900;
+    }
+    void rundenendeNach2500ms() {
+        QFETCH(int, phase);
+        Spielumgebung umgebung;
+        // Without the window the timer's handler does nothing: the timeout alone is measured.
+        TAuswertung* fenster = std::exchange(Auswertung, nullptr);
+        const auto zurueck = qScopeGuard([&] { Auswertung = fenster; });
+        QElapsedTimer uhr;
+        qint64 abgelaufen = -1;
+        QEventLoop schleife;
+        connect(F_Universum->tim_auswertung, &QTimer::timeout, &schleife, [&] {
+            abgelaufen = uhr.nsecsElapsed() / 1000000;
+            schleife.quit();
+        });
+        // Timers count on the monotonic clock; its phase within the second decides.
+        uhr.start();
+        QThread::msleep(std::uint64_t((phase - uhr.msecsSinceReference() % 1000 + 997) % 1000));
+        do uhr.start();
+        while (uhr.msecsSinceReference() % 1000 != phase);
+        F_Universum->SchalteAuswertungEin();
+        QTimer::singleShot(4000, &schleife, &QEventLoop::quit);
+        schleife.exec();
+        F_Universum->tim_auswertung->stop();
+        QVERIFY2(abgelaufen >= 2500 && abgelaufen <= 2515, qPrintable(QString::number(abgelaufen)));
+    }
+
+    // The window stays with the battlefield: transient for it, and brought back from the
+    // minimised state when the battlefield is activated, without a second evaluation.
+    void bleibtBeimSchlachtfeld() {
+        Spielumgebung umgebung;
+        richteRundeEin({"A", "B", "", "", ""}, {0, 20, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0},
+                       2);
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        QWindow* besitzer = nullptr;
+        bool minimiert = false, zurueck = false;
+        QTimer::singleShot(0, [&] {
+            besitzer = Auswertung->windowHandle()->transientParent();
+            Auswertung->setWindowState(Qt::WindowMinimized);
+            QCoreApplication::processEvents();
+            minimiert = Auswertung->isMinimized();
+            F_Universum->activateWindow();
+            QTest::qWait(50);
+            zurueck = !Auswertung->isMinimized() && Auswertung->isVisible();
+            Auswertung->Button1->click();
+        });
+        F_Universum->tim_auswertungTimer();
+        QCOMPARE(besitzer, F_Universum->windowHandle());
+        QVERIFY(minimiert);
+        QVERIFY(zurueck);
+        QCOMPARE(Spieler[2].Gesamtpunkte, 62); // the bonus once
     }
 
     // A second switch-on keeps the running interval; a round started meanwhile does not stop

@@ -130,6 +130,14 @@ private Q_SLOTS:
                                  << QStringList{"", "", "", "", ""} << 0;
         QTest::newRow("beliebige zeichen") << QStringList{"€ß😀\t;'\"", "", "", "", ""}
                                            << QStringList{"€ß😀\t;'\"", "", "", "", ""} << 1;
+        // Cut by what a player sees as one character: an emoji (two code units) or a letter
+        // with its combining accent at the cut stays whole.
+        QTest::newRow("emoji am schnitt")
+            << QStringList{"Elf Zeichen😀x", "", "", "", ""}
+            << QStringList{"Elf Zeichen😀", "", "", "", ""} << 1;
+        QTest::newRow("akzent am schnitt")
+            << QStringList{"", "Elf Zeichene\u0301x", "", "", ""}
+            << QStringList{"", "Elf Zeichene\u0301", "", "", ""} << 1;
     }
     void tabelleFuellen() {
         QFETCH(QStringList, texte);
@@ -152,6 +160,22 @@ private Q_SLOTS:
         QVERIFY(F_Universum->isVisible());
         // The panel shows slot 1 even when it takes no part.
         QCOMPARE(F_Universum->L_Spielername->text(), namen[0]);
+    }
+
+    // The first name field has the focus as the window opens, its text selected: typing
+    // replaces the default name.
+    void tippenErsetztVorgabe() {
+        Spielumgebung umgebung;
+        Spielernamen->show();
+        Spielernamen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Spielernamen));
+        QCOMPARE(QApplication::focusWidget(), Spielernamen->Edit[1]);
+        QTest::keyClicks(Spielernamen->Edit[1], QStringLiteral("Anna"));
+        QTest::keyClick(Spielernamen->Edit[1], Qt::Key_Tab);
+        QTest::keyClicks(Spielernamen->Edit[2], QStringLiteral("Ben"));
+        Spielernamen->OKClick();
+        QCOMPARE(Spieler[1].Name, QStringLiteral("Anna"));
+        QCOMPARE(Spieler[2].Name, QStringLiteral("Ben"));
     }
 
     void registrierungNurUeberOk() {

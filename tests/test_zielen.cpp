@@ -1,5 +1,6 @@
 // Mouse aiming: angle and speed from the pointer, the XOR rubber band and trajectory preview,
 // and firing on release.
+#include "../src/Auswertungsunit/Auswertung.h"
 #include "../src/RaumschiffThreads/Raumschiff.h"
 #include "../src/Universum/F_Universum.h"
 #include "../src/Universum/Zahlen.h"
@@ -8,6 +9,8 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <cmath>
 #include <numbers>
 
@@ -238,6 +241,40 @@ private Q_SLOTS:
         // The projectile stops where it touched; the preview moves on once more.
         erwartet.lineTo(Runden(flug.x + flug.vx), Runden(flug.y + flug.vy));
         QCOMPARE(unterschiede(vorschau, erwartet.bild()), 0);
+    }
+
+    // A drag whose release a modal window takes (the evaluation opening), or a new round begun
+    // during a drag: the next round's first drag and release leave no aid of the old one.
+    void keineAltenHilfenInDerNaechstenRunde_data() {
+        QTest::addColumn<bool>("auswertung");
+        QTest::newRow("Auswertung oeffnet") << true;
+        QTest::newRow("neue Runde") << false;
+    }
+    void keineAltenHilfenInDerNaechstenRunde() {
+        QFETCH(bool, auswertung);
+        Feld feld;
+        zieheMit(150, 320, true);
+        QVERIFY(F_Universum->GummibandGezeichnet && F_Universum->VorschauGezeichnet);
+        if (auswertung) {
+            int gruen = -1, teal = -1, fluege = -1;
+            QTimer::singleShot(0, [&] {
+                gruen = zaehle(flaeche().bild(), Farbe::Gruen);
+                teal = zaehle(flaeche().bild(), Farbe::Teal);
+                fluege = int(F_Universum->Verteiler().Anzahl());
+                Auswertung->Button1->click();
+            });
+            F_Universum->tim_auswertungTimer();
+            QCOMPARE(gruen, 0); // erased as the window opened
+            QCOMPARE(teal, 0);
+            QCOMPARE(fluege, 0); // and nothing fired
+        } else {
+            F_Universum->NeuesSpiel();
+        }
+        aktuellerSpieler = 1;
+        zieheMit(150, 280);
+        F_Universum->FormMouseUp(150, 280);
+        QCOMPARE(zaehle(flaeche().bild(), Farbe::Gruen), 0);
+        QCOMPARE(zaehle(flaeche().bild(), Farbe::Teal), 0);
     }
 
     // Real mouse events: a click without moving fires the edits' values, a right click fires,
