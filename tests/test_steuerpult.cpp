@@ -5,6 +5,7 @@
 #include "../src/Universum/Zahlen.h"
 #include "Testumgebung.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,10 +29,9 @@ struct Pult : Spielumgebung {
         F_Universum->resize(800, 600);
         F_Universum->show();
         F_Universum->activateWindow();
-        QVERIFY_ACTIVE();
+        QVERIFY(QTest::qWaitForWindowActive(F_Universum));
         F_Universum->NeuesSpiel();
     }
-    static void QVERIFY_ACTIVE() { (void)QTest::qWaitForWindowActive(F_Universum); }
 
     // Types into an edit as a player would, the old text selected first.
     static void tippe(QLineEdit* edit, const QString& text) {
@@ -262,26 +262,108 @@ private Q_SLOTS:
         QCOMPARE(F_Universum->Panel1->pos(), QPoint(-52, 33));
     }
 
+    // The left button's double click only.
+    void doppelklickAufNamenNeueRunde_data() {
+        QTest::addColumn<Qt::MouseButton>("knopf");
+        QTest::addColumn<bool>("neueRunde");
+        QTest::newRow("links") << Qt::LeftButton << true;
+        QTest::newRow("rechts") << Qt::RightButton << false;
+        QTest::newRow("mitte") << Qt::MiddleButton << false;
+    }
     void doppelklickAufNamenNeueRunde() {
+        QFETCH(Qt::MouseButton, knopf);
+        QFETCH(bool, neueRunde);
         Pult pult;
         Uhr::setzeTestzeit(46378.25);
         F_Universum->NeuesSpiel();
         const TPlanet vorher = Planeten[1];
         Uhr::setzeTestzeit(46378.5);
-        QTest::mouseDClick(F_Universum->L_Spielername, Qt::LeftButton);
-        QVERIFY(Planeten[1].x != vorher.x || Planeten[1].y != vorher.y);
+        QTest::mouseDClick(F_Universum->L_Spielername, knopf);
+        QCOMPARE(Planeten[1].x != vorher.x || Planeten[1].y != vorher.y, neueRunde);
     }
 
-    // Until firing arrives the button must do no harm, by any of its ways in.
-    void feuerknopfWege() {
+    // A name is shown as typed, tags and all, in the panel's own font.
+    void nameAlsText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("fett") << QStringLiteral("<b>Ann</b>");
+        QTest::newRow("unterstrichen") << QStringLiteral("<u>Tom</u>");
+    }
+    void nameAlsText() {
+        QFETCH(QString, name);
         Pult pult;
-        QTest::keyClick(F_Universum->b_v0, Qt::Key_Return);
-        QTest::keyClick(F_Universum, Qt::Key_F, Qt::AltModifier);
-        F_Universum->b_neueschiffe->setFocus();
-        QTest::keyClick(F_Universum->b_neueschiffe, Qt::Key_Space);
-        QTest::mouseClick(F_Universum->b_neueschiffe, Qt::LeftButton);
+        Spieler[1].Name = name;
+        F_Universum->SpielerwerteAnzeigen();
+        const QLabel* l = F_Universum->L_Spielername;
+        QCOMPARE(l->width(), QFontMetrics(l->font()).horizontalAdvance(name));
+    }
+
+    // Every way to fire passes the turn, which only the fire action does.
+    void feuerknopfWege_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Enter im Geschwindigkeitsfeld") << "enterImFeld";
+        QTest::newRow("Enter im Schlachtfeld") << "enter";
+        QTest::newRow("Alt+F") << "altF";
+        QTest::newRow("Leertaste auf dem Knopf") << "leertaste";
+        QTest::newRow("Mausklick") << "maus";
+    }
+    void feuerknopfWege() {
+        QFETCH(QString, weg);
+        Pult pult;
+        aktuellerSpieler = 1;
+        if (weg == "enterImFeld") {
+            F_Universum->b_v0->setFocus();
+            QTest::keyClick(F_Universum->b_v0, Qt::Key_Return);
+        } else if (weg == "enter") {
+            QTest::keyClick(F_Universum, Qt::Key_Enter, Qt::KeypadModifier);
+        } else if (weg == "altF") {
+            // Through the window system, where the button's mnemonic is looked up.
+            QTest::keyClick(F_Universum->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        } else if (weg == "leertaste") {
+            F_Universum->b_neueschiffe->setFocus();
+            QTest::keyClick(F_Universum->b_neueschiffe, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(F_Universum->b_neueschiffe, Qt::LeftButton);
+        }
+        // A mnemonic presses the button for a moment before it clicks.
+        QTRY_COMPARE(aktuellerSpieler, 2);
         QVERIFY(pult.fehler.isEmpty());
-        QVERIFY(F_Universum->isVisible());
+    }
+
+    // Tab into an edit selects its text: typing replaces it.
+    void tabWaehltAus() {
+        Pult pult;
+        F_Universum->b_neueschiffe->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(F_Universum->b_neueschiffe, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), F_Universum->b_phi0);
+        QTest::keyClicks(F_Universum->b_phi0, QStringLiteral("30"));
+        QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("30"));
+    }
+
+    // A held arrow whose release never arrives stops repeating: the release went to a modal
+    // window, or the button was hidden.
+    void haltenEndetOhneLoslassen_data() {
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("modales Fenster") << true;
+        QTest::newRow("verborgen") << false;
+    }
+    void haltenEndetOhneLoslassen() {
+        QFETCH(bool, modal);
+        Pult pult;
+        QTest::mousePress(F_Universum->SpinButton1, Qt::LeftButton, {}, QPoint(7, 4));
+        QDialog fenster;
+        if (modal) {
+            fenster.setModal(true);
+            fenster.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+            QTest::mouseRelease(&fenster, Qt::LeftButton, {}, QPoint(5, 5));
+            fenster.hide();
+        } else {
+            F_Universum->hide();
+        }
+        const double danach = Spieler[1].phi0;
+        QTest::qWait(TSpinButton::ErsteWiederholungMs + 3 * TSpinButton::WiederholungMs);
+        QCOMPARE(Spieler[1].phi0, danach);
+        if (!modal) QTest::mouseRelease(F_Universum->SpinButton1, Qt::LeftButton, {}, QPoint(7, 4));
     }
 };
 
