@@ -1,6 +1,7 @@
 // The fire action and the turn advance.
 #include "../src/RaumschiffThreads/Raumschiff.h"
 #include "../src/Universum/F_Universum.h"
+#include "../src/programm/Threadstart.h"
 #include "Testumgebung.h"
 
 #include <QLabel>
@@ -136,6 +137,24 @@ private Q_SLOTS:
         QCOMPARE(aktuellerSpieler, 1);
         // Called directly, the error comes out of the handler.
         QVERIFY_THROWS_EXCEPTION(Fliesskommaueberlauf, F_Universum->b_neueschiffeClick());
+    }
+
+    // A shot whose thread the system refuses ends as a flight does: deleted, never counted
+    // in, the turn passed; the next shot flies.
+    void flugOhneThread() {
+        Spielumgebung umgebung;
+        meldeAnMitWerten(1);
+        meldeAnMitWerten(2, 400, 300);
+        const auto zurueck = qScopeGuard([] { Threadstarter = [](QThread& t) { t.start(); }; });
+        Threadstarter = [](QThread&) {};
+        F_Universum->b_neueschiffeClick();
+        QVERIFY(fluege().empty());
+        QCOMPARE(aktuellerSpieler, 2);
+        QCOMPARE(RaketenImOrbit, 0);
+        Threadstarter = [](QThread& t) { t.start(); };
+        F_Universum->b_neueschiffeClick();
+        QCOMPARE(int(fluege().size()), 1);
+        QCOMPARE(aktuellerSpieler, 1);
     }
 
     // Firing never waits for the earlier shots.

@@ -1,11 +1,13 @@
 // Station destruction and debris: the blast, the cloud's set-up, its steps with
 // the pixel restoring rule, the turn and the round-end timer.
+#include "../src/Auswertungsunit/Auswertung.h"
 #include "../src/RaumschiffThreads/Gravitation.h"
 #include "../src/RaumschiffThreads/Raumschiff.h"
 #include "../src/RaumschiffThreads/Truemmer.h"
 #include "../src/Titel/Willkommen.h"
 #include "../src/Universum/F_Universum.h"
 #include "../src/programm/Runden.h"
+#include "../src/programm/Threadstart.h"
 #include "Testumgebung.h"
 
 #include <QLabel>
@@ -299,7 +301,8 @@ private Q_SLOTS:
     }
 
     // The victim held the turn and its speed edit holds 1e400: the destruction completes,
-    // the failed fire action changes nothing, and the error box comes after the step.
+    // nothing of the failing edit is stored, nothing is launched, the turn passes all the same,
+    // the error box comes after the step, and the survivor gets the bonus.
     void ueberlaufImFeuerDerZerstoerung() {
         Umgebung umgebung;
         meldeAn(1, 200, 200);
@@ -317,13 +320,35 @@ private Q_SLOTS:
         QVERIFY(!Spieler[1].aktiv);
         QCOMPARE(Spieleranzahl, 1);
         QVERIFY(F_Universum->tim_auswertung->isActive());
-        QCOMPARE(aktuellerSpieler, 1); // no turn change
-        QCOMPARE(Spieler[1].v0, 3.0);  // no value stored
+        QCOMPARE(aktuellerSpieler, 2);
+        QCOMPARE(F_Universum->L_Spielername->text(), QStringLiteral("Spieler grün"));
+        QCOMPARE(Spieler[1].v0, 3.0); // no value stored
+        for (QThread* t : F_Universum->Verteiler().Threads())
+            QVERIFY(t == &r || !qobject_cast<TRaumschiff*>(t)); // launched nothing
         QCOMPARE(Spieler[2].Punkte, 20);
         QVERIFY(umgebung.fehler.isEmpty()); // not inside the step
         F_Universum->tim_auswertung->stop();
         QCoreApplication::processEvents();
         QCOMPARE(umgebung.fehler, QStringList{QStringLiteral("Überlauf bei Fließkommaoperation.")});
+        Auswertung->FormShow();
+        QCOMPARE(Spieler[2].Punkte, 62);
+        QCOMPARE(F_Universum->Statustext(1),
+                 QStringLiteral("Spieler grün hat überlebt! (42 Bonuspunkte)"));
+    }
+
+    // A cloud whose thread the system refuses is gone at once; the destruction completes.
+    void wolkeOhneThread() {
+        Umgebung umgebung;
+        meldeAn(1, 200, 200);
+        meldeAn(2, 600, 400);
+        aktuellerSpieler = 2;
+        const auto zurueck = qScopeGuard([] { Threadstarter = [](QThread& t) { t.start(); }; });
+        Threadstarter = [](QThread&) {};
+        F_Universum->LoescheSpieler(1, 1, 0);
+        QCOMPARE(F_Universum->Verteiler().Anzahl(), std::size_t(0));
+        QVERIFY(!Spieler[1].aktiv);
+        QCOMPARE(Spieleranzahl, 1);
+        F_Universum->tim_auswertung->stop();
     }
 };
 
