@@ -1,6 +1,7 @@
 // The battlefield's picture: stars, planets and stations at their pixels, and the status bar.
 #include "../src/Titel/Willkommen.h"
 #include "../src/Universum/F_Universum.h"
+#include "../src/Universum/Statuszeile.h"
 #include "Testumgebung.h"
 
 #include <QLabel>
@@ -185,6 +186,28 @@ private Q_SLOTS:
         RaketenImOrbit = anzahl;
         F_Universum->orbitinfo();
         QCOMPARE(F_Universum->Statustext(0), text);
+    }
+
+    // The count fits the 100-pixel panel whole, in the font the bar really draws with.
+    void orbitinfoPasstInsFeld_data() {
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("12") << 12;
+        QTest::newRow("123") << 123;
+        QTest::newRow("999") << 999;
+    }
+    void orbitinfoPasstInsFeld() {
+        QFETCH(int, anzahl);
+        Spielumgebung umgebung;
+        RaketenImOrbit = anzahl;
+        F_Universum->orbitinfo();
+        const TStatuszeile* zeile = F_Universum->Statuszeile;
+        const int breite = zeile->fontMetrics().horizontalAdvance(F_Universum->Statustext(0));
+        const QRect feld = TStatuszeile::Textfeld(0, zeile->size());
+        QVERIFY2(breite <= feld.width(), qPrintable(QStringLiteral("%1 > %2 (%3)")
+                                                        .arg(breite)
+                                                        .arg(feld.width())
+                                                        .arg(QFontInfo(zeile->font()).family())));
+        QCOMPARE(zeile->font().pixelSize(), 11);
     }
 
     void fensterUndSteuerpult() {
