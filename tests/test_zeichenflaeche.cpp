@@ -139,17 +139,19 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("y1");
         QTest::addColumn<int>("breite");
         QTest::addColumn<bool>("sichtbar");
+        QTest::addColumn<int>("bedeckt"); // pixels of the picture inside the box
         constexpr qint64 max32 = std::numeric_limits<std::int32_t>::max();
         constexpr qint64 min32 = std::numeric_limits<std::int32_t>::min();
         constexpr qint64 max64 = std::numeric_limits<std::int64_t>::max();
-        QTest::newRow("quer durch 32 bit") << min32 << qint64(5) << max32 << qint64(5) << 1 << true;
-        QTest::newRow("diagonal 32 bit") << min32 << min32 << max32 << max32 << 1 << true;
-        QTest::newRow("breit quer") << min32 << qint64(5) << max32 << qint64(6) << 3 << true;
+        QTest::newRow("quer durch 32 bit")
+            << min32 << qint64(5) << max32 << qint64(5) << 1 << true << 0;
+        QTest::newRow("diagonal 32 bit") << min32 << min32 << max32 << max32 << 1 << true << 256;
+        QTest::newRow("breit quer") << min32 << qint64(5) << max32 << qint64(6) << 3 << true << 16;
         QTest::newRow("ende jenseits 32 bit")
-            << qint64(5) << qint64(5) << max32 + 1 << qint64(5) << 1 << false;
-        QTest::newRow("64 bit") << qint64(0) << qint64(0) << max64 << max64 << 3 << false;
+            << qint64(5) << qint64(5) << max32 + 1 << qint64(5) << 1 << false << 0;
+        QTest::newRow("64 bit") << qint64(0) << qint64(0) << max64 << max64 << 3 << false << 0;
         QTest::newRow("weit daneben")
-            << qint64(-5000000) << qint64(-7) << qint64(5000000) << qint64(-3) << 1 << false;
+            << qint64(-5000000) << qint64(-7) << qint64(5000000) << qint64(-3) << 1 << false << 0;
     }
     void extremeKoordinaten() {
         QFETCH(qint64, x0);
@@ -158,14 +160,25 @@ private Q_SLOTS:
         QFETCH(qint64, y1);
         QFETCH(int, breite);
         QFETCH(bool, sichtbar);
+        QFETCH(int, bedeckt);
         Zeichenflaeche f(QSize(16, 16));
         f.setzeStiftbreite(breite);
         f.setzeStiftfarbe(Farbe::Weiss);
         f.moveTo(x0, y0);
         f.lineTo(x1, y1);
         QCOMPARE(zaehle(f, Farbe::Weiss) > 0, sichtbar);
-        f.ellipse(x0, y0, x1, y1);
-        f.zeichneBildGestreckt(x0, y0, x1, y1, QImage(4, 4, QImage::Format_RGB32));
+        // Ellipse and stretched picture cover what of their box lies on the picture, and
+        // nothing else: no wrap-around onto the screen.
+        Zeichenflaeche e(QSize(16, 16));
+        e.setzeStiftfarbe(Farbe::Weiss);
+        e.setzePinselfarbe(Farbe::Gelb);
+        e.ellipse(x0, y0, x1, y1);
+        QCOMPARE(zaehle(e, Farbe::Weiss) + zaehle(e, Farbe::Gelb), bedeckt);
+        Zeichenflaeche g(QSize(16, 16));
+        QImage rot(4, 4, QImage::Format_RGB32);
+        rot.fill(alsQRgb(Farbe::Rot));
+        g.zeichneBildGestreckt(x0, y0, x1, y1, rot);
+        QCOMPARE(zaehle(g, Farbe::Rot), bedeckt);
     }
 
     void fuellenBisRand() {
