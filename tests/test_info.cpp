@@ -5,6 +5,8 @@
 #include "../src/info/f_info.h"
 #include "Testumgebung.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -12,6 +14,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -68,6 +73,9 @@ void druckeAlsPdf(const QString& datei) {
 
 class TestInfo : public QObject {
     Q_OBJECT
+    // The real error box, before any test environment records errors instead.
+    std::function<void(const QString&)> m_fehlerbox = Fehlermeldung;
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(ohneDruckserver);
@@ -114,6 +122,31 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Delete);
         QCOMPARE(edit->toPlainText(), Anleitungstext());
         f_info->hide();
+    }
+
+    // The info window is the welcome window's, and an error box the window's it came from;
+    // a box shows its text as it stands.
+    void fensterGehoerenZusammen() {
+        Spielumgebung umgebung;
+        Willkommen->show();
+        f_info->show();
+        f_info->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f_info));
+        QCOMPARE(f_info->windowHandle()->transientParent(), Willkommen->windowHandle());
+        QWindow* besitzer = nullptr;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                besitzer = box->windowHandle()->transientParent();
+                format = box->textFormat();
+                box->accept();
+            }
+        });
+        m_fehlerbox(QStringLiteral("<b>Fehler</b>"));
+        QCOMPARE(besitzer, f_info->windowHandle());
+        QCOMPARE(format, Qt::PlainText);
+        f_info->hide();
+        Willkommen->hide();
     }
 
     // "&Info" and "o&k" alternate any number of times; neither Escape nor Enter in the text

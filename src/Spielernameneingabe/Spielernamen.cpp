@@ -60,8 +60,9 @@ TSpielernamen::TSpielernamen(QWidget* parent)
     Zentriere(this);
 }
 
-void TSpielernamen::showEvent(QShowEvent*) {
-    WaehleFokusTextAus(this);
+void TSpielernamen::showEvent(QShowEvent* e) {
+    // Opening, not coming back from the minimised state.
+    if (!e->spontaneous()) WaehleFokusTextAus(this);
     if (Auswertung) Hintergrund->setPixmap(QPixmap::fromImage(Auswertung->Hintergrundbild()));
 }
 

@@ -113,8 +113,9 @@ void TF_Universum::resizeEvent(QResizeEvent*) {
     Sicher([&] { ZeichnePlanetenNeu(); });
 }
 
-void TF_Universum::showEvent(QShowEvent*) {
-    WaehleFokusTextAus(this);
+void TF_Universum::showEvent(QShowEvent* e) {
+    // Opening, not coming back from the minimised state.
+    if (!e->spontaneous()) WaehleFokusTextAus(this);
     m_flaeche.setzeGroesse(size());
     Sicher([&] { ZeichnePlanetenNeu(); });
 }
