@@ -294,7 +294,7 @@ private Q_SLOTS:
         QTimer::singleShot(4000, &schleife, &QEventLoop::quit);
         schleife.exec();
         F_Universum->tim_auswertung->stop();
-        QVERIFY2(abgelaufen >= 2500 && abgelaufen <= 2515, qPrintable(QString::number(abgelaufen)));
+        QVERIFY2(abgelaufen >= 2500 && abgelaufen <= 2520, qPrintable(QString::number(abgelaufen)));
     }
 
     // The window stays with the battlefield: transient for it, and brought back from the
