@@ -1,5 +1,5 @@
 // The battlefield's drawing surface: the pen semantics the game's drawing relies on.
-#include "../src/Universum/Zeichenflaeche.h"
+#include "../src/programm/Zeichenflaeche.h"
 
 #include <QtTest>
 #include <limits>
