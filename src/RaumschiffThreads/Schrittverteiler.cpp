@@ -97,13 +97,15 @@ bool TSchrittverteiler::SchlafeBisNaechsterTakt() {
 }
 
 void TSchrittverteiler::Anmelden(QThread* t) {
-    std::lock_guard sperre(m_mutex);
-    m_threads.push_back(t);
-}
-
-void TSchrittverteiler::Abmelden(QThread* t) {
-    std::lock_guard sperre(m_mutex);
-    m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), t), m_threads.end());
+    {
+        std::lock_guard sperre(m_mutex);
+        m_threads.push_back(t);
+    }
+    // Bound to the register: should the thread outlive it, the watch simply ends.
+    connect(t, &QObject::destroyed, this, [this, t] {
+        std::lock_guard sperre(m_mutex);
+        m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), t), m_threads.end());
+    });
 }
 
 std::size_t TSchrittverteiler::Anzahl() const {
@@ -127,9 +129,5 @@ void TSchrittverteiler::Beenden(QObject* benachrichtigt) {
     m_wecker.notify_all();
     // Every worker now runs to its end without waiting on this thread.
     for (QThread* t : Threads()) t->wait();
-    // Their termination notifications would name deleted objects.
     if (benachrichtigt) QCoreApplication::removePostedEvents(benachrichtigt, QEvent::MetaCall);
-    for (QThread* t : Threads()) delete t; // each one leaves the register in its destructor
-    std::lock_guard sperre(m_mutex);
-    m_threads.clear();
 }

@@ -10,9 +10,12 @@
 // to Wiederkehrfrist for its next request instead of putting the user-interface thread to
 // sleep and having it woken again, which costs a lone projectile nine tenths of its speed.
 //
-// At the end of the battlefield's life Beenden() stops every thread: no step runs any more,
-// waiting and sleeping workers are released, every thread is waited for and deleted. Since
-// no worker then waits on the user-interface thread, waiting for them cannot deadlock.
+// The register only watches the threads; it owns none. A thread belongs to the battlefield
+// (its parent) and is deleted by its termination handler (deleteLater), or with the
+// battlefield at the program's end. Before that, Beenden() stops every thread the way a
+// worker thread is stopped cleanly: raise the flag, wake every waiting or sleeping worker,
+// wait for each. Since no worker then waits on the user-interface thread, waiting for them
+// cannot deadlock.
 #include <QObject>
 #include <atomic>
 #include <chrono>
@@ -50,17 +53,16 @@ public:
     // the program is ending.
     bool SchlafeBisNaechsterTakt();
 
-    // User-interface thread: a thread object is born / deleted.
+    // User-interface thread: watches a thread object from its birth until it is deleted.
     void Anmelden(QThread* t);
-    void Abmelden(QThread* t);
     // Thread objects not yet deleted.
     std::size_t Anzahl() const;
     std::vector<QThread*> Threads() const;
 
-    // User-interface thread. Stops and deletes every registered thread (all of them are
-    // self-deleting objects on the heap); further requests return false at once. The
-    // termination notifications of the stopped threads, posted to benachrichtigt, are dropped
-    // with them: call this only when that object's life is ending too.
+    // User-interface thread. Stops every registered thread and waits for it; further requests
+    // return false at once. The termination notifications of the stopped threads, posted to
+    // benachrichtigt, are dropped: nothing is drawn any more, and the threads go with their
+    // parent. Call this only when that object's life is ending too.
     void Beenden(QObject* benachrichtigt);
     bool Beendet() const { return m_ende.load(); }
 
