@@ -1,13 +1,41 @@
 #include "Zeichenflaeche.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
 
 constexpr std::int64_t Min32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Max32 = std::numeric_limits<std::int32_t>::max();
+
+// Fills at memory speed. A picture larger than a processor's cache is filled with stores
+// that go past it, so the processor need not read what is about to be overwritten.
+void fuelleSpeicher(std::uint32_t* anfang, std::size_t anzahl, std::uint32_t wert) {
+#if defined(__SSE2__)
+    constexpr std::size_t Cachegroesse = std::size_t(16) << 20; // bytes
+    if (anzahl * sizeof(std::uint32_t) <= Cachegroesse) {
+        std::fill(anfang, anfang + anzahl, wert);
+        return;
+    }
+    while (anzahl > 0 && reinterpret_cast<std::uintptr_t>(anfang) % 16 != 0) {
+        *anfang++ = wert;
+        --anzahl;
+    }
+    const __m128i vier = _mm_set1_epi32(static_cast<int>(wert));
+    auto* block = reinterpret_cast<__m128i*>(anfang);
+    const std::size_t bloecke = anzahl / 4;
+    for (std::size_t k = 0; k < bloecke; ++k) _mm_stream_si128(block + k, vier);
+    _mm_sfence();
+    anfang += bloecke * 4;
+    anzahl -= bloecke * 4;
+#endif
+    std::fill(anfang, anfang + anzahl, wert);
+}
 
 bool im32BitBereich(std::int64_t v) {
     return v >= Min32 && v <= Max32;
@@ -274,7 +302,7 @@ void Zeichenflaeche::fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand
     // the search through the whole picture when the border colour is fuchsia.
     const bool ohneRand = grenze == FuchsiaRgb && !m_fuchsiaMoeglich;
     if (ohneRand || std::find(bits, const_cast<std::uint32_t*>(ende), grenze) == ende) {
-        std::fill(bits, bits + std::size_t(h) * zeile, fuellung);
+        fuelleSpeicher(bits, std::size_t(h) * zeile, fuellung);
         m_fuchsiaMoeglich = fuellung == FuchsiaRgb;
         markiere(m_bild.rect());
         return;
