@@ -26,8 +26,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -670,8 +670,7 @@ void szenarien() {
         std::printf("50 projectiles:               %8.0f steps/s  (target >= 300000, ratio %.2f); "
                     "slowest %.3f, fastest %.3f of the mean (target within 0.9..1.1); "
                     "process CPU %.2f cores (target <= 2)\n",
-                    ohneWolken.gesamt, ohneWolken.gesamt / 300000, minAnteil, maxAnteil,
-                    cpu / 3);
+                    ohneWolken.gesamt, ohneWolken.gesamt / 300000, minAnteil, maxAnteil, cpu / 3);
         std::printf("50 projectiles + 10 clouds:   %8.0f projectile steps/s, %.3f of the "
                     "throughput without clouds (target >= 0.9, three phases each, "
                     "interleaved); clouds %.0f steps/s\n",

@@ -214,18 +214,30 @@ private Q_SLOTS:
         f.setzeStiftfarbe(Farbe::Fuchsia);
         f.setzePinselfarbe(Farbe::Fuchsia);
         switch (weg) {
-        case 0: f.setzePixel(10, 10, Farbe::Fuchsia); break;
-        case 1: f.moveTo(10, 10), f.lineTo(11, 10); break;
-        case 2: f.setzeStiftbreite(3), f.moveTo(10, 10), f.lineTo(10, 10); break;
-        case 3: f.ellipse(9, 9, 12, 12); break;
+        case 0:
+            f.setzePixel(10, 10, Farbe::Fuchsia);
+            break;
+        case 1:
+            f.moveTo(10, 10), f.lineTo(11, 10);
+            break;
+        case 2:
+            f.setzeStiftbreite(3), f.moveTo(10, 10), f.lineTo(10, 10);
+            break;
+        case 3:
+            f.ellipse(9, 9, 12, 12);
+            break;
         case 4:
             f.setzePixel(10, 10, Farbe::Weiss);
             f.setzeStiftfarbe(Farbe::Lime);
             f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
             f.moveTo(10, 10), f.lineTo(11, 10);
             break;
-        case 5: f.zeichneBild(10, 10, bild); break;
-        case 6: f.zeichneBildGestreckt(10, 10, 13, 13, bild); break;
+        case 5:
+            f.zeichneBild(10, 10, bild);
+            break;
+        case 6:
+            f.zeichneBildGestreckt(10, 10, 13, 13, bild);
+            break;
         case 7:
             f.setzePixel(0, 0, Farbe::Weiss); // the border of this fill is white
             f.fuelleBisRand(10, 10, Farbe::Weiss);

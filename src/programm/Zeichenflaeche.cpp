@@ -367,8 +367,8 @@ void Zeichenflaeche::zeichneBildGestreckt(std::int64_t links, std::int64_t oben,
         spalten[std::size_t(x - ziel.left())] = quelle2(x - links, q.width(), zw);
     std::uint32_t fuchsia = 0;
     for (int y = ziel.top(); y <= ziel.bottom(); ++y) {
-        const auto* qzeile =
-            reinterpret_cast<const std::uint32_t*>(q.constScanLine(quelle2(y - oben, q.height(), zh)));
+        const auto* qzeile = reinterpret_cast<const std::uint32_t*>(
+            q.constScanLine(quelle2(y - oben, q.height(), zh)));
         auto* zeile = m_pixel + y * m_zeile + ziel.left();
         for (std::size_t k = 0; k < spalten.size(); ++k) {
             const std::uint32_t p = qzeile[spalten[k]] | 0xFF000000u;
