@@ -8,7 +8,6 @@
 #include <QThread>
 #include <algorithm>
 #include <climits>
-#include <thread>
 #if defined(__linux__)
 #include <linux/futex.h>
 #include <sys/syscall.h>
