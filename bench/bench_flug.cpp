@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -183,6 +184,24 @@ void BM_Anziehungsschritt_8Planeten(benchmark::State& state) {
 }
 BENCHMARK(BM_Anziehungsschritt_8Planeten);
 
+// As a flight uses it: each step starts where the last one ended, so the steps wait on each
+// other instead of overlapping in the processor.
+void BM_Anziehungsschritt_8Planeten_Kette(benchmark::State& state) {
+    baueSystem();
+    const double r = 150, v = std::sqrt(Planeten[1].Masse / r);
+    double x = MitteX + r, y = MitteY, vx = 0, vy = -v;
+    Abstaende r2;
+    for (auto _ : state) {
+        Anziehungsschritt(x, y, vx, vy, r2);
+        x += vx;
+        y += vy;
+    }
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(y);
+    state.SetLabel("dependent steps of one body on its orbit");
+}
+BENCHMARK(BM_Anziehungsschritt_8Planeten_Kette);
+
 void BM_RaumschiffSchritt_1920x1080(benchmark::State& state) {
     baueSystem();
     baueSpieler();
@@ -203,6 +222,31 @@ void BM_RaumschiffSchritt_1920x1080(benchmark::State& state) {
     F_Universum->Flaeche().nimmVeraendert();
 }
 BENCHMARK(BM_RaumschiffSchritt_1920x1080);
+
+// One reading of the real clock, as every flight step takes it.
+void BM_Uhrzeit(benchmark::State& state) {
+    Uhr::setzeTestzeit(-1);
+    for (auto _ : state) benchmark::DoNotOptimize(Uhr::Uhrzeit());
+    state.SetLabel("real clock");
+}
+BENCHMARK(BM_Uhrzeit);
+
+// The same with the real clock, which every step reads.
+void BM_RaumschiffSchritt_1920x1080_echteUhr(benchmark::State& state) {
+    baueSystem();
+    baueSpieler();
+    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
+    Uhr::setzeTestzeit(-1);
+    TRaumschiff r(1, std::sqrt(Planeten[1].Masse / 200), MitteX + 200, MitteY, 90,
+                  Spieler[1].Farbe);
+    r.Vorbereiten();
+    r.Startzeit = 0; // long past: every step is carried out
+    for (auto _ : state) r.Schritt();
+    state.counters["imFlug"] = r.imFlug;
+    state.SetLabel("real clock; target < 350 ns");
+    F_Universum->Flaeche().nimmVeraendert();
+}
+BENCHMARK(BM_RaumschiffSchritt_1920x1080_echteUhr);
 
 void BM_TruemmerSchritt_150Teile(benchmark::State& state) {
     baueSystem();
@@ -232,10 +276,46 @@ void BM_TruemmerSchritt_150Teile(benchmark::State& state) {
 }
 BENCHMARK(BM_TruemmerSchritt_150Teile);
 
+// The same with the real clock; the last step's reading is forgotten, so every step moves.
+void BM_TruemmerSchritt_150Teile_echteUhr(benchmark::State& state) {
+    baueSystem();
+    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
+    Uhr::setzeTestzeit(-1);
+    Zufallskeim = 12345;
+    TTruemmer t(Farbe::Gelb, 10, 0, MitteX + 300, MitteY);
+    const auto anfang = t.Teile;
+    int lebend = 0;
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        t.letzteZeit = 0;
+        t.Schritt();
+        if (++n % 64 == 0) {
+            state.PauseTiming();
+            lebend = int(std::count_if(t.Teile.begin(), t.Teile.end(),
+                                       [](const TTruemmerteil& k) { return k.lebt; }));
+            t.Teile = anfang;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["lebend"] = lebend;
+    state.SetLabel("real clock; target < 8 us");
+    F_Universum->Flaeche().nimmVeraendert();
+}
+BENCHMARK(BM_TruemmerSchritt_150Teile_echteUhr);
+
+// Painting waits on the display server: only an exposed window paints at all.
+void zeigeUndWarte() {
+    F_Universum->show();
+    const auto ende = Uhrwerk::now() + std::chrono::seconds(10);
+    while ((!F_Universum->windowHandle() || !F_Universum->windowHandle()->isExposed()) &&
+           Uhrwerk::now() < ende)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
 // The status bar's synchronous repaint, which every hit message costs once.
 void BM_slprint_Treffermeldung(benchmark::State& state) {
-    F_Universum->show();
-    QCoreApplication::processEvents();
+    zeigeUndWarte();
     int k = 0;
     for (auto _ : state) {
         F_Universum->slprint(1, QStringLiteral("Spieler rot wurde von Spieler grün getroffen. "
@@ -245,31 +325,29 @@ void BM_slprint_Treffermeldung(benchmark::State& state) {
     F_Universum->hide();
     state.SetLabel("text and synchronous repaint of the status bar");
 }
-BENCHMARK(BM_slprint_Treffermeldung);
+BENCHMARK(BM_slprint_Treffermeldung)->UseRealTime();
 
 // One frame that repaints the whole 1920 x 1080 battlefield, as the frame timer does once the
 // rectangles touched since the last frame span the window (clouds spread all over it).
 void BM_Bild_ganzesFenster_1920x1080(benchmark::State& state) {
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
     F_Universum->setGeometry(0, 0, 1920, 1080);
-    F_Universum->show();
-    QCoreApplication::processEvents();
+    zeigeUndWarte();
     for (auto _ : state) F_Universum->repaint(0, 0, 1920, 1080);
     F_Universum->hide();
     state.SetLabel("synchronous repaint of the whole window");
 }
-BENCHMARK(BM_Bild_ganzesFenster_1920x1080);
+BENCHMARK(BM_Bild_ganzesFenster_1920x1080)->UseRealTime();
 
 void BM_Bild_Bahnen_600x600(benchmark::State& state) {
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
     F_Universum->setGeometry(0, 0, 1920, 1080);
-    F_Universum->show();
-    QCoreApplication::processEvents();
+    zeigeUndWarte();
     for (auto _ : state) F_Universum->repaint(660, 240, 600, 600);
     F_Universum->hide();
     state.SetLabel("the orbits' region only");
 }
-BENCHMARK(BM_Bild_Bahnen_600x600);
+BENCHMARK(BM_Bild_Bahnen_600x600)->UseRealTime();
 
 void BM_Trefferschritt_ohneStatusbalken(benchmark::State& state) {
     // Building the hit message alone, for comparison with the repaint above.
@@ -559,9 +637,14 @@ void szenarien() {
     zeigeSchlachtfeld();
 
     {
+        // Three phases, for the spread of a lone flight's pace.
         auto f = starteFluege(1);
-        const auto d = messe(f, {}, 2000);
-        std::printf("1 projectile:                 %8.0f steps/s  (target >= 40000)\n", d.gesamt);
+        std::vector<double> phasen;
+        for (int k = 0; k < 3; ++k) phasen.push_back(messe(f, {}, 1000).gesamt);
+        std::sort(phasen.begin(), phasen.end());
+        std::printf("1 projectile:                 %8.0f steps/s median, min %.0f (target >= "
+                    "600000, ratio %.2f); spread max/min %.2f (target <= 1.20)\n",
+                    phasen[1], phasen[0], phasen[1] / 600000, phasen[2] / phasen[0]);
         alleAbbrechen();
     }
     Durchsatz ohneWolken;
@@ -570,10 +653,11 @@ void szenarien() {
         // pass for the clouds' cost: the same 50 flights alone, with 10 clouds, alone, ...
         auto f = starteFluege(50);
         double allein = 0, mitWolken = 0, wolkenschritte = 0;
-        double minAnteil = 1, maxAnteil = 1;
+        double minAnteil = 1, maxAnteil = 1, cpu = 0;
         for (int runde = 0; runde < 3; ++runde) {
             const auto a = messe(f, {}, 1000);
             allein += a.gesamt;
+            cpu += a.uiAuslastung;
             minAnteil = std::min(minAnteil, a.minAnteil);
             maxAnteil = std::max(maxAnteil, a.maxAnteil);
             auto w = starteWolken(10);
@@ -583,9 +667,10 @@ void szenarien() {
             beendeWolken(w);
         }
         ohneWolken.gesamt = allein / 3;
-        std::printf("50 projectiles:               %8.0f steps/s  (target >= 120000); "
-                    "slowest %.3f, fastest %.3f of the mean (target within 0.9..1.1)\n",
-                    ohneWolken.gesamt, minAnteil, maxAnteil);
+        std::printf("50 projectiles:               %8.0f steps/s  (target >= 300000, ratio %.2f); "
+                    "slowest %.3f, fastest %.3f of the mean (target within 0.9..1.1); "
+                    "process CPU %.2f cores (target <= 2)\n",
+                    ohneWolken.gesamt, ohneWolken.gesamt / 300000, minAnteil, maxAnteil, cpu / 3);
         std::printf("50 projectiles + 10 clouds:   %8.0f projectile steps/s, %.3f of the "
                     "throughput without clouds (target >= 0.9, three phases each, "
                     "interleaved); clouds %.0f steps/s\n",

@@ -1,11 +1,19 @@
-// Round generation with its full redraw on a full-HD battlefield, and the redraw alone.
+// Round generation with its full redraw, and the redraw alone. On a shown window with its
+// first frame, at full HD and at 4K (run on a display of that size, such as Xvfb), and on the
+// worst case of eight planets of the largest radius.
+#include "../src/RaumschiffThreads/Planeten.h"
 #include "../src/Spielernameneingabe/Spieler.h"
 #include "../src/Universum/F_Universum.h"
+#include "../src/programm/Zufall.h"
 #include "Benchumgebung.h"
+
+#include <QElapsedTimer>
+#include <QWindow>
+#include <cmath>
 
 namespace {
 
-void vorbereiten() {
+void vorbereiten(int breite = 1920, int hoehe = 1080) {
     for (int i = 1; i <= MaxSpieler; ++i) {
         TSpieler& s = Spieler[std::size_t(i)];
         s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
@@ -15,14 +23,84 @@ void vorbereiten() {
         s.v0 = 5;
     }
     Spieleranzahl = MaxSpieler;
-    F_Universum->resize(1920, 1080);
+    F_Universum->resize(breite, hoehe);
+}
+
+// Shown, exposed and at the size asked for; false when the display cannot hold it.
+bool zeige(int breite, int hoehe) {
+    vorbereiten(breite, hoehe);
+    F_Universum->setGeometry(0, 0, breite, hoehe);
+    F_Universum->show();
+    QElapsedTimer uhr;
+    uhr.start();
+    while ((!F_Universum->windowHandle() || !F_Universum->windowHandle()->isExposed() ||
+            F_Universum->size() != QSize(breite, hoehe)) &&
+           uhr.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return F_Universum->size() == QSize(breite, hoehe);
+}
+
+// What the frame timer does next: the changed tiles repainted, here at once.
+void ersterFrame() {
+    F_Universum->repaint(F_Universum->Flaeche().nimmVeraendert());
 }
 
 void NeuesSpiel(benchmark::State& state) {
     vorbereiten();
     for (auto _ : state) F_Universum->NeuesSpiel();
+    state.SetLabel("hidden window, full HD");
 }
 BENCHMARK(NeuesSpiel)->Unit(benchmark::kMillisecond);
+
+void NeuesSpiel_gezeigt(benchmark::State& state) {
+    const int b = int(state.range(0)), h = int(state.range(1));
+    if (!zeige(b, h)) {
+        state.SkipWithError("the display is smaller than the window");
+        return;
+    }
+    for (auto _ : state) {
+        F_Universum->NeuesSpiel();
+        ersterFrame();
+    }
+    F_Universum->hide();
+    state.SetLabel("shown, with its first frame; target < 5 ms at 3840 x 2160");
+}
+BENCHMARK(NeuesSpiel_gezeigt)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The clear and the redraw of a round with eight planets of the largest radius the
+// generation gives (4 % of the diagonal and 10 px), spread over the window.
+void Runde_schlimmsterFall(benchmark::State& state) {
+    const int b = int(state.range(0)), h = int(state.range(1));
+    if (!zeige(b, h)) {
+        state.SkipWithError("the display is smaller than the window");
+        return;
+    }
+    F_Universum->NeuesSpiel();
+    const int radius = int(10 + 0.04 * std::hypot(b, h));
+    Planetenanzahl = 8;
+    for (int p = 1; p <= 8; ++p)
+        Planeten[std::size_t(p)] = TPlanet{b * (0.1 + 0.1 * p), h * (p % 2 ? 0.3 : 0.7),
+                                           radius * radius * radius * 0.05, radius, p % 5};
+    Zeichenflaeche& f = F_Universum->Flaeche();
+    for (auto _ : state) {
+        f.setzePinselfarbe(Farbe::Schwarz);
+        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        F_Universum->ZeichnePlanetenNeu();
+        ersterFrame();
+    }
+    F_Universum->hide();
+    state.SetLabel("8 planets of radius " + std::to_string(radius) + ", first frame");
+}
+BENCHMARK(Runde_schlimmsterFall)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void ZeichnePlanetenNeu(benchmark::State& state) {
     vorbereiten();

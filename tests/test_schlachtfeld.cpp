@@ -65,9 +65,9 @@ private Q_SLOTS:
         QCOMPARE(flaeche().pixel(90, 189), Farbe::Weiss);
         QCOMPARE(flaeche().pixel(110, 200), Farbe::Weiss);
         QCOMPARE(flaeche().pixel(100, 210), Farbe::Weiss);
-        // Nearest source pixel: the square's centre shows the picture's centre.
+        // Nearest source pixel: the one under the target pixel's centre, 10.5 * 125 / 20.
         const QImage& erde = Willkommen->Bild(TWillkommen::Erde_);
-        QCOMPARE(flaeche().pixel(100, 200), ausQRgb(erde.pixel(62, 62)));
+        QCOMPARE(flaeche().pixel(100, 200), ausQRgb(erde.pixel(65, 65)));
         const QImage vorher = flaeche().bild().copy();
         F_Universum->ZeichnePlanetNeu(0);
         F_Universum->ZeichnePlanetNeu(2);
@@ -149,8 +149,8 @@ private Q_SLOTS:
             const auto l = std::nearbyint(pl.x - pl.Radius), t = std::nearbyint(pl.y - pl.Radius);
             const auto seite = std::nearbyint(pl.x + pl.Radius) - l;
             const int mx = int(l + seite / 2), my = int(t + seite / 2);
-            const int sx = int((mx - l) * bild.width() / seite),
-                      sy = int((my - t) * bild.height() / seite);
+            const int sx = int((mx - l + 0.5) * bild.width() / seite),
+                      sy = int((my - t + 0.5) * bild.height() / seite);
             QCOMPARE(flaeche().pixel(mx, my), ausQRgb(bild.pixel(sx, sy)));
         }
         QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Info: vorlanth@example.org"));

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <atomic>
 
 namespace {
@@ -155,6 +156,33 @@ private Q_SLOTS:
         QVERIFY(F_Universum == nullptr);
         QCoreApplication::processEvents(); // nothing left that names a deleted object
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Stopping only waits: the stopped threads stay with the battlefield, their parent, until
+    // it goes, and the register forgets each one as it is deleted.
+    void beendenWartetNurLoeschtNicht() {
+        Spielumgebung umgebung;
+        flaeche().setzeGroesse(QSize(800, 600));
+        meldeAn(1, 100, 300);
+        aktuellerSpieler = 1;
+        feuere(QStringLiteral("0.01"), QStringLiteral("90"));
+        auto* wolke = new TTruemmer(Farbe::Weiss, 5, 0, 400, 300);
+        QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
+        wolke->start();
+        QTRY_COMPARE_WITH_TIMEOUT(RaketenImOrbit, 1, 5000);
+        QList<QPointer<QThread>> threads;
+        for (QThread* t : F_Universum->Verteiler().Threads()) threads << t;
+        QCOMPARE(threads.size(), 2);
+        F_Universum->BeendeAlleThreads();
+        for (const auto& t : threads) {
+            QVERIFY(t);
+            QVERIFY(t->isFinished());
+            QCOMPARE(t->parent(), F_Universum);
+        }
+        delete threads[0].data();
+        QCOMPARE(lebende(), std::size_t(1));
+        umgebung.fenster.reset();
+        QVERIFY(!threads[1]);
     }
 
     // Windows created and destroyed again and again with threads running each time.

@@ -1,5 +1,5 @@
 // The battlefield's drawing surface: the pen semantics the game's drawing relies on.
-#include "../src/Universum/Zeichenflaeche.h"
+#include "../src/programm/Zeichenflaeche.h"
 
 #include <QtTest>
 #include <limits>
@@ -205,6 +205,64 @@ private Q_SLOTS:
         QCOMPARE(zaehle(g, Farbe::Schwarz), 64);
     }
 
+    // However fuchsia comes onto the picture, it still bounds the fill afterwards: the fill's
+    // shortcut for a picture without fuchsia must know about every way of drawing it.
+    void fuchsiaBegrenztFuellung_data() {
+        QTest::addColumn<int>("weg");
+        QTest::newRow("Pixel") << 0;
+        QTest::newRow("duenne Linie") << 1;
+        QTest::newRow("breite Linie") << 2;
+        QTest::newRow("Ellipse") << 3;
+        QTest::newRow("XOR aus Weiss") << 4;
+        QTest::newRow("Bild") << 5;
+        QTest::newRow("gestrecktes Bild") << 6;
+        QTest::newRow("Fuellung in Fuchsia") << 7;
+    }
+    void fuchsiaBegrenztFuellung() {
+        QFETCH(int, weg);
+        Zeichenflaeche f(QSize(20, 20));
+        f.fuelleBisRand(0, 0, Farbe::Fuchsia); // a clean start: nothing fuchsia yet
+        QImage bild(2, 2, QImage::Format_RGB32);
+        bild.fill(alsQRgb(Farbe::Fuchsia));
+        f.setzeStiftfarbe(Farbe::Fuchsia);
+        f.setzePinselfarbe(Farbe::Fuchsia);
+        switch (weg) {
+        case 0:
+            f.setzePixel(10, 10, Farbe::Fuchsia);
+            break;
+        case 1:
+            f.moveTo(10, 10), f.lineTo(11, 10);
+            break;
+        case 2:
+            f.setzeStiftbreite(3), f.moveTo(10, 10), f.lineTo(10, 10);
+            break;
+        case 3:
+            f.ellipse(9, 9, 12, 12);
+            break;
+        case 4:
+            f.setzePixel(10, 10, Farbe::Weiss);
+            f.setzeStiftfarbe(Farbe::Lime);
+            f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+            f.moveTo(10, 10), f.lineTo(11, 10);
+            break;
+        case 5:
+            f.zeichneBild(10, 10, bild);
+            break;
+        case 6:
+            f.zeichneBildGestreckt(10, 10, 13, 13, bild);
+            break;
+        case 7:
+            f.setzePixel(0, 0, Farbe::Weiss); // the border of this fill is white
+            f.fuelleBisRand(10, 10, Farbe::Weiss);
+            break;
+        }
+        QCOMPARE(f.pixel(10, 10), Farbe::Fuchsia);
+        f.setzePinselfarbe(Farbe::Gelb);
+        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(f.pixel(10, 10), Farbe::Fuchsia);
+        QCOMPARE(f.pixel(1, 1), weg == 7 ? Farbe::Fuchsia : Farbe::Gelb);
+    }
+
     void ellipseRingMitFuellung() {
         Zeichenflaeche f(QSize(20, 20));
         f.setzePixel(10, 10, Farbe::Weiss);
@@ -235,6 +293,35 @@ private Q_SLOTS:
         QCOMPARE(f.pixel(2, 8), Farbe::Schwarz);
         f.zeichneBild(-1, -1, quelle); // natural size, clipped
         QCOMPARE(f.pixel(0, 0), Farbe::Weiss);
+    }
+
+    // Each target pixel takes the source pixel under its centre; at natural size that is
+    // the same pixel.
+    void bildGestrecktAusDerMitte_data() {
+        QTest::addColumn<int>("quelle");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QList<int>>("spalten");
+        QTest::newRow("3 auf 2") << 3 << 2 << QList<int>{0, 2};
+        QTest::newRow("3 auf 5") << 3 << 5 << QList<int>{0, 0, 1, 2, 2};
+        QTest::newRow("125 auf 4") << 125 << 4 << QList<int>{15, 46, 78, 109};
+        QTest::newRow("naturgroesse") << 4 << 4 << QList<int>{0, 1, 2, 3};
+        QTest::newRow("vergroessert") << 2 << 5 << QList<int>{0, 0, 1, 1, 1};
+    }
+    void bildGestrecktAusDerMitte() {
+        QFETCH(int, quelle);
+        QFETCH(int, ziel);
+        QFETCH(QList<int>, spalten);
+        // Each source pixel names its column and row.
+        QImage bild(quelle, quelle, QImage::Format_RGB32);
+        for (int y = 0; y < quelle; ++y)
+            for (int x = 0; x < quelle; ++x) bild.setPixel(x, y, qRgb(x, y, 1));
+        Zeichenflaeche f(QSize(ziel + 2, ziel + 2));
+        f.zeichneBildGestreckt(1, 1, 1 + ziel, 1 + ziel, bild);
+        for (int j = 0; j < ziel; ++j) {
+            const QRgb zeile = f.bild().pixel(1, 1 + j), spalte = f.bild().pixel(1 + j, 1);
+            QCOMPARE(qRed(spalte), spalten[j]);
+            QCOMPARE(qGreen(zeile), spalten[j]);
+        }
     }
 
     void groesseBehaeltInhalt() {

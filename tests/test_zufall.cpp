@@ -73,6 +73,15 @@ private Q_SLOTS:
         QTest::newRow("100.5-10") << 100.5 - 10 << qint64(90);
         QTest::newRow("200.5+10") << 200.5 + 10 << qint64(210);
         QTest::newRow("2.5000001") << 2.5000001 << qint64(3);
+        QTest::newRow("knapp unter einhalb") << 0.49999999999999994 << qint64(0);
+        QTest::newRow("-0.5") << -0.5 << qint64(0);
+        QTest::newRow("-1.5") << -1.5 << qint64(-2);
+        QTest::newRow("2^52-0.5") << 4503599627370495.5 << qint64(4503599627370496);
+        QTest::newRow("-(2^52-1.5)") << -4503599627370494.5 << qint64(-4503599627370494);
+        QTest::newRow("2^53+2") << 9007199254740994.0 << qint64(9007199254740994);
+        QTest::newRow("unter 2^63") << 9.2233720368547738e18 << qint64(9223372036854773760);
+        QTest::newRow("2^63") << 9.2233720368547758e18 << std::numeric_limits<qint64>::max();
+        QTest::newRow("-2^63") << -9.2233720368547758e18 << std::numeric_limits<qint64>::min();
         QTest::newRow("riesig") << 1e300 << std::numeric_limits<qint64>::max();
         QTest::newRow("-riesig") << -1e300 << std::numeric_limits<qint64>::min();
         QTest::newRow("nan") << std::nan("") << std::numeric_limits<qint64>::min();

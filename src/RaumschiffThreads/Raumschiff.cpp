@@ -13,13 +13,9 @@
 
 TRaumschiff::TRaumschiff(std::int32_t Schuetze, double v0, double x0, double y0, double phi0,
                          Farbwert Farbe)
-    : v0(v0), x0(x0), y0(y0), phi0(phi0), Schuetze(Schuetze), Farbe(Farbe),
+    : QThread(F_Universum), v0(v0), x0(x0), y0(y0), phi0(phi0), Schuetze(Schuetze), Farbe(Farbe),
       m_universum(F_Universum), m_verteiler(&F_Universum->Verteiler()) {
     m_verteiler->Anmelden(this);
-}
-
-TRaumschiff::~TRaumschiff() {
-    m_verteiler->Abmelden(this);
 }
 
 void TRaumschiff::Vorbereiten() {

@@ -13,10 +13,10 @@ class TRaumschiff final : public QThread {
     Q_OBJECT
 public:
     // User-interface thread. Registers the flight with the battlefield; start() it once its
-    // termination handler is connected. It is deleted by that handler (deleteLater).
+    // termination handler is connected. It is deleted by that handler (deleteLater), or with
+    // the battlefield, its parent.
     TRaumschiff(std::int32_t Schuetze, double v0, double x0, double y0, double phi0,
                 Farbwert Farbe);
-    ~TRaumschiff() override;
 
     // Thread body steps 1 to 3: position, start pixel and velocity from the launch values.
     void Vorbereiten();

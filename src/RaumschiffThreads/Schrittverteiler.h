@@ -10,9 +10,21 @@
 // to Wiederkehrfrist for its next request instead of putting the user-interface thread to
 // sleep and having it woken again, which costs a lone projectile nine tenths of its speed.
 //
-// At the end of the battlefield's life Beenden() stops every thread: no step runs any more,
-// waiting and sleeping workers are released, every thread is waited for and deleted. Since
-// no worker then waits on the user-interface thread, waiting for them cannot deadlock.
+// The hand-back is as cheap: a worker alone in the hop spins up to Spinfrist on its
+// request's state, so the batch hands its step back with one atomic store and no system
+// call. With others in the hop it sleeps at once (a spinner would come back before woken
+// sleepers and take their turns). The batch does not wake a sleeper when its step has run,
+// but notes it; once the queue has run empty, or when the batch hands the event loop its
+// turn, it wakes the first of the noted ones, and every worker woken wakes further noted
+// ones until none is left. Waking a thread costs the waker several microseconds; so the
+// user-interface thread pays for one per round, and the wake-ups spread among the workers.
+//
+// The register only watches the threads; it owns none. A thread belongs to the battlefield
+// (its parent) and is deleted by its termination handler (deleteLater), or with the
+// battlefield at the program's end. Before that, Beenden() stops every thread the way a
+// worker thread is stopped cleanly: raise the flag, wake every waiting or sleeping worker,
+// wait for each. Since no worker then waits on the user-interface thread, waiting for them
+// cannot deadlock.
 #include <QObject>
 #include <atomic>
 #include <chrono>
@@ -20,7 +32,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <semaphore>
 #include <vector>
 
 class QThread;
@@ -31,6 +42,8 @@ public:
     static constexpr std::chrono::microseconds Stapelbudget{1000};
     // How long a batch waits for a worker that said it comes back at once.
     static constexpr std::chrono::microseconds Wiederkehrfrist{20};
+    // How long a worker alone in the hop waits awake for its step.
+    static constexpr std::chrono::microseconds Spinfrist{50};
 
     explicit TSchrittverteiler(QObject* parent = nullptr);
     ~TSchrittverteiler() override;
@@ -50,17 +63,16 @@ public:
     // the program is ending.
     bool SchlafeBisNaechsterTakt();
 
-    // User-interface thread: a thread object is born / deleted.
+    // User-interface thread: watches a thread object from its birth until it is deleted.
     void Anmelden(QThread* t);
-    void Abmelden(QThread* t);
     // Thread objects not yet deleted.
     std::size_t Anzahl() const;
     std::vector<QThread*> Threads() const;
 
-    // User-interface thread. Stops and deletes every registered thread (all of them are
-    // self-deleting objects on the heap); further requests return false at once. The
-    // termination notifications of the stopped threads, posted to benachrichtigt, are dropped
-    // with them: call this only when that object's life is ending too.
+    // User-interface thread. Stops every registered thread and waits for it; further requests
+    // return false at once. The termination notifications of the stopped threads, posted to
+    // benachrichtigt, are dropped: nothing is drawn any more, and the threads go with their
+    // parent. Call this only when that object's life is ending too.
     void Beenden(QObject* benachrichtigt);
     bool Beendet() const { return m_ende.load(); }
 
@@ -68,14 +80,29 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    enum Zustand : std::uint32_t { Wartet, Schlaeft, Fertig };
     struct Auftrag {
         void (*rumpf)(void*) = nullptr;
         void* daten = nullptr;
         bool kommtWieder = false;
         bool ausgefuehrt = false;
-        std::binary_semaphore fertig{0};
+        // Set to Fertig by the user-interface thread, once; the worker owns a from then on.
+        // A sleeping worker sleeps on this word.
+        std::atomic<std::uint32_t> zustand{Wartet};
     };
     bool einreihen(Auftrag& a);
+    void warte(Auftrag& a, bool wach);
+    // Marks a as done; notes its worker when it sleeps. After this a is not touched again:
+    // only the address of its word is used for the wake-up, which does not read it.
+    void gibZurueck(Auftrag* a);
+    // Wakes noted sleepers: until one has been woken (user-interface thread), or all of them.
+    void weckeNotierte(bool bisEinerWach);
+    void weckeRunde();
+
+    std::mutex m_weckMutex;
+    std::vector<std::atomic<std::uint32_t>*> m_notiert; // sleepers whose step has run
+    std::atomic<std::size_t> m_notiertAnzahl{0};
+    std::vector<std::atomic<std::uint32_t>*> m_runde; // noted in this batch, not yet handed on
     void stapelAusfuehren();
 
     mutable std::mutex m_mutex;
@@ -84,5 +111,6 @@ private:
     std::atomic<std::size_t> m_wartend{0}; // its size, to be watched without the lock
     bool m_angestossen = false;            // a batch event is posted and not yet begun
     std::atomic<bool> m_ende{false};
+    std::atomic<std::size_t> m_imVerteiler{0}; // workers between asking and having their step back
     std::vector<QThread*> m_threads;
 };

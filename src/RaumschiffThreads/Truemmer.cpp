@@ -12,7 +12,7 @@
 #include <numbers>
 
 TTruemmer::TTruemmer(Farbwert Farbe, double vx, double vy, double x0, double y0)
-    : vx(vx), vy(vy), x0(x0), y0(y0), Farbe(Farbe), m_universum(F_Universum),
+    : QThread(F_Universum), vx(vx), vy(vy), x0(x0), y0(y0), Farbe(Farbe), m_universum(F_Universum),
       m_verteiler(&F_Universum->Verteiler()) {
     for (TTruemmerteil& t : Teile) {
         const double a = Zufallswert() * 2 * std::numbers::pi;
@@ -25,10 +25,6 @@ TTruemmer::TTruemmer(Farbwert Farbe, double vx, double vy, double x0, double y0)
         t.Untergrund = Farbe::Schwarz;
     }
     m_verteiler->Anmelden(this);
-}
-
-TTruemmer::~TTruemmer() {
-    m_verteiler->Abmelden(this);
 }
 
 void TTruemmer::run() {

@@ -28,9 +28,9 @@ public:
 
     // User-interface thread: stores the values, sets up the particles (two draws of the shared
     // random generator each) and registers the cloud with the battlefield. start() it once its
-    // termination handler is connected; that handler deletes it (deleteLater).
+    // termination handler is connected; that handler deletes it (deleteLater), or the
+    // battlefield, its parent, does.
     TTruemmer(Farbwert Farbe, double vx, double vy, double x0, double y0);
-    ~TTruemmer() override;
 
     // One step of the cloud, on the user-interface thread.
     void Schritt();

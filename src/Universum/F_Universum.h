@@ -10,7 +10,7 @@
 //   Zielen.cpp       rubber-band aiming and the trajectory preview
 //   Rundenende.cpp   the round-end timer
 #include "../RaumschiffThreads/Schrittverteiler.h"
-#include "Zeichenflaeche.h"
+#include "../programm/Zeichenflaeche.h"
 
 #include <QTimer>
 #include <QWidget>

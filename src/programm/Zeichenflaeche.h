@@ -3,7 +3,7 @@
 // pen (colour, width, copy or XOR), lines that cover their start pixel but not their end
 // pixel, so an XOR polyline drawn twice restores every pixel, joints included. Coordinates may
 // lie anywhere in the 64-bit range; what falls outside the picture is ignored.
-#include "../programm/Farben.h"
+#include "Farben.h"
 
 #include <QImage>
 #include <QRect>
@@ -21,6 +21,8 @@ public:
     // Keeps what both sizes share; new area is black.
     void setzeGroesse(QSize groesse);
     QSize groesse() const { return m_bild.size(); }
+    // For reading and painting. The surface writes through a pointer of its own, so a picture
+    // to keep is taken with copy(), never as a shallow copy.
     const QImage& bild() const { return m_bild; }
 
     void setzeStiftfarbe(Farbwert farbe) { m_stiftfarbe = farbe; }
@@ -38,9 +40,18 @@ public:
     // Bounding box with right and bottom exclusive: filled with the brush, outlined with the pen.
     void ellipse(std::int64_t links, std::int64_t oben, std::int64_t rechts, std::int64_t unten);
 
-    void setzePixel(std::int64_t x, std::int64_t y, Farbwert farbe);
+    void setzePixel(std::int64_t x, std::int64_t y, Farbwert farbe) {
+        if (!imBild(x, y)) return;
+        const std::uint32_t rgb = alsQRgb(farbe);
+        if (rgb == FuchsiaRgb) m_fuchsiaMoeglich = true;
+        m_pixel[y * m_zeile + x] = rgb;
+        markiere(int(x), int(y), int(x), int(y));
+    }
     // Outside the picture: Farbe::Ungueltig.
-    Farbwert pixel(std::int64_t x, std::int64_t y) const;
+    Farbwert pixel(std::int64_t x, std::int64_t y) const {
+        if (!imBild(x, y)) return Farbe::Ungueltig;
+        return ausQRgb(m_pixel[y * m_zeile + x]);
+    }
 
     // Fills with the brush everything reachable from (x, y) that is not the border colour.
     void fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand);
@@ -63,6 +74,11 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t FuchsiaRgb = alsQRgb(Farbe::Fuchsia);
+
+    bool imBild(std::int64_t x, std::int64_t y) const {
+        return x >= 0 && y >= 0 && x < m_breite && y < m_hoehe;
+    }
     // Marks the tiles a rectangle of the picture touches; r must lie inside the picture.
     void markiere(int links, int oben, int rechts, int unten) {
         for (int ky = oben / Kachel; ky <= unten / Kachel; ++ky)
@@ -83,6 +99,15 @@ private:
     QRect bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
 
     QImage m_bild;
+    // The picture's pixels, row stride in pixels and size, kept here: the pixel loops must
+    // neither ask the picture for each row nor call out of line for its size.
+    std::uint32_t* m_pixel = nullptr;
+    std::int64_t m_zeile = 0;
+    int m_breite = 0;
+    int m_hoehe = 0;
+    // False only while no fuchsia pixel can be in the picture: then a fill bounded by fuchsia
+    // reaches everything and needs no search for its border.
+    bool m_fuchsiaMoeglich = false;
     Farbwert m_stiftfarbe = Farbe::Schwarz;
     Farbwert m_pinselfarbe = Farbe::Schwarz;
     int m_stiftbreite = 1;

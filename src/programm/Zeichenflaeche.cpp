@@ -1,13 +1,41 @@
 #include "Zeichenflaeche.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace {
 
 constexpr std::int64_t Min32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Max32 = std::numeric_limits<std::int32_t>::max();
+
+// Fills at memory speed. A picture larger than a processor's cache is filled with stores
+// that go past it, so the processor need not read what is about to be overwritten.
+void fuelleSpeicher(std::uint32_t* anfang, std::size_t anzahl, std::uint32_t wert) {
+#if defined(__SSE2__)
+    constexpr std::size_t Cachegroesse = std::size_t(16) << 20; // bytes
+    if (anzahl * sizeof(std::uint32_t) <= Cachegroesse) {
+        std::fill(anfang, anfang + anzahl, wert);
+        return;
+    }
+    while (anzahl > 0 && reinterpret_cast<std::uintptr_t>(anfang) % 16 != 0) {
+        *anfang++ = wert;
+        --anzahl;
+    }
+    const __m128i vier = _mm_set1_epi32(static_cast<int>(wert));
+    auto* block = reinterpret_cast<__m128i*>(anfang);
+    const std::size_t bloecke = anzahl / 4;
+    for (std::size_t k = 0; k < bloecke; ++k) _mm_stream_si128(block + k, vier);
+    _mm_sfence();
+    anfang += bloecke * 4;
+    anzahl -= bloecke * 4;
+#endif
+    std::fill(anfang, anfang + anzahl, wert);
+}
 
 bool im32BitBereich(std::int64_t v) {
     return v >= Min32 && v <= Max32;
@@ -33,6 +61,10 @@ void Zeichenflaeche::setzeGroesse(QSize groesse) {
         std::copy_n(reinterpret_cast<const std::uint32_t*>(m_bild.constScanLine(y)), w,
                     reinterpret_cast<std::uint32_t*>(neu.scanLine(y)));
     m_bild = std::move(neu);
+    m_pixel = reinterpret_cast<std::uint32_t*>(m_bild.bits());
+    m_zeile = m_bild.bytesPerLine() / 4;
+    m_breite = m_bild.width();
+    m_hoehe = m_bild.height();
     m_kachelnX = (m_bild.width() + Kachel - 1) / Kachel;
     m_kacheln.assign(std::size_t(m_kachelnX) * ((m_bild.height() + Kachel - 1) / Kachel), 0);
     markiere(m_bild.rect());
@@ -64,8 +96,8 @@ QRect Zeichenflaeche::bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_
                                      std::int64_t b) const {
     const std::int64_t x0 = std::max<std::int64_t>(l, 0);
     const std::int64_t y0 = std::max<std::int64_t>(t, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(r, m_bild.width());
-    const std::int64_t y1 = std::min<std::int64_t>(b, m_bild.height());
+    const std::int64_t x1 = std::min<std::int64_t>(r, m_breite);
+    const std::int64_t y1 = std::min<std::int64_t>(b, m_hoehe);
     if (x0 >= x1 || y0 >= y1) return {};
     return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
 }
@@ -158,19 +190,22 @@ void Zeichenflaeche::zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::i
     const Linie l = linie(x0, y0, x1, y1);
     if (l.n == 0) return;
     std::uint64_t von, bis;
-    klippe(l, 0, (l.xHaupt ? m_bild.width() : m_bild.height()) - 1, von, bis);
+    klippe(l, 0, (l.xHaupt ? m_breite : m_hoehe) - 1, von, bis);
     if (von >= bis) return;
-    const int w = m_bild.width(), h = m_bild.height();
-    auto* bits = reinterpret_cast<std::uint32_t*>(m_bild.bits());
-    const auto zeile = m_bild.bytesPerLine() / 4;
     const std::uint32_t rgb = alsQRgb(m_stiftfarbe);
     const std::uint32_t xorMaske = rgb & 0x00FFFFFFu;
     const bool xorModus = m_modus == Modus::Xor;
+    if (rgb == FuchsiaRgb) m_fuchsiaMoeglich = true;
     std::int64_t minX = Max32, minY = Max32, maxX = Min32, maxY = Min32;
     laufe(l, von, bis, [&](std::int64_t x, std::int64_t y) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        auto& p = bits[y * zeile + x];
-        p = xorModus ? (p ^ xorMaske) : rgb;
+        if (!imBild(x, y)) return;
+        auto& p = m_pixel[y * m_zeile + x];
+        if (xorModus) {
+            p ^= xorMaske;
+            if (p == FuchsiaRgb) m_fuchsiaMoeglich = true;
+        } else {
+            p = rgb;
+        }
         minX = std::min(minX, x), maxX = std::max(maxX, x);
         minY = std::min(minY, y), maxY = std::max(maxY, y);
     });
@@ -181,14 +216,13 @@ void Zeichenflaeche::zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::i
 void Zeichenflaeche::stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb) {
     const int r = m_stiftbreite / 2;
     const double r2 = (m_stiftbreite / 2.0) * (m_stiftbreite / 2.0);
-    const int w = m_bild.width(), h = m_bild.height();
     for (int dy = -r; dy <= r; ++dy) {
         const std::int64_t py = y + dy;
-        if (py < 0 || py >= h) continue;
-        auto* zeile = reinterpret_cast<std::uint32_t*>(m_bild.scanLine(int(py)));
+        if (py < 0 || py >= m_hoehe) continue;
+        auto* zeile = m_pixel + py * m_zeile;
         for (int dx = -r; dx <= r; ++dx) {
             const std::int64_t px = x + dx;
-            if (px < 0 || px >= w || dx * dx + dy * dy > r2) continue;
+            if (px < 0 || px >= m_breite || dx * dx + dy * dy > r2) continue;
             zeile[px] = rgb;
         }
     }
@@ -200,9 +234,10 @@ void Zeichenflaeche::zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::i
                                         std::int64_t y1) {
     const int r = m_stiftbreite / 2;
     const std::uint32_t rgb = alsQRgb(m_stiftfarbe);
+    if (rgb == FuchsiaRgb) m_fuchsiaMoeglich = true;
     const Linie l = linie(x0, y0, x1, y1);
     const auto ausserhalb = [&](std::int64_t x, std::int64_t y) {
-        return x < -r || y < -r || x >= m_bild.width() + r || y >= m_bild.height() + r;
+        return x < -r || y < -r || x >= m_breite + r || y >= m_hoehe + r;
     };
     std::int64_t minX = Max32, minY = Max32, maxX = Min32, maxY = Min32;
     const auto setze = [&](std::int64_t x, std::int64_t y) {
@@ -213,7 +248,7 @@ void Zeichenflaeche::zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::i
     };
     if (l.n > 0) {
         std::uint64_t von, bis;
-        klippe(l, -r, (l.xHaupt ? m_bild.width() : m_bild.height()) - 1 + r, von, bis);
+        klippe(l, -r, (l.xHaupt ? m_breite : m_hoehe) - 1 + r, von, bis);
         laufe(l, von, bis, setze);
     }
     setze(x1, y1);
@@ -238,8 +273,10 @@ void Zeichenflaeche::ellipse(std::int64_t links, std::int64_t oben, std::int64_t
     };
     const std::uint32_t rand = alsQRgb(m_stiftfarbe), fuellung = alsQRgb(m_pinselfarbe);
     const bool xorModus = m_modus == Modus::Xor;
+    // XOR may turn any pixel into fuchsia.
+    if (xorModus || rand == FuchsiaRgb || fuellung == FuchsiaRgb) m_fuchsiaMoeglich = true;
     for (int y = sichtbar.top(); y <= sichtbar.bottom(); ++y) {
-        auto* zeile = reinterpret_cast<std::uint32_t*>(m_bild.scanLine(y));
+        auto* zeile = m_pixel + y * m_zeile;
         for (int x = sichtbar.left(); x <= sichtbar.right(); ++x) {
             if (!innen(x, y)) continue;
             const bool kante =
@@ -253,32 +290,25 @@ void Zeichenflaeche::ellipse(std::int64_t links, std::int64_t oben, std::int64_t
     markiere(sichtbar);
 }
 
-void Zeichenflaeche::setzePixel(std::int64_t x, std::int64_t y, Farbwert farbe) {
-    if (x < 0 || y < 0 || x >= m_bild.width() || y >= m_bild.height()) return;
-    reinterpret_cast<std::uint32_t*>(m_bild.scanLine(int(y)))[x] = alsQRgb(farbe);
-    markiere(int(x), int(y), int(x), int(y));
-}
-
-Farbwert Zeichenflaeche::pixel(std::int64_t x, std::int64_t y) const {
-    if (x < 0 || y < 0 || x >= m_bild.width() || y >= m_bild.height()) return Farbe::Ungueltig;
-    return ausQRgb(reinterpret_cast<const std::uint32_t*>(m_bild.constScanLine(int(y)))[x]);
-}
-
 void Zeichenflaeche::fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand) {
-    const int w = m_bild.width(), h = m_bild.height();
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    const int w = m_breite, h = m_hoehe;
+    if (!imBild(x, y)) return;
     const std::uint32_t grenze = alsQRgb(rand), fuellung = alsQRgb(m_pinselfarbe);
-    auto* bits = reinterpret_cast<std::uint32_t*>(m_bild.bits());
-    const auto zeile = m_bild.bytesPerLine() / 4;
+    auto* bits = m_pixel;
+    const auto zeile = m_zeile;
     const auto* ende = bits + std::size_t(h) * zeile;
     if (bits[y * zeile + x] == grenze) return;
-    // The usual case has no border pixel at all: then everything is reached.
-    if (std::find(bits, const_cast<std::uint32_t*>(ende), grenze) == ende) {
-        m_bild.fill(fuellung);
+    // The usual case has no border pixel at all: then everything is reached. The flag spares
+    // the search through the whole picture when the border colour is fuchsia.
+    const bool ohneRand = grenze == FuchsiaRgb && !m_fuchsiaMoeglich;
+    if (ohneRand || std::find(bits, const_cast<std::uint32_t*>(ende), grenze) == ende) {
+        fuelleSpeicher(bits, std::size_t(h) * zeile, fuellung);
+        m_fuchsiaMoeglich = fuellung == FuchsiaRgb;
         markiere(m_bild.rect());
         return;
     }
     if (fuellung == grenze) return; // would never end
+    if (fuellung == FuchsiaRgb) m_fuchsiaMoeglich = true;
     // Scanline fill over 4-connected pixels; a filled pixel is recognised by its new colour,
     // so pixels already of the fill colour need a visited mark of their own.
     std::vector<std::uint8_t> besucht(std::size_t(w) * h, 0);
@@ -326,13 +356,26 @@ void Zeichenflaeche::zeichneBildGestreckt(std::int64_t links, std::int64_t oben,
     const QImage& q = quelle.format() == QImage::Format_RGB32
                           ? quelle
                           : quelle.convertToFormat(QImage::Format_RGB32);
+    // The source pixel under the target pixel's centre: floor((j + 1/2) * source / target).
+    // The columns are the same in every row, so they are worked out once.
     const std::int64_t zw = rechts - links, zh = unten - oben;
+    const auto quelle2 = [](std::int64_t j, std::int64_t q, std::int64_t z) {
+        return int((2 * j + 1) * q / (2 * z));
+    };
+    std::vector<int> spalten(std::size_t(ziel.width()));
+    for (int x = ziel.left(); x <= ziel.right(); ++x)
+        spalten[std::size_t(x - ziel.left())] = quelle2(x - links, q.width(), zw);
+    std::uint32_t fuchsia = 0;
     for (int y = ziel.top(); y <= ziel.bottom(); ++y) {
-        const auto sy = int((y - oben) * q.height() / zh);
-        const auto* qzeile = reinterpret_cast<const std::uint32_t*>(q.constScanLine(sy));
-        auto* zeile = reinterpret_cast<std::uint32_t*>(m_bild.scanLine(y));
-        for (int x = ziel.left(); x <= ziel.right(); ++x)
-            zeile[x] = qzeile[(x - links) * q.width() / zw] | 0xFF000000u;
+        const auto* qzeile = reinterpret_cast<const std::uint32_t*>(
+            q.constScanLine(quelle2(y - oben, q.height(), zh)));
+        auto* zeile = m_pixel + y * m_zeile + ziel.left();
+        for (std::size_t k = 0; k < spalten.size(); ++k) {
+            const std::uint32_t p = qzeile[spalten[k]] | 0xFF000000u;
+            fuchsia |= p == FuchsiaRgb;
+            zeile[k] = p;
+        }
     }
+    if (fuchsia) m_fuchsiaMoeglich = true;
     markiere(ziel);
 }
