@@ -90,7 +90,8 @@ private Q_SLOTS:
         flaeche().setzeGroesse(QSize(800, 600));
         setzePlanet(1, 400, 300, planetradius);
         for (int k = 0; k < 10; ++k) {
-            auto* wolke = new TTruemmer(Farbe::Gelb, vx, 0, 400, 300);
+            auto* wolke = new TTruemmer(F_Universum->Verteiler(), F_Universum->Flaeche(),
+                                        Farbe::Gelb, vx, 0, 400, 300);
             QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
             wolke->start();
         }
@@ -108,7 +109,8 @@ private Q_SLOTS:
             feuere(QStringLiteral("0.01"), QString::number(k * 36));
         }
         for (int k = 0; k < 5; ++k) {
-            auto* wolke = new TTruemmer(Farbe::Aqua, 5, 0, 400, 300);
+            auto* wolke = new TTruemmer(F_Universum->Verteiler(), F_Universum->Flaeche(),
+                                        Farbe::Aqua, 5, 0, 400, 300);
             QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
             wolke->start();
         }
@@ -139,7 +141,8 @@ private Q_SLOTS:
             feuere(QStringLiteral("0.01"), QString::number(k * 3.6));
         }
         for (int k = 0; k < 10; ++k) {
-            auto* wolke = new TTruemmer(Farbe::Weiss, 5, 0, 400, 300);
+            auto* wolke = new TTruemmer(F_Universum->Verteiler(), F_Universum->Flaeche(),
+                                        Farbe::Weiss, 5, 0, 400, 300);
             QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
             wolke->start();
         }
@@ -168,7 +171,8 @@ private Q_SLOTS:
                 aktuellerSpieler = 1;
                 feuere(QStringLiteral("2"), QString::number(k * 72));
             }
-            auto* wolke = new TTruemmer(Farbe::Rot, 1, 0, 100, 150);
+            auto* wolke = new TTruemmer(F_Universum->Verteiler(), F_Universum->Flaeche(),
+                                        Farbe::Rot, 1, 0, 100, 150);
             QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
             wolke->start();
             QTest::qWait(runde % 3 * 5);

@@ -15,7 +15,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
     if (Willkommen)
         m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Willkommen->Bild(TWillkommen::Blast_));
 
-    auto* wolke = new TTruemmer(s.Farbe, vx, vy, s.X, s.Y);
+    auto* wolke = new TTruemmer(m_verteiler, m_flaeche, s.Farbe, vx, vy, s.X, s.Y);
     connect(wolke, &QThread::finished, this, &TF_Universum::TruemmerEnde);
     wolke->start();
 
