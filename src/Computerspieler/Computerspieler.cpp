@@ -29,6 +29,16 @@ bool IstComputer(int spieler) {
            Spielerarten[std::size_t(spieler)] != TSpielerart::Mensch;
 }
 
+bool NurComputerImSpiel() {
+    bool jemand = false;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        if (Spieler[std::size_t(i)].Name.isEmpty()) continue;
+        if (!IstComputer(i)) return false;
+        jemand = true;
+    }
+    return jemand;
+}
+
 TLage LageImSpiel() {
     TLage l;
     l.Planeten = Planeten;

@@ -19,6 +19,8 @@ QString Artname(TSpielerart art);
 // for the whole run, like the names.
 extern std::array<TSpielerart, MaxSpieler + 1> Spielerarten;
 bool IstComputer(int spieler);
+// Every seat with a name is played by a computer.
+bool NurComputerImSpiel();
 
 // What a computer plans on: the planets, the stations and the totals at one moment.
 struct TLage {

@@ -1,4 +1,5 @@
 // The fire action and the turn.
+#include "../Computerspieler/Computerzug.h"
 #include "../RaumschiffThreads/Planeten.h"
 #include "../RaumschiffThreads/Raumschiff.h"
 #include "../Spielernameneingabe/Spieler.h"
@@ -36,4 +37,5 @@ void TF_Universum::b_neueschiffeClick() {
     aktuellerSpieler = NaechsterSpieler(aktuellerSpieler);
     ZeichneSpielerNeu(aktuellerSpieler);
     SpielerwerteAnzeigen();
+    m_computerzug->Zugwechsel(false);
 }

@@ -1,5 +1,6 @@
 // Round generation: a new planetary system and a place for every station in play.
 #include "../Auswertungsunit/Auswertung.h"
+#include "../Computerspieler/Computerzug.h"
 #include "../RaumschiffThreads/Planeten.h"
 #include "../Spielernameneingabe/Spieler.h"
 #include "../programm/Zufall.h"
@@ -45,4 +46,5 @@ void TF_Universum::NeuesSpiel() {
     ZeichnePlanetenNeu();
     slprint(1, QStringLiteral("Info: ") + Kontaktadresse);
     SpielerwerteAnzeigen();
+    m_computerzug->Zugwechsel(true);
 }

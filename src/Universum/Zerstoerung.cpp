@@ -1,4 +1,5 @@
 // Station destruction, and the termination handlers of flights and clouds.
+#include "../Computerspieler/Computerzug.h"
 #include "../RaumschiffThreads/Planeten.h"
 #include "../RaumschiffThreads/Truemmer.h"
 #include "../Spielernameneingabe/Spieler.h"
@@ -35,6 +36,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
 
     Spieleranzahl -= 1;
     if (Spieleranzahl == 1) SchalteAuswertungEin();
+    m_computerzug->StationGefallen();
 }
 
 void TF_Universum::RaumschiffEnde() {
@@ -48,5 +50,6 @@ void TF_Universum::TruemmerEnde() {
 }
 
 void TF_Universum::BeendeAlleThreads() {
+    m_computerzug->Beenden();
     m_verteiler.Beenden(this);
 }
