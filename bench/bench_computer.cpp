@@ -1,10 +1,22 @@
 // The computer player: the CPU time of one decision of "stark", and over generated rounds the
 // share of first shots of "stark" that hit and the shots "mittel" and "leicht" need.
 #include "../src/Computerspieler/Computerspieler.h"
+#include "../src/RaumschiffThreads/Planeten.h"
 #include "../src/Universum/Aufstellung.h"
+#include "../src/Universum/F_Universum.h"
 #include "../src/programm/Zufall.h"
 #include "Benchumgebung.h"
 
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,8 +97,147 @@ void Trefferquoten(benchmark::State& state) {
 }
 BENCHMARK(Trefferquoten)->Unit(benchmark::kSecond)->Iterations(1);
 
+// ---------------------------------------------------------------------------------------
+// The user-interface thread while a computer thinks: a re-armed 16-ms timer's lateness and the
+// delay of posted mouse moves on the shown battlefield with ten flights, in phases with and without
+// a search running on a worker as a computer's turn runs it.
+
+using Uhrwerk = std::chrono::steady_clock;
+
+double ms(Uhrwerk::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double perzentil(std::vector<double> w, double p) {
+    if (w.empty()) return 0;
+    std::sort(w.begin(), w.end());
+    return w[std::size_t(p * double(w.size() - 1))];
+}
+
+struct TGestempelt final : QMouseEvent {
+    Uhrwerk::time_point gesendet;
+    TGestempelt(QPointF p, Uhrwerk::time_point t)
+        : QMouseEvent(QEvent::MouseMove, p, p, Qt::NoButton, Qt::NoButton, Qt::NoModifier),
+          gesendet(t) {}
+};
+
+class TEingangsuhr final : public QObject {
+public:
+    std::vector<double> verzoegerung;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove)
+            if (auto* m = dynamic_cast<TGestempelt*>(e))
+                verzoegerung.push_back(ms(Uhrwerk::now() - m->gesendet));
+        return false;
+    }
+};
+
+struct TPhase {
+    std::vector<double> verspaetung, eingabe;
+    int entscheidungen = 0;
+};
+
+TPhase messePhase(bool denken, int dauerMs) {
+    TPhase ph;
+    std::atomic<bool> laeuft{true};
+    std::atomic<int> entscheidungen{0};
+    // As a computer's turn thinks: a low-priority thread, a copy of a round of 8 planets.
+    QThread* denker = nullptr;
+    if (denken) {
+        denker = QThread::create([&, lage = runde(7, 8)] {
+            for (std::uint64_t k = 0; laeuft; ++k) {
+                Entscheide(lage, 1 + int(k % MaxSpieler), TSpielerart::Stark, TGedaechtnis{}, k);
+                ++entscheidungen;
+            }
+        });
+        denker->start(QThread::LowPriority);
+    }
+    // The input device an event names is created on first use: here, not in the sender.
+    { const TGestempelt vorab({}, {}); }
+    TEingangsuhr uhr;
+    qApp->installEventFilter(&uhr);
+    std::thread sender([&] {
+        for (int i = 0; laeuft; ++i) {
+            QCoreApplication::postEvent(
+                F_Universum, new TGestempelt(QPointF(300 + i % 200, 300), Uhrwerk::now()));
+            std::this_thread::sleep_for(std::chrono::microseconds(2500));
+        }
+    });
+    QTimer takt;
+    takt.setTimerType(Qt::PreciseTimer);
+    takt.setSingleShot(true);
+    auto gestellt = Uhrwerk::now();
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        const auto jetzt = Uhrwerk::now();
+        ph.verspaetung.push_back(ms(jetzt - gestellt) - 16.0);
+        gestellt = jetzt;
+        takt.start(16);
+    });
+    takt.start(16);
+    QEventLoop schleife;
+    QTimer::singleShot(dauerMs, Qt::PreciseTimer, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    takt.stop();
+    laeuft = false;
+    sender.join();
+    if (denker) {
+        denker->wait();
+        delete denker;
+    }
+    QCoreApplication::sendPostedEvents();
+    qApp->removeEventFilter(&uhr);
+    ph.eingabe = uhr.verzoegerung;
+    ph.entscheidungen = entscheidungen;
+    return ph;
+}
+
+void reaktion() {
+    F_Universum->resize(1280, 800);
+    F_Universum->show();
+    // One station firing ten slow flights outwards, into empty space: they fly on (about 400 px
+    // per second, the hop being unpaced) through the whole measurement, and hit nothing.
+    TSpieler& s = Spieler[1];
+    s.Name = QString::fromUtf16(Slotvorgaben[1].name);
+    s.Farbe = Slotvorgaben[1].farbe;
+    s.aktiv = true;
+    s.X = 640;
+    s.Y = 400;
+    Spieleranzahl = 1;
+    for (int k = 0; k < 10; ++k) {
+        aktuellerSpieler = 1;
+        F_Universum->b_v0->setText(QStringLiteral("0.01"));
+        F_Universum->b_phi0->setText(QString::number(k * 36));
+        F_Universum->b_neueschiffeClick();
+    }
+    std::vector<double> ohneT, mitT, ohneE, mitE;
+    int entscheidungen = 0;
+    for (int runde = 0; runde < 3; ++runde)
+        for (bool denken : {false, true}) {
+            TPhase ph = messePhase(denken, 1500);
+            auto& t = denken ? mitT : ohneT;
+            auto& e = denken ? mitE : ohneE;
+            t.insert(t.end(), ph.verspaetung.begin(), ph.verspaetung.end());
+            e.insert(e.end(), ph.eingabe.begin(), ph.eingabe.end());
+            entscheidungen += ph.entscheidungen;
+        }
+    Abbruch = true;
+    std::printf("\n== user-interface thread, 10 flights, three phases each, interleaved\n");
+    auto zeile = [](const char* was, const std::vector<double>& o, const std::vector<double>& m) {
+        std::printf("%-22s without: p50 %.2f p99 %.2f max %.2f ms | thinking: p50 %.2f p99 %.2f "
+                    "max %.2f ms | p99 ratio %.2f\n",
+                    was, perzentil(o, 0.5), perzentil(o, 0.99), perzentil(o, 1), perzentil(m, 0.5),
+                    perzentil(m, 0.99), perzentil(m, 1),
+                    perzentil(m, 0.99) / std::max(perzentil(o, 0.99), 1e-3));
+    };
+    zeile("16-ms timer lateness", ohneT, mitT);
+    zeile("mouse move delay", ohneE, mitE);
+    std::printf("decisions of \"stark\" while thinking: %d\n\n", entscheidungen);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    return LaufeBenchmarks(argc, argv);
+    return LaufeBenchmarks(argc, argv, [] { reaktion(); });
 }
