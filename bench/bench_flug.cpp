@@ -86,15 +86,16 @@ void baueSpieler() {
 // A flight on a circle of radius r about the middle planet.
 TRaumschiff* neueBahn(double r, int schuetze) {
     const double v = std::sqrt(Planeten[1].Masse / r);
-    return new TRaumschiff(schuetze, v, MitteX + r, MitteY, 90,
-                           Spieler[std::size_t(schuetze)].Farbe);
+    return new TRaumschiff(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), schuetze,
+                           v, MitteX + r, MitteY, 90, Spieler[std::size_t(schuetze)].Farbe);
 }
 
 // A cloud 500 px from the middle, its particles thrown sideways: most of them live for
 // many seconds, in the window or beyond it.
 TTruemmer* neueWolke(int k) {
     const double a = k * 2 * std::numbers::pi / 10;
-    return new TTruemmer(Slotvorgaben[std::size_t(1 + k % 5)].farbe, 15 * std::sin(a),
+    return new TTruemmer(F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(),
+                         Slotvorgaben[std::size_t(1 + k % 5)].farbe, 15 * std::sin(a),
                          -15 * std::cos(a), MitteX + 500 * std::cos(a), MitteY + 500 * std::sin(a));
 }
 
@@ -207,8 +208,8 @@ void BM_RaumschiffSchritt_1920x1080(benchmark::State& state) {
     baueSpieler();
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
     Uhr::setzeTestzeit(1000.0);
-    TRaumschiff r(1, std::sqrt(Planeten[1].Masse / 200), MitteX + 200, MitteY, 90,
-                  Spieler[1].Farbe);
+    TRaumschiff r(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 1,
+                  std::sqrt(Planeten[1].Masse / 200), MitteX + 200, MitteY, 90, Spieler[1].Farbe);
     r.Vorbereiten();
     r.Startzeit = 999.0;
     std::uint64_t schritte = 0;
@@ -237,8 +238,8 @@ void BM_RaumschiffSchritt_1920x1080_echteUhr(benchmark::State& state) {
     baueSpieler();
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
     Uhr::setzeTestzeit(-1);
-    TRaumschiff r(1, std::sqrt(Planeten[1].Masse / 200), MitteX + 200, MitteY, 90,
-                  Spieler[1].Farbe);
+    TRaumschiff r(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 1,
+                  std::sqrt(Planeten[1].Masse / 200), MitteX + 200, MitteY, 90, Spieler[1].Farbe);
     r.Vorbereiten();
     r.Startzeit = 0; // long past: every step is carried out
     for (auto _ : state) r.Schritt();
@@ -252,7 +253,8 @@ void BM_TruemmerSchritt_150Teile(benchmark::State& state) {
     baueSystem();
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
     Zufallskeim = 12345;
-    TTruemmer t(Farbe::Gelb, 10, 0, MitteX + 300, MitteY);
+    TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 10, 0,
+                MitteX + 300, MitteY);
     const auto anfang = t.Teile;
     double zeit = 1000.0;
     int lebend = 0;
@@ -282,7 +284,8 @@ void BM_TruemmerSchritt_150Teile_echteUhr(benchmark::State& state) {
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
     Uhr::setzeTestzeit(-1);
     Zufallskeim = 12345;
-    TTruemmer t(Farbe::Gelb, 10, 0, MitteX + 300, MitteY);
+    TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 10, 0,
+                MitteX + 300, MitteY);
     const auto anfang = t.Teile;
     int lebend = 0;
     std::uint64_t n = 0;

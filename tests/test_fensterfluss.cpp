@@ -6,6 +6,7 @@
 #include "../src/info/f_info.h"
 #include "Testumgebung.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,7 +172,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(Spielernamen));
         QCOMPARE(QApplication::focusWidget(), Spielernamen->Edit[1]);
         QTest::keyClicks(Spielernamen->Edit[1], QStringLiteral("Anna"));
+        // Past the row's choice of who plays it, into the next name.
         QTest::keyClick(Spielernamen->Edit[1], Qt::Key_Tab);
+        QTest::keyClick(Spielernamen->Art[1], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Spielernamen->Edit[2]);
         QTest::keyClicks(Spielernamen->Edit[2], QStringLiteral("Ben"));
         Spielernamen->OKClick();
         QCOMPARE(Spieler[1].Name, QStringLiteral("Anna"));

@@ -7,6 +7,7 @@
 #include "../src/Universum/F_Universum.h"
 #include "Testumgebung.h"
 
+#include <bit>
 #include <memory>
 
 namespace {
@@ -26,7 +27,8 @@ void weisserGrund() {
 // tick before the pinned test clock, so that its steps are carried out.
 constexpr double Testzeit = 46000.5;
 std::unique_ptr<TRaumschiff> flug(int schuetze, double x0, double y0, double v0, double phi0) {
-    auto r = std::make_unique<TRaumschiff>(schuetze, v0, x0, y0, phi0,
+    auto r = std::make_unique<TRaumschiff>(*F_Universum, F_Universum->Verteiler(),
+                                           F_Universum->Flaeche(), schuetze, v0, x0, y0, phi0,
                                            Spieler[std::size_t(schuetze)].Farbe);
     r->Vorbereiten();
     r->Startzeit = Testzeit - 1.0 / 86400;
@@ -326,6 +328,65 @@ private Q_SLOTS:
         r->Schritt();
         QVERIFY(r->imFlug);
         QCOMPARE(RaketenImOrbit, 0);
+    }
+
+    // Recorded flights through planets and stations: the flight's steps and the plain step on
+    // a copy of the tables taken at the launch agree bit for bit in every step, and end the
+    // same way. A computer player plans on such copies.
+    void wieFlugschritt_data() {
+        QTest::addColumn<QList<QPoint>>("planeten");
+        QTest::addColumn<QList<int>>("radien");
+        QTest::addColumn<QPointF>("start");
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("phi0");
+        QTest::addColumn<QString>("ende");
+        QTest::newRow("Umlauf bis zum Aufschlag") << QList<QPoint>{{400, 300}} << QList<int>{30}
+                                                  << QPointF(400, 200) << 2.4 << 0.0 << "Planet";
+        QTest::newRow("zwei Planeten, dann eine Station")
+            << QList<QPoint>{{300, 250}, {520, 420}} << QList<int>{22, 15} << QPointF(110, 300)
+            << 5.7 << 28.5 << "Station";
+        QTest::newRow("aus dem Feld") << QList<QPoint>{{400, 300}} << QList<int>{12}
+                                      << QPointF(420, 300) << 9.0 << 30.0 << "Feld";
+    }
+    void wieFlugschritt() {
+        QFETCH(QList<QPoint>, planeten);
+        QFETCH(QList<int>, radien);
+        QFETCH(QPointF, start);
+        QFETCH(double, v0);
+        QFETCH(double, phi0);
+        QFETCH(QString, ende);
+        Umgebung umgebung;
+        meldeAn(1, 100, 300);
+        meldeAn(2, 700, 300);
+        meldeAn(3, 640, 90);
+        aktuellerSpieler = 1; // the shooter's own turn: no fire action runs on a hit
+        for (qsizetype k = 0; k < planeten.size(); ++k)
+            setzePlanet(int(k + 1), planeten[k].x(), planeten[k].y(), radien[k]);
+        const TPlanetentafel tafel = Planeten;
+        const int anzahl = Planetenanzahl;
+        const TStationstafel stationen = StationenImSpiel();
+        auto r = flug(1, start.x(), start.y(), v0, phi0);
+        TFlugpunkt p = Abschuss(start.x(), start.y(), v0, phi0);
+        TSchrittbefund b;
+        int schritte = 0;
+        auto gleich = [](double a, double c) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(c);
+        };
+        do {
+            r->Schritt();
+            b = Flugschritt(tafel, anzahl, stationen, p);
+            ++schritte;
+            QVERIFY2(gleich(r->x, p.x) && gleich(r->y, p.y) && gleich(r->vx, p.vx) &&
+                         gleich(r->vy, p.vy) && r->xAlt == p.xAlt && r->yAlt == p.yAlt,
+                     qPrintable(QStringLiteral("Schritt %1").arg(schritte)));
+            QCOMPARE(r->imFlug, b.imFlug());
+        } while (b.imFlug() && schritte < 20000);
+        const QString gefunden = b.Treffer               ? QStringLiteral("Station")
+                                 : b.Planeten.Kontakt    ? QStringLiteral("Planet")
+                                 : b.Planeten.Ausserhalb ? QStringLiteral("Feld")
+                                                         : QStringLiteral("fliegt");
+        QCOMPARE(gefunden, ende);
+        QVERIFY2(schritte > 30, qPrintable(QString::number(schritte)));
     }
 };
 

@@ -91,7 +91,8 @@ private Q_SLOTS:
         flaeche().setzeGroesse(QSize(800, 600));
         setzePlanet(1, 400, 300, planetradius);
         for (int k = 0; k < 10; ++k) {
-            auto* wolke = new TTruemmer(Farbe::Gelb, vx, 0, 400, 300);
+            auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(),
+                                        F_Universum->Flaeche(), Farbe::Gelb, vx, 0, 400, 300);
             QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
             wolke->start();
         }
@@ -109,7 +110,8 @@ private Q_SLOTS:
             feuere(QStringLiteral("0.01"), QString::number(k * 36));
         }
         for (int k = 0; k < 5; ++k) {
-            auto* wolke = new TTruemmer(Farbe::Aqua, 5, 0, 400, 300);
+            auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(),
+                                        F_Universum->Flaeche(), Farbe::Aqua, 5, 0, 400, 300);
             QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
             wolke->start();
         }
@@ -140,7 +142,8 @@ private Q_SLOTS:
             feuere(QStringLiteral("0.01"), QString::number(k * 3.6));
         }
         for (int k = 0; k < 10; ++k) {
-            auto* wolke = new TTruemmer(Farbe::Weiss, 5, 0, 400, 300);
+            auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(),
+                                        F_Universum->Flaeche(), Farbe::Weiss, 5, 0, 400, 300);
             QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
             wolke->start();
         }
@@ -166,7 +169,8 @@ private Q_SLOTS:
         meldeAn(1, 100, 300);
         aktuellerSpieler = 1;
         feuere(QStringLiteral("0.01"), QStringLiteral("90"));
-        auto* wolke = new TTruemmer(Farbe::Weiss, 5, 0, 400, 300);
+        auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(),
+                                    Farbe::Weiss, 5, 0, 400, 300);
         QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
         wolke->start();
         QTRY_COMPARE_WITH_TIMEOUT(RaketenImOrbit, 1, 5000);
@@ -196,7 +200,8 @@ private Q_SLOTS:
                 aktuellerSpieler = 1;
                 feuere(QStringLiteral("2"), QString::number(k * 72));
             }
-            auto* wolke = new TTruemmer(Farbe::Rot, 1, 0, 100, 150);
+            auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(),
+                                        F_Universum->Flaeche(), Farbe::Rot, 1, 0, 100, 150);
             QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
             wolke->start();
             QTest::qWait(runde % 3 * 5);

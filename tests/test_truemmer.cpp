@@ -33,7 +33,8 @@ void naechsterTakt() {
 
 // A cloud that is not started; only particle k lives, at (x, y) with velocity (vx, vy).
 std::unique_ptr<TTruemmer> einzelteil(Farbwert farbe, double x, double y, double vx, double vy) {
-    auto t = std::make_unique<TTruemmer>(farbe, 0, 0, x, y);
+    auto t = std::make_unique<TTruemmer>(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(),
+                                         farbe, 0, 0, x, y);
     for (auto& teil : t->Teile) teil.lebt = false;
     t->Teile[0] = TTruemmerteil{x, y, 0, 0, vx, vy, true, Farbe::Schwarz};
     return t;
@@ -57,7 +58,8 @@ private Q_SLOTS:
     void aufbau() {
         Umgebung umgebung;
         Zufallskeim = 777;
-        const TTruemmer t(Farbe::Gelb, 10, -5, 300, 200);
+        const TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb,
+                          10, -5, 300, 200);
         QCOMPARE(t.Farbe, Farbe::Gelb);
         QCOMPARE(t.letzteZeit, 0.0);
         Zufallskeim = 777;
@@ -88,7 +90,8 @@ private Q_SLOTS:
         QFETCH(double, v);
         QFETCH(double, hoechstens);
         Umgebung umgebung;
-        const TTruemmer t(Farbe::Rot, v, 0, 300, 200);
+        const TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Rot, v,
+                          0, 300, 200);
         for (const TTruemmerteil& k : t.Teile)
             QVERIFY(std::hypot(k.vx - 0.1 * v, k.vy) < hoechstens);
     }
@@ -166,7 +169,8 @@ private Q_SLOTS:
         setzePlanet(1, 400, 300, 40);
         weisserGrund();
         const QImage vorher = flaeche().bild().copy();
-        TTruemmer t(Farbe::Gelb, 3, 0, 400, 300);
+        TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 3, 0,
+                    400, 300);
         naechsterTakt();
         t.Schritt();
         QCOMPARE(lebende(t), 0);
@@ -239,7 +243,8 @@ private Q_SLOTS:
         weisserGrund();
         Zufallskeim = 0; // the first draw after 0 is not 0; the NaN spread of a 0 draw is
                          // covered by the second cloud
-        TTruemmer t(Farbe::Gelb, 1e300, 0, 300, 200);
+        TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 1e300,
+                    0, 300, 200);
         QSet<std::pair<std::int64_t, std::int64_t>> start;
         for (const auto& k : t.Teile) start.insert({Runden(k.x), Runden(k.y)});
         naechsterTakt();
@@ -254,7 +259,8 @@ private Q_SLOTS:
         QCOMPARE(lebende(t), 0);
         QVERIFY(!t.laeuft);
         // A spread of 0 * inf is NaN: such particles die the same way.
-        TTruemmer nan(Farbe::Gelb, 1e300, 0, 300, 200);
+        TTruemmer nan(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 1e300,
+                      0, 300, 200);
         for (auto& k : nan.Teile) k.vx = std::numeric_limits<double>::quiet_NaN();
         naechsterTakt();
         nan.Schritt();
@@ -313,7 +319,8 @@ private Q_SLOTS:
         F_Universum->b_v0->setText(QStringLiteral("1e400"));
         F_Universum->b_v0->blockSignals(false);
         Uhr::setzeTestzeit(46000.5);
-        TRaumschiff r(2, 1, 201, 200, 0, Spieler[2].Farbe);
+        TRaumschiff r(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 2, 1, 201,
+                      200, 0, Spieler[2].Farbe);
         r.Vorbereiten();
         r.Startzeit = 46000.0;
         r.Schritt();

@@ -223,7 +223,8 @@ private Q_SLOTS:
         const double v = TextZuZahl(F_Universum->b_v0->text());
         const double phi0 = TextZuZahl(F_Universum->b_phi0->text());
         const double a = phi0 * std::numbers::pi / 180;
-        TRaumschiff flug(1, v, 150 + 10 * std::cos(a), 300 - 10 * std::sin(a), phi0, Farbe::Rot);
+        TRaumschiff flug(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 1, v,
+                         150 + 10 * std::cos(a), 300 - 10 * std::sin(a), phi0, Farbe::Rot);
         flug.Vorbereiten();
         Zeichenflaeche erwartet(flaeche().groesse());
         erwartet.setzeStiftmodus(Zeichenflaeche::Modus::Xor);

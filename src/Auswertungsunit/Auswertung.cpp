@@ -1,5 +1,6 @@
 #include "Auswertung.h"
 
+#include "../Computerspieler/Computerspieler.h"
 #include "../RaumschiffThreads/Planeten.h"
 #include "../Spielernameneingabe/Spieler.h"
 #include "../Universum/F_Universum.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 TAuswertung* Auswertung = nullptr;
 
@@ -21,6 +23,8 @@ namespace {
 
 constexpr int Bonuspunkte = 42;
 constexpr int Zeilenhoehe = 23;
+// How long a game of computers only shows the evaluation before it goes on.
+constexpr int Selbstweiterzeit = 4000; // ms
 
 } // namespace
 
@@ -68,6 +72,12 @@ TAuswertung::TAuswertung(QWidget* parent)
     setTabOrder(Button1, b_highscoreliste);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Sicher([&] { Button1Click(); }); });
+    Selbstweiter = new QTimer(this);
+    Selbstweiter->setSingleShot(true);
+    Selbstweiter->setInterval(Selbstweiterzeit);
+    connect(Selbstweiter, &QTimer::timeout, this, [this] {
+        if (isVisible()) Button1->click();
+    });
 
     Zentriere(this);
 }
@@ -97,9 +107,12 @@ void TAuswertung::FormShow() {
         const TSpieler& s = Spieler[std::size_t(platz[std::size_t(i)])];
         b_highscoreliste->item(i - 1)->setText(Listenzeile(s.Name, s.Punkte, s.Gesamtpunkte));
     }
+    // A game of computers only plays itself; with a person in play, a person goes on.
+    if (NurComputerImSpiel()) Selbstweiter->start();
 }
 
 void TAuswertung::Button1Click() {
+    Selbstweiter->stop();
     Abbruch = true;
     Spieleranzahl = 0;
     for (int i = 1; i <= MaxSpieler; ++i) {

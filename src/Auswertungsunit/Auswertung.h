@@ -7,6 +7,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 
 class TAuswertung final : public QDialog {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     QLabel* Gesamtpunktzahl = nullptr;
     QPushButton* Button1 = nullptr;
     QListWidget* b_highscoreliste = nullptr;
+    // With only computers in play, presses "Los, weiter!" once it runs out.
+    QTimer* Selbstweiter = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -5,16 +5,17 @@
 #include <emmintrin.h>
 #endif
 
-void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstaende& r2) {
-    const int n = Planetenanzahl;
+void Anziehungsschritt(const TPlanetentafel& planeten, int anzahl, double x, double y, double& vx,
+                       double& vy, Abstaende& r2) {
+    const int n = anzahl;
     int p = 1;
 #if defined(__SSE2__)
     // Pulls of pairs of planets, then added one by one in index order, as one at a time would.
     alignas(16) double ax[MaxPlaneten + 1], ay[MaxPlaneten + 1], r3[MaxPlaneten + 1];
     const __m128d bx = _mm_set1_pd(x), by = _mm_set1_pd(y);
     for (; p + 1 <= n; p += 2) {
-        const TPlanet& a = Planeten[std::size_t(p)];
-        const TPlanet& b = Planeten[std::size_t(p + 1)];
+        const TPlanet& a = planeten[std::size_t(p)];
+        const TPlanet& b = planeten[std::size_t(p + 1)];
         const __m128d dx = _mm_sub_pd(_mm_set_pd(b.x, a.x), bx);
         const __m128d dy = _mm_sub_pd(_mm_set_pd(b.y, a.y), by);
         const __m128d masse = _mm_set_pd(b.Masse, a.Masse);
@@ -34,7 +35,7 @@ void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstaende& r2
     vx = ux;
     vy = uy;
 #endif
-    for (; p <= n; ++p) r2[std::size_t(p)] = Anziehung(p, x, y, vx, vy);
+    for (; p <= n; ++p) r2[std::size_t(p)] = Anziehung(planeten[std::size_t(p)], x, y, vx, vy);
 }
 
 bool SpielerGetroffen(double sx, double sy, double x, double y, double xAlt, double yAlt) {

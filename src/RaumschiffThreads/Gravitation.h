@@ -19,8 +19,7 @@ inline constexpr double Trefferradius2 = 34;
 // At the planet's centre (and wherever the cube of the distance is no positive number) the
 // velocity is left as it is; the contact rule ends such a body anyway. Inline: it runs for
 // every particle and planet, and the calls cost as much as the arithmetic.
-inline double Anziehung(int p, double x, double y, double& vx, double& vy) {
-    const TPlanet& pl = Planeten[std::size_t(p)];
+inline double Anziehung(const TPlanet& pl, double x, double y, double& vx, double& vy) {
     const double dx = pl.x - x;
     const double dy = pl.y - y;
     const double r2 = dx * dx + dy * dy;
@@ -33,6 +32,9 @@ inline double Anziehung(int p, double x, double y, double& vx, double& vy) {
     }
     return r2;
 }
+inline double Anziehung(int p, double x, double y, double& vx, double& vy) {
+    return Anziehung(Planeten[std::size_t(p)], x, y, vx, vy);
+}
 
 // The pull of every planet 1..Planetenanzahl on a body at (x, y), bit for bit what calling
 // Anziehung for p = 1, 2, ... in turn gives; r2[p] receives each squared distance. Two
@@ -40,13 +42,20 @@ inline double Anziehung(int p, double x, double y, double& vx, double& vy) {
 // exact, and the divider is what a step waits for. The callers apply their per-planet tests
 // to r2 afterwards, in index order, which changes nothing: no test reads the velocity.
 using Abstaende = std::array<double, MaxPlaneten + 1>;
-void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstaende& r2);
+void Anziehungsschritt(const TPlanetentafel& planeten, int anzahl, double x, double y, double& vx,
+                       double& vy, Abstaende& r2);
+inline void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstaende& r2) {
+    Anziehungsschritt(Planeten, Planetenanzahl, x, y, vx, vy, r2);
+}
 
 // Radius^2 + 9 >= r2, the left side in 64 bits so that no radius can overflow. A NaN distance
 // touches nothing.
-inline bool PlanetBeruehrt(int p, double r2) {
-    const std::int64_t r = Planeten[std::size_t(p)].Radius;
+inline bool PlanetBeruehrt(const TPlanet& pl, double r2) {
+    const std::int64_t r = pl.Radius;
     return double(r * r + Kontaktzugabe) >= r2;
+}
+inline bool PlanetBeruehrt(int p, double r2) {
+    return PlanetBeruehrt(Planeten[std::size_t(p)], r2);
 }
 
 // Strictly beyond the limit. A value too large to be represented counts as beyond it, and so

@@ -13,6 +13,8 @@ struct TPlanet {
 };
 
 inline constexpr int MaxPlaneten = 12;
+// A planet table: the live one below, or a copy a computer player plans on.
+using TPlanetentafel = std::array<TPlanet, MaxPlaneten + 1>;
 
 extern std::array<TPlanet, MaxPlaneten + 1> Planeten; // 1-based, index 0 unused
 extern std::int32_t Planetenanzahl;

@@ -1,80 +1,69 @@
+// The battlefield calls a flight makes, all on the user-interface thread within a step:
+// orbitinfo (the counter in the status bar), slprint (the hit message) and LoescheSpieler
+// (a station falls). Everything else it is handed by its creator.
 #include "Raumschiff.h"
 
 #include "../Spielernameneingabe/Spieler.h"
 #include "../Universum/F_Universum.h"
 #include "../programm/Runden.h"
 #include "../programm/Uhr.h"
-#include "Gravitation.h"
 #include "Planeten.h"
 #include "Schrittverteiler.h"
 
-#include <cmath>
-#include <numbers>
-
-TRaumschiff::TRaumschiff(std::int32_t Schuetze, double v0, double x0, double y0, double phi0,
-                         Farbwert Farbe)
-    : QThread(F_Universum), v0(v0), x0(x0), y0(y0), phi0(phi0), Schuetze(Schuetze), Farbe(Farbe),
-      m_universum(F_Universum), m_verteiler(&F_Universum->Verteiler()) {
-    m_verteiler->Anmelden(this);
+TRaumschiff::TRaumschiff(TF_Universum& universum, TSchrittverteiler& verteiler,
+                         Zeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0,
+                         double y0, double phi0, Farbwert Farbe)
+    : QThread(&universum), v0(v0), x0(x0), y0(y0), phi0(phi0), Schuetze(Schuetze), Farbe(Farbe),
+      m_universum(universum), m_verteiler(verteiler), m_flaeche(flaeche) {
+    m_verteiler.Anmelden(this);
 }
 
 void TRaumschiff::Vorbereiten() {
-    x = x0;
-    y = y0;
-    xAlt = Runden(x);
-    yAlt = Runden(y);
-    xVorher = xAlt;
-    yVorher = yAlt;
-    const double a = std::numbers::pi * phi0 / 180;
-    vx = std::cos(a) * v0;
-    vy = -std::sin(a) * v0;
+    static_cast<TFlugpunkt&>(*this) = Abschuss(x0, y0, v0, phi0);
 }
 
 void TRaumschiff::run() {
     Vorbereiten();
     auto einzaehlen = [this] {
         RaketenImOrbit += 1;
-        m_universum->orbitinfo();
+        m_universum.orbitinfo();
     };
-    if (!m_verteiler->Synchronisiere(einzaehlen)) return;
+    if (!m_verteiler.Synchronisiere(einzaehlen)) return;
     Startzeit = Uhr::Uhrzeit();
     auto schritt = [this] { Schritt(); };
     do {
-        if (!m_verteiler->Synchronisiere(schritt, true)) return;
+        if (!m_verteiler.Synchronisiere(schritt, true)) return;
         if (Abbruch.load()) imFlug = false;
     } while (imFlug);
     auto auszaehlen = [this] {
         RaketenImOrbit -= 1;
-        m_universum->orbitinfo();
+        m_universum.orbitinfo();
     };
-    m_verteiler->Synchronisiere(auszaehlen);
+    m_verteiler.Synchronisiere(auszaehlen);
 }
 
 void TRaumschiff::Schritt() {
     ++Schrittzahl;
     if (Uhr::Uhrzeit() == Startzeit) return;
-    Zeichenflaeche& f = m_universum->Flaeche();
+    Zeichenflaeche& f = m_flaeche;
     f.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
 
-    // All planets pull at the same point; then their tests in index order.
-    Abstaende r2;
-    Anziehungsschritt(x, y, vx, vy, r2);
-    for (int p = 1; p <= Planetenanzahl; ++p) {
-        if (Ausserhalb(r2[std::size_t(p)], GrenzeRakete)) imFlug = false;
-        if (PlanetBeruehrt(p, r2[std::size_t(p)])) {
-            Trefferplanet = p;
-            imFlug = false;
-            f.moveTo(xAlt, yAlt);
-            f.setzeStiftbreite(5);
-            f.setzeStiftfarbe(Farbe::Schwarz);
-            f.lineTo(Runden(x), Runden(y));
-        }
+    // The arithmetic first (it moves the projectile only if nothing ended the flight), then
+    // what it found in the order of its tests: planet contact, then the stations in turn.
+    const TSchrittbefund b = Flugschritt(Planeten, Planetenanzahl, StationenImSpiel(), *this);
+    if (b.Planeten.Ausserhalb) imFlug = false;
+    if (b.Planeten.Kontakt != 0) {
+        Trefferplanet = b.Planeten.Kontakt;
+        imFlug = false;
+        f.moveTo(xAlt, yAlt);
+        f.setzeStiftbreite(5);
+        f.setzeStiftfarbe(Farbe::Schwarz);
+        f.lineTo(Runden(x), Runden(y));
     }
 
     for (int i = 1; i <= MaxSpieler; ++i) {
+        if (!(b.Treffer & (1u << i))) continue;
         const TSpieler& opfer = Spieler[std::size_t(i)];
-        if (!opfer.aktiv || !SpielerGetroffen(opfer.X, opfer.Y, x, y, double(xAlt), double(yAlt)))
-            continue;
         TSpieler& schuetze = Spieler[std::size_t(Schuetze)];
         QString punkte;
         if (i == Schuetze) {
@@ -84,25 +73,18 @@ void TRaumschiff::Schritt() {
             schuetze.Punkte += 20;
             punkte = QStringLiteral(" (20 Punkte für");
         }
-        m_universum->slprint(1, opfer.Name + QStringLiteral(" wurde von ") + schuetze.Name +
-                                    QStringLiteral(" getroffen.") + punkte + u' ' + schuetze.Name +
-                                    u')');
+        m_universum.slprint(1, opfer.Name + QStringLiteral(" wurde von ") + schuetze.Name +
+                                   QStringLiteral(" getroffen.") + punkte + u' ' + schuetze.Name +
+                                   u')');
         imFlug = false;
         f.moveTo(xAlt, yAlt);
         f.setzeStiftbreite(3);
         f.setzeStiftfarbe(Farbe::Schwarz);
         f.lineTo(Runden(x), Runden(y));
-        m_universum->LoescheSpieler(i, vx, vy);
+        m_universum.LoescheSpieler(i, vx, vy);
     }
 
     if (!imFlug) return;
-
-    xVorher = xAlt;
-    yVorher = yAlt;
-    xAlt = Runden(x);
-    yAlt = Runden(y);
-    x += vx;
-    y += vy;
 
     f.moveTo(xVorher, yVorher);
     f.setzeStiftbreite(3);

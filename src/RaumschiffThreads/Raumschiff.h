@@ -2,20 +2,25 @@
 // One projectile in flight: a thread of its own that has the user-interface thread run one
 // step of the flight at a time, and waits for it.
 #include "../programm/Farben.h"
+#include "Flugbahn.h"
 
 #include <QThread>
 #include <cstdint>
 
 class TF_Universum;
 class TSchrittverteiler;
+class Zeichenflaeche;
 
-class TRaumschiff final : public QThread {
+// Its position, velocity and pixels are the inherited TFlugpunkt, stepped by Flugschritt.
+class TRaumschiff final : public QThread, public TFlugpunkt {
     Q_OBJECT
 public:
-    // User-interface thread. Registers the flight with the battlefield; start() it once its
-    // termination handler is connected. It is deleted by that handler (deleteLater), or with
-    // the battlefield, its parent.
-    TRaumschiff(std::int32_t Schuetze, double v0, double x0, double y0, double phi0,
+    // User-interface thread. The creator hands over the battlefield (for the counter, the
+    // messages and the destructions, and as the parent), the step hop and the drawing surface.
+    // Registers the flight with the hop; start() it once its termination handler is connected.
+    // It is deleted by that handler (deleteLater), or with the battlefield.
+    TRaumschiff(TF_Universum& universum, TSchrittverteiler& verteiler, Zeichenflaeche& flaeche,
+                std::int32_t Schuetze, double v0, double x0, double y0, double phi0,
                 Farbwert Farbe);
 
     // Thread body steps 1 to 3: position, start pixel and velocity from the launch values.
@@ -26,12 +31,6 @@ public:
     double v0;
     double x0, y0;
     double phi0;
-    double x = 0, y = 0;
-    // Pixels in 64 bits, so that a position beyond the 32-bit range is kept as it is and the
-    // surface leaves its strokes out instead of wrapping them onto the screen.
-    std::int64_t xAlt = 0, yAlt = 0;       // before the latest move: the head begins here
-    std::int64_t xVorher = 0, yVorher = 0; // one move earlier: the segment behind the head
-    double vx = 0, vy = 0;
     bool imFlug = true;
     std::int32_t Schuetze;
     Farbwert Farbe;
@@ -43,6 +42,7 @@ protected:
     void run() override;
 
 private:
-    TF_Universum* m_universum;
-    TSchrittverteiler* m_verteiler;
+    TF_Universum& m_universum;
+    TSchrittverteiler& m_verteiler;
+    Zeichenflaeche& m_flaeche;
 };

@@ -1,19 +1,20 @@
 #include "Truemmer.h"
 
-#include "../Universum/F_Universum.h"
+#include "../programm/Zeichenflaeche.h"
 #include "../programm/Runden.h"
 #include "../programm/Uhr.h"
 #include "../programm/Zufall.h"
-#include "Gravitation.h"
+#include "Flugbahn.h"
 #include "Planeten.h"
 #include "Schrittverteiler.h"
 
 #include <cmath>
 #include <numbers>
 
-TTruemmer::TTruemmer(Farbwert Farbe, double vx, double vy, double x0, double y0)
-    : QThread(F_Universum), vx(vx), vy(vy), x0(x0), y0(y0), Farbe(Farbe), m_universum(F_Universum),
-      m_verteiler(&F_Universum->Verteiler()) {
+TTruemmer::TTruemmer(QObject* eltern, TSchrittverteiler& verteiler, Zeichenflaeche& flaeche,
+                     Farbwert Farbe, double vx, double vy, double x0, double y0)
+    : QThread(eltern), vx(vx), vy(vy), x0(x0), y0(y0), Farbe(Farbe), m_verteiler(verteiler),
+      m_flaeche(flaeche) {
     for (TTruemmerteil& t : Teile) {
         const double a = Zufallswert() * 2 * std::numbers::pi;
         t.x = std::sin(a) * 5 + x0;
@@ -24,7 +25,7 @@ TTruemmer::TTruemmer(Farbwert Farbe, double vx, double vy, double x0, double y0)
         t.lebt = true;
         t.Untergrund = Farbe::Schwarz;
     }
-    m_verteiler->Anmelden(this);
+    m_verteiler.Anmelden(this);
 }
 
 void TTruemmer::run() {
@@ -32,10 +33,10 @@ void TTruemmer::run() {
     // instead of asking for steps that would only return at once. A player sees no change.
     auto schritt = [this] { Schritt(); };
     for (;;) {
-        if (!m_verteiler->Synchronisiere(schritt)) return;
+        if (!m_verteiler.Synchronisiere(schritt)) return;
         if (Abbruch.load()) laeuft = false;
         if (!laeuft) return;
-        if (!m_verteiler->SchlafeBisNaechsterTakt()) return;
+        if (!m_verteiler.SchlafeBisNaechsterTakt()) return;
     }
 }
 
@@ -49,17 +50,14 @@ void TTruemmer::Schritt() {
     // particle order. The same as one pass: a pull reads no pixel, and each particle's pixels
     // depend on its own pull only. Apart, the pulls of successive particles overlap in the
     // processor instead of waiting on each other's pixel calls.
-    Abstaende r2;
     for (TTruemmerteil& t : Teile) {
         if (!t.lebt) continue;
         // All planets pull, also after the particle has died among them.
-        Anziehungsschritt(t.x, t.y, t.vx, t.vy, r2);
-        for (int p = 1; p <= Planetenanzahl; ++p)
-            if (Ausserhalb(r2[std::size_t(p)], GrenzeTruemmer) ||
-                PlanetBeruehrt(p, r2[std::size_t(p)]))
-                t.lebt = false;
+        const TPlanetenbefund b =
+            Planetenwirkung(Planeten, Planetenanzahl, t.x, t.y, t.vx, t.vy, GrenzeTruemmer);
+        if (b.Ausserhalb || b.Kontakt != 0) t.lebt = false;
     }
-    Zeichenflaeche& f = m_universum->Flaeche();
+    Zeichenflaeche& f = m_flaeche;
     std::array<std::int64_t, 2 * Teilanzahl> neu; // the rounded new positions, for the last pass
     for (std::size_t k = 0; k < Teile.size(); ++k) {
         TTruemmerteil& t = Teile[k];

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-class TF_Universum;
 class TSchrittverteiler;
+class Zeichenflaeche;
 
 struct TTruemmerteil {
     double x = 0, y = 0;
@@ -27,10 +27,11 @@ public:
     static constexpr int Teilanzahl = 150;
 
     // User-interface thread: stores the values, sets up the particles (two draws of the shared
-    // random generator each) and registers the cloud with the battlefield. start() it once its
-    // termination handler is connected; that handler deletes it (deleteLater), or the
-    // battlefield, its parent, does.
-    TTruemmer(Farbwert Farbe, double vx, double vy, double x0, double y0);
+    // random generator each) and registers the cloud with the step hop its creator hands over,
+    // with the surface it falls on. start() it once its termination handler is connected;
+    // that handler deletes it (deleteLater), or its parent (the battlefield) does.
+    TTruemmer(QObject* eltern, TSchrittverteiler& verteiler, Zeichenflaeche& flaeche,
+              Farbwert Farbe, double vx, double vy, double x0, double y0);
 
     // One step of the cloud, on the user-interface thread.
     void Schritt();
@@ -48,6 +49,6 @@ protected:
     void run() override;
 
 private:
-    TF_Universum* m_universum;
-    TSchrittverteiler* m_verteiler;
+    TSchrittverteiler& m_verteiler;
+    Zeichenflaeche& m_flaeche;
 };

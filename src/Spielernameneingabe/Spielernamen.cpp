@@ -1,6 +1,7 @@
 #include "Spielernamen.h"
 
 #include "../Auswertungsunit/Auswertung.h"
+#include "../Computerspieler/Computerspieler.h"
 #include "../Universum/F_Universum.h"
 #include "../Universum/Spielersymbol.h"
 #include "../programm/Fehlerbox.h"
@@ -11,6 +12,7 @@
 #include "Spieler.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +27,12 @@ constexpr int ZeilenOben[6] = {0, 24, 56, 88, 120, 152};
 TSpielernamen::TSpielernamen(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Wer spielt mit?"));
-    resize(386, 231);
+    // Wider than the name rows alone, for the choice of who plays each colour.
+    resize(470, 231);
     SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);
-    Hintergrund->setGeometry(0, 0, 385, 233);
+    Hintergrund->setGeometry(0, 0, 469, 233);
     Hintergrund->setScaledContents(true);
 
     const QFont namensschrift = Schrift(Schriftart::CourierNew, 19, {true});
@@ -46,14 +49,23 @@ TSpielernamen::TSpielernamen(QWidget* parent)
         kreis->setGeometry(304, ZeilenOben[i] + 8, 15, 15);
         kreis->setzeFarbe(alsQColor(Slotvorgaben[std::size_t(i)].farbe));
         Shape[std::size_t(i)] = kreis;
+        auto* art = new QComboBox(this);
+        for (int k = 0; k < Spielerartenanzahl; ++k) art->addItem(Artname(TSpielerart(k)));
+        art->setGeometry(328, ZeilenOben[i] + 4, 130, 22);
+        art->setAccessibleName(QStringLiteral("Wer spielt %1?")
+                                   .arg(QString::fromUtf16(Slotvorgaben[std::size_t(i)].name)));
+        Art[std::size_t(i)] = art;
     }
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setGeometry(232, 192, 89, 25);
     OK->setDefault(true);
     OK->setAutoDefault(true);
-    for (int i = 1; i < MaxSpieler; ++i)
-        setTabOrder(Edit[std::size_t(i)], Edit[std::size_t(i + 1)]);
-    setTabOrder(Edit[MaxSpieler], OK);
+    // Each row's name, then its choice; OK last.
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        setTabOrder(Edit[std::size_t(i)], Art[std::size_t(i)]);
+        QWidget* naechstes = i < MaxSpieler ? static_cast<QWidget*>(Edit[std::size_t(i + 1)]) : OK;
+        setTabOrder(Art[std::size_t(i)], naechstes);
+    }
     Edit[1]->setFocus();
     connect(OK, &QPushButton::clicked, this, [this] { Sicher([&] { OKClick(); }); });
 
@@ -101,7 +113,10 @@ void SpielertabelleFuellen(const std::array<QString, 6>& namen) {
 
 void TSpielernamen::OKClick() {
     std::array<QString, 6> namen;
-    for (int i = 1; i <= MaxSpieler; ++i) namen[std::size_t(i)] = Edit[std::size_t(i)]->text();
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        namen[std::size_t(i)] = Edit[std::size_t(i)]->text();
+        Spielerarten[std::size_t(i)] = TSpielerart(Art[std::size_t(i)]->currentIndex());
+    }
     SpielertabelleFuellen(namen);
     hide();
     if (F_Universum) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +20,8 @@ public:
     // Rows 1..5; index 0 unused.
     std::array<QLineEdit*, 6> Edit{};
     std::array<TSpielersymbol*, 6> Shape{};
+    // Who plays the row's colour: "Mensch" or a computer of a strength.
+    std::array<QComboBox*, 6> Art{};
     QPushButton* OK = nullptr;
 
 protected:

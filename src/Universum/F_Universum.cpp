@@ -1,6 +1,7 @@
 #include "F_Universum.h"
 
 #include "../Auswertungsunit/Auswertung.h"
+#include "../Computerspieler/Computerzug.h"
 #include "../Spielernameneingabe/Spielernamen.h"
 #include "../Titel/Willkommen.h"
 #include "../programm/Fehlerbox.h"
@@ -56,6 +57,7 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this] { Sicher([&] { tim_auswertungTimer(); }); });
 
     baueSteuerpult();
+    m_computerzug = new TComputerzug(*this);
 
     Statuszeile = new TStatuszeile(this);
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
@@ -126,6 +128,7 @@ void TF_Universum::closeEvent(QCloseEvent* e) {
 }
 
 void TF_Universum::FormClose() {
+    m_computerzug->Beenden();
     if (Spielernamen) Spielernamen->close();
     if (Willkommen) Willkommen->close();
     if (Auswertung) Auswertung->close();

@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class TSpinButton;
 class TStatuszeile;
+class TComputerzug;
 class TSpielersymbol;
 
 class TF_Universum final : public QWidget {
@@ -89,6 +90,9 @@ public:
     // before the windows are destroyed, and at the latest in the destructor.
     void BeendeAlleThreads();
 
+    // The computer players' turns.
+    TComputerzug& Computerzug() { return *m_computerzug; }
+
     // Published controls.
     QFrame* Panel1 = nullptr;
     QPushButton* b_neueschiffe = nullptr;
@@ -133,6 +137,7 @@ private:
     Zeichenflaeche m_flaeche;
     QTimer m_bildtakt;
     TSchrittverteiler m_verteiler;
+    TComputerzug* m_computerzug = nullptr;
 };
 
 extern TF_Universum* F_Universum;

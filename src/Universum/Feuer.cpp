@@ -1,4 +1,5 @@
 // The fire action and the turn.
+#include "../Computerspieler/Computerzug.h"
 #include "../RaumschiffThreads/Planeten.h"
 #include "../RaumschiffThreads/Raumschiff.h"
 #include "../Spielernameneingabe/Spieler.h"
@@ -7,8 +8,6 @@
 #include "Zahlen.h"
 
 #include <QLineEdit>
-#include <cmath>
-#include <numbers>
 
 int TF_Universum::NaechsterSpieler(int start) {
     int i = start;
@@ -29,9 +28,9 @@ void TF_Universum::b_neueschiffeClick() {
     s.phi0 = TextZuZahl(b_phi0->text());
     Abbruch = false;
     if (s.aktiv) {
-        const double phi = s.phi0 * std::numbers::pi / 180;
-        auto* flug = new TRaumschiff(i, s.v0, s.X + 10 * std::cos(phi), s.Y - 10 * std::sin(phi),
-                                     s.phi0, s.Farbe);
+        const TMuendung m = Muendung(s.X, s.Y, s.phi0);
+        auto* flug =
+            new TRaumschiff(*this, m_verteiler, m_flaeche, i, s.v0, m.x, m.y, s.phi0, s.Farbe);
         // The only connection to finished: the handler deletes the flight.
         connect(flug, &QThread::finished, this, &TF_Universum::RaumschiffEnde);
         // A flight whose thread the system refuses ends here; it was never counted in.
@@ -44,4 +43,5 @@ void TF_Universum::GibZugWeiter() {
     aktuellerSpieler = NaechsterSpieler(aktuellerSpieler);
     ZeichneSpielerNeu(aktuellerSpieler);
     SpielerwerteAnzeigen();
+    m_computerzug->Zugwechsel(false);
 }

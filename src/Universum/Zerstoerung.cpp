@@ -1,4 +1,5 @@
 // Station destruction, and the termination handlers of flights and clouds.
+#include "../Computerspieler/Computerzug.h"
 #include "../RaumschiffThreads/Planeten.h"
 #include "../RaumschiffThreads/Truemmer.h"
 #include "../Spielernameneingabe/Spieler.h"
@@ -16,7 +17,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
     if (Willkommen)
         m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Willkommen->Bild(TWillkommen::Blast_));
 
-    auto* wolke = new TTruemmer(s.Farbe, vx, vy, s.X, s.Y);
+    auto* wolke = new TTruemmer(this, m_verteiler, m_flaeche, s.Farbe, vx, vy, s.X, s.Y);
     connect(wolke, &QThread::finished, this, &TF_Universum::TruemmerEnde);
     if (!StarteThread(*wolke)) delete wolke; // no cloud, the destruction goes on
 
@@ -38,6 +39,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
 
     Spieleranzahl -= 1;
     if (Spieleranzahl == 1) SchalteAuswertungEin();
+    m_computerzug->StationGefallen();
 }
 
 void TF_Universum::RaumschiffEnde() {
@@ -51,5 +53,6 @@ void TF_Universum::TruemmerEnde() {
 }
 
 void TF_Universum::BeendeAlleThreads() {
+    m_computerzug->Beenden();
     m_verteiler.Beenden(this);
 }

@@ -1,6 +1,6 @@
 // Rubber-band aiming and the trajectory preview. Both aids are drawn in XOR and erased by
 // drawing them once more from their stored values; nothing stores the pixels under them.
-#include "../RaumschiffThreads/Gravitation.h"
+#include "../RaumschiffThreads/Flugbahn.h"
 #include "../RaumschiffThreads/Planeten.h"
 #include "../Spielernameneingabe/Spieler.h"
 #include "../programm/Runden.h"
@@ -103,33 +103,31 @@ void TF_Universum::Bahnvorschau(bool nurLoeschen, double winkel, double v) {
     if (VorschauGezeichnet) ZeichneBahnvorschau();
     if (nurLoeschen) return;
     const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
-    const double phi = winkel * std::numbers::pi / 180;
     // The barrel tip, where a shot starts.
-    VorschauX = s.X + 10 * std::cos(phi);
-    VorschauY = s.Y - 10 * std::sin(phi);
+    const TMuendung m = Muendung(s.X, s.Y, winkel);
+    VorschauX = m.x;
+    VorschauY = m.y;
     VorschauWinkel = winkel;
     VorschauV = v;
     ZeichneBahnvorschau();
 }
 
 void TF_Universum::ZeichneBahnvorschau() {
-    const double phi = VorschauWinkel * std::numbers::pi / 180;
-    double px = VorschauX, py = VorschauY;
-    double vx = VorschauV * std::cos(phi), vy = -VorschauV * std::sin(phi);
+    TFlugpunkt p = Abschuss(VorschauX, VorschauY, VorschauV, VorschauWinkel);
     m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
     m_flaeche.setzeStiftfarbe(Farbe::Teal);
     m_flaeche.setzeStiftbreite(1);
-    m_flaeche.moveTo(Runden(px), Runden(py));
+    m_flaeche.moveTo(Runden(p.x), Runden(p.y));
     for (int k = 1;; ++k) {
-        // As a projectile's step: every planet pulls at the same point, then the point moves.
-        bool kontakt = false;
-        for (int p = 1; p <= Planetenanzahl; ++p)
-            if (PlanetBeruehrt(p, Anziehung(p, px, py, vx, vy))) kontakt = true;
-        px += vx;
-        py += vy;
+        // A projectile's pulls and planet tests; only the contact ends the path, and the
+        // point moves on once more even then. Stations and the field limit do not stop it.
+        const bool kontakt =
+            Planetenwirkung(Planeten, Planetenanzahl, p.x, p.y, p.vx, p.vy, GrenzeRakete).Kontakt !=
+            0;
+        Vorruecken(p);
         // Each line leaves out its end pixel, so every joint is drawn once and a second
         // drawing restores every pixel.
-        m_flaeche.lineTo(Runden(px), Runden(py));
+        m_flaeche.lineTo(Runden(p.x), Runden(p.y));
         if (kontakt || k == Vorschauschritte) break;
     }
     VorschauGezeichnet = !VorschauGezeichnet;

@@ -60,7 +60,8 @@ xdotool key Return
 e2e_fenster_weg Willkommen
 namen=$(e2e_fenster "Wer spielt mit?")
 e2e_aktiviere "$namen"
-xdotool key Tab Tab ctrl+a BackSpace Tab ctrl+a BackSpace Tab ctrl+a BackSpace Return
+# Each name field is followed by its row's choice of who plays it.
+xdotool key Tab Tab Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return
 e2e_fenster_weg "Wer spielt mit?"
 feld=$(e2e_fenster Vorlanth)
 e2e_aktiviere "$feld"

@@ -1,0 +1,127 @@
+#include "Computerzug.h"
+
+#include "../Auswertungsunit/Auswertung.h"
+#include "../Universum/Edittext.h"
+#include "../Universum/F_Universum.h"
+#include "../Universum/Zahlen.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <algorithm>
+
+TComputerzug::TComputerzug(TF_Universum& universum) : QObject(&universum), m_universum(universum) {
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(Bedenkzeit);
+    connect(&m_pause, &QTimer::timeout, this, &TComputerzug::versucheZuFeuern);
+    m_nachsehen.setSingleShot(true);
+    m_nachsehen.setInterval(Nachsehzeit);
+    connect(&m_nachsehen, &QTimer::timeout, this, &TComputerzug::versucheZuFeuern);
+}
+
+TComputerzug::~TComputerzug() {
+    Beenden();
+}
+
+void TComputerzug::abbrechen() {
+    if (m_abbruch) m_abbruch->store(true);
+    m_abbruch.reset();
+    m_auftrag = 0;
+    m_ergebnis.reset();
+    m_pause.stop();
+    m_nachsehen.stop();
+}
+
+void TComputerzug::Beenden() {
+    abbrechen();
+    m_beendet = true;
+    // Each worker sees its flag at its next simulated shot; their results, queued to this
+    // object, are dropped with it or by the cleared turn.
+    for (QThread* t : m_denker) t->wait();
+    for (QThread* t : m_denker) delete t;
+    m_denker.clear();
+}
+
+void TComputerzug::StationGefallen() {
+    if (Spieleranzahl < 2) abbrechen();
+}
+
+void TComputerzug::Zugwechsel(bool neueRunde) {
+    abbrechen();
+    if (neueRunde) m_gedaechtnis.fill(TGedaechtnis{});
+    if (m_beendet) return;
+    const int s = aktuellerSpieler;
+    if (Spieleranzahl < 2 || !IstComputer(s)) return;
+    // A seat whose station has fallen only passes the turn on, as the fire button does; with
+    // only computers in play nobody else would.
+    if (!Spieler[std::size_t(s)].aktiv && !NurComputerImSpiel()) return;
+
+    m_schuetze = s;
+    m_auftrag = ++m_zuege;
+    m_pause.start();
+    if (!Spieler[std::size_t(s)].aktiv) {
+        m_ergebnis = TEntscheidung{};
+        return;
+    }
+    auto abbruch = std::make_shared<std::atomic<bool>>(false);
+    m_abbruch = abbruch;
+    const std::uint64_t auftrag = m_auftrag;
+    QThread* denker = QThread::create([this, abbruch, auftrag, s, lage = LageImSpiel(),
+                                       art = Spielerarten[std::size_t(s)],
+                                       gedaechtnis = m_gedaechtnis[std::size_t(s)]] {
+        const TEntscheidung e = Entscheide(lage, s, art, gedaechtnis, auftrag, abbruch.get());
+        if (abbruch->load()) return;
+        // Queued to this object on the user-interface thread; dropped if it is gone.
+        QMetaObject::invokeMethod(
+            this, [this, auftrag, e] { ergebnis(auftrag, e); }, Qt::QueuedConnection);
+    });
+    m_denker.push_back(denker);
+    connect(denker, &QThread::finished, this, [this, denker] {
+        m_denker.erase(std::remove(m_denker.begin(), m_denker.end(), denker), m_denker.end());
+        denker->deleteLater();
+    });
+    denker->start(QThread::LowPriority);
+}
+
+void TComputerzug::ergebnis(std::uint64_t auftrag, const TEntscheidung& e) {
+    if (auftrag != m_auftrag) return; // a thought of a turn that has passed
+    m_ergebnis = e;
+    m_abbruch.reset();
+    versucheZuFeuern();
+}
+
+bool TComputerzug::darfFeuern() const {
+    // Not into a person's aiming, and not while the round is being evaluated.
+    if (m_universum.GummibandGezeichnet || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return false;
+    if (Auswertung && Auswertung->isVisible()) return false;
+    return true;
+}
+
+void TComputerzug::versucheZuFeuern() {
+    if (m_auftrag == 0 || !m_ergebnis || m_pause.isActive()) return;
+    const int s = m_schuetze;
+    if (aktuellerSpieler != s || Spieleranzahl < 2) {
+        abbrechen();
+        return;
+    }
+    if (!darfFeuern()) {
+        m_nachsehen.start();
+        return;
+    }
+    const TEntscheidung e = *m_ergebnis;
+    if (Spieler[std::size_t(s)].aktiv) {
+        // Its target fell while it thought: plan afresh on the tables as they are now.
+        if (e.Ziel == 0 || !Spieler[std::size_t(e.Ziel)].aktiv) {
+            Zugwechsel(false);
+            return;
+        }
+        Merke(m_gedaechtnis[std::size_t(s)], e);
+        // Through the edits' own change handlers, so the barrel turns to the values.
+        SetzeEditText(m_universum.b_v0, DreiDezimalen(e.Schuss.v0));
+        SetzeEditText(m_universum.b_phi0, DreiDezimalen(e.Schuss.phi0));
+    }
+    abbrechen();
+    m_universum.b_neueschiffe->click();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A computer's turn on the battlefield: when the turn reaches a computer's station it takes a
+// copy of the tables, searches on a worker thread, and after a short pause writes the chosen
+// values into the control panel and presses the fire button, as a person would. A person's
+// aiming and the evaluation window make it wait; a turn change, a new round or the end of the
+// battlefield drops its thought at once.
+#include "Computerspieler.h"
+
+#include <QObject>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QThread;
+class TF_Universum;
+
+class TComputerzug final : public QObject {
+public:
+    // The pause between the turn's arrival and the shot, so that people can follow.
+    static constexpr int Bedenkzeit = 1000; // ms
+    // How often a computer that may not fire yet looks again.
+    static constexpr int Nachsehzeit = 200; // ms
+
+    explicit TComputerzug(TF_Universum& universum);
+    ~TComputerzug() override;
+
+    // User-interface thread, after every change of turn; neueRunde also forgets what the
+    // computers learnt. Drops any thought under way and starts the next one if the turn is a
+    // computer's.
+    void Zugwechsel(bool neueRunde);
+    // After a station fell: with the round over, the thought is dropped. (A fallen target is
+    // noticed before the shot.)
+    void StationGefallen();
+    // Drops every thought, waits for the workers and starts none any more.
+    void Beenden();
+
+    // A search is running or its shot is waiting to be fired.
+    bool Denkt() const { return m_auftrag != 0; }
+    void setzeBedenkzeit(int ms) { m_pause.setInterval(ms); }
+    // Turns planned so far; for tests.
+    std::uint64_t Zuege() const { return m_zuege; }
+
+private:
+    void abbrechen();
+    void ergebnis(std::uint64_t auftrag, const TEntscheidung& e);
+    void versucheZuFeuern();
+    bool darfFeuern() const;
+
+    TF_Universum& m_universum;
+    std::uint64_t m_auftrag = 0; // the thought under way; 0 none
+    std::uint64_t m_zuege = 0;
+    int m_schuetze = 0;
+    std::shared_ptr<std::atomic<bool>> m_abbruch;
+    std::optional<TEntscheidung> m_ergebnis;
+    QTimer m_pause;
+    QTimer m_nachsehen;
+    std::array<TGedaechtnis, MaxSpieler + 1> m_gedaechtnis{}; // per computer, this round
+    std::vector<QThread*> m_denker;                           // workers not yet finished
+    bool m_beendet = false;
+};

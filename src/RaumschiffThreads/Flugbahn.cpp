@@ -1,0 +1,56 @@
+#include "Flugbahn.h"
+
+#include "../programm/Runden.h"
+
+#include <cmath>
+#include <numbers>
+
+TFlugpunkt Abschuss(double x0, double y0, double v0, double phi0) {
+    TFlugpunkt p;
+    p.x = x0;
+    p.y = y0;
+    p.xAlt = Runden(x0);
+    p.yAlt = Runden(y0);
+    p.xVorher = p.xAlt;
+    p.yVorher = p.yAlt;
+    const double a = std::numbers::pi * phi0 / 180;
+    p.vx = std::cos(a) * v0;
+    p.vy = -std::sin(a) * v0;
+    return p;
+}
+
+TMuendung Muendung(double sx, double sy, double phi0) {
+    const double phi = phi0 * std::numbers::pi / 180;
+    return {sx + 10 * std::cos(phi), sy - 10 * std::sin(phi)};
+}
+
+TStationstafel StationenImSpiel() {
+    TStationstafel t;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TSpieler& s = Spieler[std::size_t(i)];
+        t[std::size_t(i)] = {double(s.X), double(s.Y), s.aktiv};
+    }
+    return t;
+}
+
+void Vorruecken(TFlugpunkt& p) {
+    p.xVorher = p.xAlt;
+    p.yVorher = p.yAlt;
+    p.xAlt = Runden(p.x);
+    p.yAlt = Runden(p.y);
+    p.x += p.vx;
+    p.y += p.vy;
+}
+
+TSchrittbefund Flugschritt(const TPlanetentafel& planeten, int anzahl,
+                           const TStationstafel& stationen, TFlugpunkt& p) {
+    TSchrittbefund b;
+    b.Planeten = Planetenwirkung(planeten, anzahl, p.x, p.y, p.vx, p.vy, GrenzeRakete);
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TStation& s = stationen[std::size_t(i)];
+        if (s.aktiv && SpielerGetroffen(s.X, s.Y, p.x, p.y, double(p.xAlt), double(p.yAlt)))
+            b.Treffer |= 1u << i;
+    }
+    if (b.imFlug()) Vorruecken(p);
+    return b;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// One step of a projectile as plain arithmetic on plain values: the flight thread, the aiming
+// preview and the computer player's simulated shots all step with these functions, so that a
+// planned shot flies exactly as the real one will.
+#include "../Spielernameneingabe/Spieler.h"
+#include "Gravitation.h"
+#include "Planeten.h"
+
+#include <cstdint>
+
+// Where a projectile is: its position and velocity, the pixel where its latest move began and
+// the one before that (pixels in 64 bits, as the flight draws them).
+struct TFlugpunkt {
+    double x = 0, y = 0;
+    std::int64_t xAlt = 0, yAlt = 0;
+    std::int64_t xVorher = 0, yVorher = 0;
+    double vx = 0, vy = 0;
+};
+
+// The launch from (x0, y0) at speed v0 and angle phi0 (degrees, 0 right, 90 up).
+TFlugpunkt Abschuss(double x0, double y0, double v0, double phi0);
+// The barrel tip of a station at (sx, sy) aiming at phi0: where its shots start.
+struct TMuendung {
+    double x, y;
+};
+TMuendung Muendung(double sx, double sy, double phi0);
+
+// What the planets did to a body in one step.
+struct TPlanetenbefund {
+    std::int32_t Kontakt = 0; // the last planet touched, 0 none
+    bool Ausserhalb = false;  // beyond the limit of at least one planet
+};
+
+// Every planet pulls the body at (x, y), then each planet's tests in index order.
+inline TPlanetenbefund Planetenwirkung(const TPlanetentafel& planeten, int anzahl, double x,
+                                       double y, double& vx, double& vy, double grenze) {
+    Abstaende r2;
+    Anziehungsschritt(planeten, anzahl, x, y, vx, vy, r2);
+    TPlanetenbefund b;
+    for (int p = 1; p <= anzahl; ++p) {
+        if (Ausserhalb(r2[std::size_t(p)], grenze)) b.Ausserhalb = true;
+        if (PlanetBeruehrt(planeten[std::size_t(p)], r2[std::size_t(p)])) b.Kontakt = p;
+    }
+    return b;
+}
+
+// The stations as a flight sees them; 1-based like the player table.
+struct TStation {
+    double X = 0, Y = 0;
+    bool aktiv = false;
+};
+using TStationstafel = std::array<TStation, MaxSpieler + 1>;
+// The stations of the live player table.
+TStationstafel StationenImSpiel();
+
+// The move at the end of a step that ended nothing.
+void Vorruecken(TFlugpunkt& p);
+
+// What one step of a projectile found.
+struct TSchrittbefund {
+    TPlanetenbefund Planeten;
+    std::uint32_t Treffer = 0; // bit i: station i hit
+    bool imFlug() const { return Planeten.Kontakt == 0 && !Planeten.Ausserhalb && Treffer == 0; }
+};
+
+// One step: the pulls, the planet tests, the station hit tests, and the move if the projectile
+// flies on.
+TSchrittbefund Flugschritt(const TPlanetentafel& planeten, int anzahl,
+                           const TStationstafel& stationen, TFlugpunkt& p);

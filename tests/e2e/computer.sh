@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Two computer players, chosen in the registration dialog with the keyboard, play rounds by
+# themselves: each ends in "Die Halle der Tapferen"; the first one is left with "Los, weiter!"
+# pressed by real input, the later ones go on by themselves. E2E_RUNDEN rounds (default 2),
+# then the battlefield closes, and the game has written no warning.
+spiel=${1:?game binary}
+source "$(dirname "$0")/lib.sh"
+runden=${E2E_RUNDEN:-2}
+
+# Waits up to $2 seconds for a visible window titled $1 and prints its id.
+warte_auf_fenster() {
+    local titel=$1 sekunden=$2 n=0 id=""
+    while [ $n -lt $((sekunden * 10)) ]; do
+        id=$(xdotool search --onlyvisible --name "$(e2e_muster "$titel")" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+        n=$((n + 1))
+    done
+    e2e_fehler "no visible window \"$titel\" after $sekunden s"
+}
+
+e2e_start "$spiel"
+willkommen=$(e2e_fenster Willkommen)
+e2e_aktiviere "$willkommen"
+xdotool key Return
+e2e_fenster_weg Willkommen
+namen=$(e2e_fenster "Wer spielt mit?")
+e2e_aktiviere "$namen"
+# Red and green "Computer stark" (three down from "Mensch"), the other names emptied.
+xdotool key Tab Down Down Down Tab Tab Down Down Down \
+    Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return
+e2e_fenster_weg "Wer spielt mit?"
+feld=$(e2e_fenster Vorlanth)
+
+for runde in $(seq "$runden"); do
+    halle=$(warte_auf_fenster "Die Halle der Tapferen" 120)
+    sleep 0.5
+    bild=$E2E_TMP/halle$runde.png
+    e2e_schnappschuss "$bild"
+    [ "$(e2e_anzahl "$bild" 800080)" -gt 20000 ] || e2e_fehler "no ranking list in round $runde"
+    if [ "$runde" -eq 1 ]; then
+        # A person may go on sooner than the computers would.
+        e2e_aktiviere "$halle"
+        xdotool key Return
+        e2e_fenster_weg "Die Halle der Tapferen"
+    else
+        # Nobody presses anything: the window goes on by itself within a few seconds.
+        n=0
+        while xdotool search --onlyvisible --name "$(e2e_muster "Die Halle der Tapferen")" >/dev/null 2>&1; do
+            sleep 0.1
+            n=$((n + 1))
+            [ $n -lt 150 ] || e2e_fehler "the evaluation of round $runde did not go on by itself"
+        done
+    fi
+    echo "round $runde played"
+done
+
+sleep 1
+bild=$E2E_TMP/weiter.png
+e2e_schnappschuss "$bild"
+cp "$bild" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-computer.png" 2>/dev/null || true
+e2e_schliessen_beendet "$feld"
+if grep -iE 'warn|critical|qthread' "$E2E_TMP/spiel.log" >&2; then
+    e2e_fehler "the game wrote warnings"
+fi
+echo "PASS: $runden rounds played by two computers, the evaluation going on by itself"

@@ -1,0 +1,195 @@
+// A computer's turn in the running game: the choice in the registration dialog, the shot after
+// the pause through the control panel, the waits for people and the evaluation, the thoughts
+// dropped when the turn, the round or the battlefield goes, and the evaluation that goes on by
+// itself when only computers play.
+#include "../src/Auswertungsunit/Auswertung.h"
+#include "../src/Computerspieler/Computerzug.h"
+#include "../src/RaumschiffThreads/Raumschiff.h"
+#include "../src/Spielernameneingabe/Spielernamen.h"
+#include "../src/Universum/Spielersymbol.h"
+#include "Testumgebung.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int Pause = 150; // ms, instead of the game's second
+
+// A battlefield with a computer "stark" at slot 1 and a person at slot 2, the turn with the
+// computer. Nothing is thought until the test calls Zugwechsel.
+struct Feld : Spielumgebung {
+    Feld() {
+        Spielerarten.fill(TSpielerart::Mensch);
+        Spielerarten[1] = TSpielerart::Stark;
+        F_Universum->resize(800, 600);
+        flaeche().setzeGroesse(F_Universum->size());
+        meldeAn(1, 100, 300);
+        meldeAn(2, 700, 300);
+        setzePlanet(1, 400, 300, 40);
+        aktuellerSpieler = 1;
+        F_Universum->SpielerwerteAnzeigen();
+        F_Universum->Computerzug().setzeBedenkzeit(Pause);
+        // The round end opens no evaluation window by itself here.
+        F_Universum->tim_auswertung->setInterval(600000);
+    }
+    ~Feld() { Spielerarten.fill(TSpielerart::Mensch); }
+};
+
+} // namespace
+
+class TestComputerzug : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // After the pause the panel shows the chosen values, the barrel points there, and the fire
+    // action has passed the turn and launched the shot.
+    void feuertNachDerPause() {
+        Feld feld;
+        TComputerzug& zug = F_Universum->Computerzug();
+        zug.Zugwechsel(true);
+        QVERIFY(zug.Denkt());
+        QTest::qWait(Pause / 2);
+        QCOMPARE(aktuellerSpieler, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(aktuellerSpieler, 2, 5000);
+        QVERIFY(!zug.Denkt());
+        const TSpieler& s = Spieler[1];
+        QCOMPARE(s.phiGezeichnet, s.phi0);
+        QVERIFY(s.v0 >= KleinsteGeschwindigkeit && s.v0 <= GroessteGeschwindigkeit);
+        QVERIFY(F_Universum->Verteiler().Anzahl() >= 1);
+        // A person's turn now: nothing is thought for it.
+        QVERIFY(!zug.Denkt());
+        QTRY_VERIFY_WITH_TIMEOUT(!Spieler[2].aktiv, 30000); // "stark" hits behind the planet
+        QVERIFY(feld.fehler.isEmpty());
+    }
+
+    // While a person aims with the rubber band or the evaluation is open, no computer fires;
+    // it fires once they are done.
+    void wartet_data() {
+        QTest::addColumn<bool>("auswertung");
+        QTest::newRow("Gummiband") << false;
+        QTest::newRow("Auswertung offen") << true;
+    }
+    void wartet() {
+        QFETCH(bool, auswertung);
+        Feld feld;
+        meldeAn(3, 400, 100); // the evaluation's bonus must not end the round
+        if (auswertung)
+            Auswertung->show();
+        else
+            F_Universum->GummibandGezeichnet = true;
+        F_Universum->Computerzug().Zugwechsel(true);
+        QTest::qWait(Pause * 4);
+        QCOMPARE(aktuellerSpieler, 1);
+        QVERIFY(F_Universum->Computerzug().Denkt());
+        if (auswertung)
+            Auswertung->hide();
+        else
+            F_Universum->GummibandGezeichnet = false;
+        QTRY_COMPARE_WITH_TIMEOUT(aktuellerSpieler, 2, 5000);
+    }
+
+    // Whatever happens while it thinks, the thought is dropped and that shot never fires.
+    void abgebrochen_data() {
+        QTest::addColumn<QString>("ereignis");
+        QTest::newRow("eigene Station faellt") << QStringLiteral("Station");
+        QTest::newRow("Runde endet") << QStringLiteral("Rundenende");
+        QTest::newRow("Doppelklick wuerfelt neu") << QStringLiteral("neue Runde");
+        QTest::newRow("Schlachtfeld schliesst") << QStringLiteral("schliessen");
+    }
+    void abgebrochen() {
+        QFETCH(QString, ereignis);
+        Feld feld;
+        TComputerzug& zug = F_Universum->Computerzug();
+        zug.Zugwechsel(true);
+        const std::uint64_t gedacht = zug.Zuege();
+        QTest::qWait(Pause / 3);
+        if (ereignis == u"Station") {
+            F_Universum->LoescheSpieler(1, 0, 0);
+            QCOMPARE(aktuellerSpieler, 2);
+        } else if (ereignis == u"Rundenende") {
+            F_Universum->LoescheSpieler(2, 0, 0);
+            QCOMPARE(Spieleranzahl, 1);
+        } else if (ereignis == u"neue Runde") {
+            Spielerarten[1] = TSpielerart::Mensch; // so that the new round thinks nothing
+            F_Universum->NeuesSpiel();
+        } else {
+            F_Universum->close();
+        }
+        QVERIFY(!zug.Denkt());
+        QTest::qWait(Pause * 4);
+        QCOMPARE(zug.Zuege(), gedacht);
+        QCOMPARE(RaketenImOrbit, 0);
+        for (QThread* t : F_Universum->Verteiler().Threads())
+            QVERIFY(!qobject_cast<TRaumschiff*>(t));
+        QVERIFY(feld.fehler.isEmpty());
+    }
+
+    // A seat is "Mensch" unless chosen otherwise; each choice follows its name in the tab
+    // order, OK comes last and stays the default; the keyboard alone chooses; an empty name
+    // leaves its colour out whoever would play it.
+    void anmeldung() {
+        Spielumgebung umgebung;
+        Spielerarten.fill(TSpielerart::Stark);
+        TSpielernamen* d = Spielernamen;
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QCOMPARE(QApplication::focusWidget(), d->Edit[1]);
+        QList<QWidget*> reihe;
+        for (int i = 1; i <= MaxSpieler; ++i) {
+            QCOMPARE(d->Art[std::size_t(i)]->currentText(), QStringLiteral("Mensch"));
+            reihe << d->Art[std::size_t(i)]
+                  << (i < MaxSpieler ? d->Edit[std::size_t(i + 1)] : static_cast<QWidget*>(d->OK));
+        }
+        for (QWidget* w : reihe) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w);
+        }
+        QVERIFY(d->OK->isDefault());
+        QCOMPARE(d->Art[1]->count(), Spielerartenanzahl);
+        QCOMPARE(d->Art[1]->itemText(3), QStringLiteral("Computer stark"));
+        // Right of the colour circles, inside the dialog.
+        for (int i = 1; i <= MaxSpieler; ++i) {
+            const QRect r = d->Art[std::size_t(i)]->geometry();
+            QVERIFY(d->rect().contains(r));
+            QVERIFY(r.left() > d->Shape[std::size_t(i)]->geometry().right());
+        }
+
+        // Row 3: no name but "Computer stark"; row 2 "Computer leicht", by the keyboard.
+        d->Edit[3]->clear();
+        d->Art[3]->setCurrentIndex(3);
+        d->Art[2]->setFocus();
+        QTest::keyClick(d->Art[2], Qt::Key_Down);
+        QCOMPARE(d->Art[2]->currentText(), QStringLiteral("Computer leicht"));
+        Spielerarten[2] = TSpielerart::Mensch;      // a computer would start thinking at once
+        QTest::keyClick(d->Art[2], Qt::Key_Return); // Enter presses OK here too
+        QVERIFY(!d->isVisible());
+        QCOMPARE(Spielerarten[2], TSpielerart::Leicht);
+        QCOMPARE(Spielerarten[1], TSpielerart::Mensch);
+        QVERIFY(!Spieler[3].aktiv);
+        QCOMPARE(Spieleranzahl, 4);
+        QVERIFY(umgebung.fehler.isEmpty());
+    }
+
+    // With only computers the evaluation goes on by itself; with a person in play it waits.
+    void selbstweiter_data() {
+        QTest::addColumn<bool>("person");
+        QTest::newRow("nur Computer") << false;
+        QTest::newRow("eine Person dabei") << true;
+    }
+    void selbstweiter() {
+        QFETCH(bool, person);
+        Feld feld;
+        Spielerarten[1] = TSpielerart::Leicht;
+        Spielerarten[2] = person ? TSpielerart::Mensch : TSpielerart::Leicht;
+        F_Universum->Computerzug().Beenden(); // this test watches the window only
+        Auswertung->Selbstweiter->setInterval(Pause);
+        Auswertung->show();
+        QTest::qWait(Pause * 4);
+        QCOMPARE(Auswertung->isVisible(), person);
+        Auswertung->hide();
+    }
+};
+
+VORLANTH_TEST_MAIN(TestComputerzug)
+#include "test_computerzug.moc"
