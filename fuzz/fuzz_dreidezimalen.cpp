@@ -14,8 +14,8 @@
 namespace {
 
 // printf rounds on the exact binary value but takes a tie to the even neighbour; a tie is a
-// value whose exact expansion ends in a 5 at the fourth decimal, and the next double above it
-// lies above the tie, where printf rounds up.
+// value whose exact expansion ends in a 5 at the fourth decimal. Ties lie below 2^49, where the
+// next long double above one is closer to it than a thousandth, so printf rounds that one up.
 std::string referenz(double wert) {
     if (std::isnan(wert)) return "NAN";
     if (std::isinf(wert)) return wert < 0 ? "-INF" : "INF";
@@ -25,7 +25,10 @@ std::string referenz(double wert) {
     const std::string exakt(genau.data());
     const auto rest = exakt.substr(exakt.find('.') + 4);
     const bool halbe = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
-    std::snprintf(genau.data(), genau.size(), "%.3f", halbe ? std::nextafter(betrag, INFINITY) : betrag);
+    if (halbe)
+        std::snprintf(genau.data(), genau.size(), "%.3Lf", std::nextafter(static_cast<long double>(betrag), INFINITY));
+    else
+        std::snprintf(genau.data(), genau.size(), "%.3f", betrag);
     return (std::signbit(wert) ? "-" : "") + std::string(genau.data());
 }
 
