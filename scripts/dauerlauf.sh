@@ -162,7 +162,7 @@ awk -F, 'NR > 1 { s[++n] = $2; t[n] = $3 }
         for (i = q + 1; i <= 2 * q; i++) { if (s[i] > rmax) rmax = s[i]; if (t[i] > tmax) tmax = t[i] }
         for (i = n - q + 1; i <= n; i++) { if (s[i] < rmin) rmin = s[i]; if (t[i] < tmin) tmin = t[i] }
         printf "memory: %d kB after warm-up, at least %d kB at the end; threads: %d, at least %d at the end\n", rmax, rmin, tmax, tmin
-        if (rmin > rmax * 1.3 + 40000) { print "memory keeps growing"; exit 1 }
+        if (rmin > rmax + (rmax * 0.1 > 16384 ? rmax * 0.1 : 16384)) { print "memory keeps growing"; exit 1 }
         if (tmin > tmax + 20) { print "threads keep growing"; exit 1 }
     }' "$proben" || e2e_fehler "growth without bound over the soak"
 e2e_schliessen_beendet "$feld"

@@ -48,7 +48,7 @@ e2e_vor_frist() {
 e2e_bildschirm_beschreiben() {
     echo "visible windows:" >&2
     local id
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
         echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" >&2
     done
     echo "active window: $(xdotool getactivewindow 2>/dev/null || echo none)" >&2
@@ -57,8 +57,9 @@ e2e_bildschirm_beschreiben() {
 e2e_fehler() {
     echo "FAIL: $*" >&2
     if [ -n "${E2E_SPIEL_PID:-}" ] && ! kill -0 "$E2E_SPIEL_PID" 2>/dev/null; then
-        wait "$E2E_SPIEL_PID" 2>/dev/null
-        echo "the game is no longer running (exit status $?)" >&2
+        local status=0
+        wait "$E2E_SPIEL_PID" 2>/dev/null || status=$?
+        echo "the game is no longer running (exit status $status)" >&2
     fi
     [ -s "$E2E_TMP/spiel.log" ] && sed 's/^/game: /' "$E2E_TMP/spiel.log" >&2
     if [ -n "${DISPLAY:-}" ]; then
