@@ -5,9 +5,9 @@
 
 #include <QString>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -26,7 +26,8 @@ std::string referenz(double wert) {
     const auto rest = exakt.substr(exakt.find('.') + 4);
     const bool halbe = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
     if (halbe)
-        std::snprintf(genau.data(), genau.size(), "%.3Lf", std::nextafter(static_cast<long double>(betrag), INFINITY));
+        std::snprintf(genau.data(), genau.size(), "%.3Lf",
+                      std::nextafter(static_cast<long double>(betrag), INFINITY));
     else
         std::snprintf(genau.data(), genau.size(), "%.3f", betrag);
     return (std::signbit(wert) ? "-" : "") + std::string(genau.data());

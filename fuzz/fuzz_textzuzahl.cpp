@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         QString::fromUtf8(reinterpret_cast<const char*>(daten), static_cast<qsizetype>(groesse));
     // The reference sees the first 255 UTF-16 units, anything beyond ASCII as a breaking byte.
     std::string ascii;
-    for (const QChar c : text.left(255)) ascii += c.unicode() < 128 && c.unicode() != 0 ? char(c.unicode()) : '\x7f';
+    for (const QChar c : text.left(255))
+        ascii += c.unicode() < 128 && c.unicode() != 0 ? char(c.unicode()) : '\x7f';
 
     const Erwartung erwartet = referenz(ascii);
     bool ueberlauf = false;

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: cannot be read\n", pfad.c_str());
                 return 1;
             }
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(inhalt.data()), inhalt.size());
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(inhalt.data()),
+                                   inhalt.size());
             ++anzahl;
         }
     }

@@ -29,7 +29,8 @@ const Auftrag Auftraege[] = {
 // The same design as symbol.png at every size a desktop's icon theme asks for, and as SVG.
 bool schreibeSymbole(const QDir& ziel) {
     for (const int seite : {16, 22, 32, 48, 64, 128, 256}) {
-        const QImage bild = zuPalettenbild(zeichneSymbol(seite), {qRgb(0, 0, 0), qRgba(0, 0, 0, 0)});
+        const QImage bild =
+            zuPalettenbild(zeichneSymbol(seite), {qRgb(0, 0, 0), qRgba(0, 0, 0, 0)});
         const QString pfad = ziel.filePath(QStringLiteral("vorlanth-%1.png").arg(seite));
         QImageWriter schreiber(pfad, "png");
         if (!schreiber.write(bild)) {
@@ -40,7 +41,8 @@ bool schreibeSymbole(const QDir& ziel) {
     QFile svg(ziel.filePath(QStringLiteral("vorlanth.svg")));
     const std::string text = symbolAlsSvg();
     if (!svg.open(QIODevice::WriteOnly) ||
-        svg.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        svg.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size())) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(svg.fileName()), qPrintable(svg.errorString()));
         return false;
     }
@@ -52,7 +54,8 @@ bool schreibeSymbole(const QDir& ziel) {
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "Aufruf: %s <Zielordner> [<Ordner für die Desktop-Symbole>]\n", argv[0]);
+        std::fprintf(stderr, "Aufruf: %s <Zielordner> [<Ordner für die Desktop-Symbole>]\n",
+                     argv[0]);
         return 2;
     }
     for (int i = 1; i < argc; ++i)
