@@ -13,6 +13,9 @@ spiel=$(realpath "${1:?game binary}")
 dauer=${2:-180}
 cd "$(dirname "$0")/.."
 source tests/e2e/lib.sh
+# AddressSanitizer holds freed memory back for up to 256 MB by default, which would look like
+# growth; a small quarantine still catches a use after free within the last few megabytes.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=${DAUERLAUF_QUARANTAENE_MB:-16}
 RANDOM=${DAUERLAUF_KEIM:-$$}
 spieler=${DAUERLAUF_SPIELER:-$((2 + RANDOM % 4))}
 proben=${DAUERLAUF_PROBEN:-$E2E_TMP/proben.csv}
