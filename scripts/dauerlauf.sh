@@ -100,7 +100,7 @@ dialoge_schliessen() {
 
 handlung() {
     e2e_aktiviere "$feld"
-    case $((RANDOM % 16)) in
+    case $((RANDOM % 18)) in
     0 | 1) tippe_zahl 130 ;;
     2 | 3) tippe_zahl 190 ;;
     4) xdotool key Return ;;
@@ -116,6 +116,13 @@ handlung() {
             sleep 0.5
             e2e_geometrie "$feld"
         fi
+        ;;
+    16 | 17)
+        # A negative speed fires backwards into one's own station: rounds end, and the
+        # evaluation opens while other input is under way.
+        maus 130 50
+        xdotool click 1 key ctrl+a type -- "-10"
+        xdotool key Return
         ;;
     15)
         xdotool windowminimize "$feld"
