@@ -84,11 +84,20 @@ e2e_anzeige() {
     done
     export DISPLAY=":$(cat "$E2E_TMP/display")"
     export XDG_RUNTIME_DIR="$E2E_TMP"
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    # The window manager is ready once it has announced itself on the root window.
+    while ! xprop -root >/dev/null 2>&1; do
+        e2e_vor_frist "$frist" || e2e_fehler "Xvfb on $DISPLAY takes no connection: $(cat "$E2E_TMP/xvfb.log")"
+        sleep 0.1
+    done
+    # The window manager is ready once it has announced itself on the root window; on a busy
+    # machine it has been seen to give up at once, so it is started again while time is left.
+    local wm=""
     while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         e2e_vor_frist "$frist" || e2e_fehler "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+        if [ -z "$wm" ] || ! kill -0 "$wm" 2>/dev/null; then
+            openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
+            wm=$!
+            E2E_PIDS+=("$wm")
+        fi
         sleep 0.1
     done
     export QT_QPA_PLATFORM=xcb
