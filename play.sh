@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game.
+# Installs what the game needs, builds the game alone, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/einrichten.sh
-scripts/bauen.sh build
+scripts/einrichten.sh spiel
+scripts/bauen.sh build --target vorlanth
 exec build/vorlanth

@@ -3,7 +3,7 @@
 # battlefield saved to docs/schlachtfeld.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/einrichten.sh
+scripts/einrichten.sh spiel test
 scripts/bauen.sh build
 source tests/e2e/lib.sh
 e2e_start build/vorlanth

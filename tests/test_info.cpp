@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -85,7 +86,10 @@ private Q_SLOTS:
 
     void anleitung() {
         const QStringList z = Anleitungstext().split(u'\n');
-        QCOMPARE(z.first(), QStringLiteral("Willkommen zu Vorlanth!"));
+        // The version is the build's project version, in the usual three parts.
+        QCOMPARE(z.first(), QStringLiteral("Willkommen zu Vorlanth " VORLANTH_VERSION "!"));
+        const QRegularExpression dreiTeile(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"));
+        QVERIFY(dreiTeile.match(QStringLiteral(VORLANTH_VERSION)).hasMatch());
         QVERIFY2(z.size() >= 85 && z.size() <= 95, qPrintable(QString::number(z.size())));
         for (const QString& zeile : z) QVERIFY2(zeile.size() <= 72, qPrintable(zeile));
         QVERIFY(Anleitungstext().contains(

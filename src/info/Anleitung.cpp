@@ -4,7 +4,7 @@
 QString Anleitungstext() {
     // One paragraph per line, broken by hand.
     static const QString text = QString::fromUtf8(R"(
-Willkommen zu Vorlanth!
+Willkommen zu Vorlanth )" VORLANTH_VERSION R"(!
 
 Vorlanth ist ein Spiel für zwei bis fünf Spieler, die sich einen
 Rechner teilen. Sie kämpfen um ein Planetensystem, das in jeder Runde

@@ -7,22 +7,63 @@ set -euo pipefail
 E2E_TMP=$(mktemp -d)
 E2E_PIDS=()
 
+# What in the game's output counts as a fault even when the script passed: Qt's warnings
+# about threads, objects and painters, and any sanitizer's report.
+E2E_LOG_FEHLER='QThread|QObject::|QPainter::|runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer|WARNING: ThreadSanitizer|SUMMARY: [A-Za-z]+Sanitizer'
+
+# Faults in the game's output so far, one per line (nothing when it is clean).
+e2e_log_fehler() {
+    [ -s "$E2E_TMP/spiel.log" ] || return 0
+    grep -E -m 20 "$E2E_LOG_FEHLER" "$E2E_TMP/spiel.log" || true
+}
+
 e2e_aufraeumen() {
-    local pid
+    local status=$? pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    if [ "$status" -eq 0 ] && [ -n "$(e2e_log_fehler)" ]; then
+        echo "FAIL: the game reported faults:" >&2
+        sed 's/^/game: /' "$E2E_TMP/spiel.log" >&2
+        status=1
+    fi
     rm -rf "$E2E_TMP"
+    exit "$status"
 }
 trap e2e_aufraeumen EXIT
+
+# Seconds since the epoch with a fraction, for deadlines that hold however slow a poll is.
+e2e_jetzt() {
+    date +%s.%N
+}
+
+# True while the deadline (from e2e_frist SEKUNDEN) lies ahead.
+e2e_frist() {
+    awk -v j="$(e2e_jetzt)" -v s="$1" 'BEGIN { printf "%.3f\n", j + s }'
+}
+e2e_vor_frist() {
+    awk -v j="$(e2e_jetzt)" -v f="$1" 'BEGIN { exit !(j < f) }'
+}
+
+# What is on the screen, for a wait that gives up: every visible window with its title.
+e2e_bildschirm_beschreiben() {
+    echo "visible windows:" >&2
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" >&2
+    done
+    echo "active window: $(xdotool getactivewindow 2>/dev/null || echo none)" >&2
+}
 
 e2e_fehler() {
     echo "FAIL: $*" >&2
     if [ -n "${E2E_SPIEL_PID:-}" ] && ! kill -0 "$E2E_SPIEL_PID" 2>/dev/null; then
-        wait "$E2E_SPIEL_PID" 2>/dev/null
-        echo "the game is no longer running (exit status $?)" >&2
+        local status=0
+        wait "$E2E_SPIEL_PID" 2>/dev/null || status=$?
+        echo "the game is no longer running (exit status $status)" >&2
     fi
     [ -s "$E2E_TMP/spiel.log" ] && sed 's/^/game: /' "$E2E_TMP/spiel.log" >&2
     if [ -n "${DISPLAY:-}" ]; then
+        e2e_bildschirm_beschreiben
         local ziel=${E2E_SCHNAPPSCHUSS_ORDNER:-/tmp}/e2e-fehler-$$.png
         e2e_schnappschuss "$ziel" && echo "screenshot: $ziel" >&2
     fi
@@ -35,17 +76,30 @@ e2e_anzeige() {
     Xvfb -displayfd 3 -screen 0 "${breite}x${hoehe}x24" -nolisten tcp 3>"$E2E_TMP/display" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
-    local n=0
+    local frist
+    frist=$(e2e_frist 60)
     while [ ! -s "$E2E_TMP/display" ]; do
+        e2e_vor_frist "$frist" || e2e_fehler "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
         sleep 0.1
-        n=$((n + 1))
-        [ $n -lt 100 ] || e2e_fehler "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     done
     export DISPLAY=":$(cat "$E2E_TMP/display")"
     export XDG_RUNTIME_DIR="$E2E_TMP"
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    sleep 0.5
+    while ! xprop -root >/dev/null 2>&1; do
+        e2e_vor_frist "$frist" || e2e_fehler "Xvfb on $DISPLAY takes no connection: $(cat "$E2E_TMP/xvfb.log")"
+        sleep 0.1
+    done
+    # The window manager is ready once it has announced itself on the root window; on a busy
+    # machine it has been seen to give up at once, so it is started again while time is left.
+    local wm=""
+    while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        e2e_vor_frist "$frist" || e2e_fehler "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+        if [ -z "$wm" ] || ! kill -0 "$wm" 2>/dev/null; then
+            openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
+            wm=$!
+            E2E_PIDS+=("$wm")
+        fi
+        sleep 0.1
+    done
     export QT_QPA_PLATFORM=xcb
 }
 
@@ -63,38 +117,38 @@ e2e_muster() {
     printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')"
 }
 
-# Waits until a visible window with exactly this title exists and prints its id.
+# Waits until a visible window with exactly this title exists and prints its id. Generous
+# (60 s, or E2E_FRIST seconds): a start on a loaded machine, a sanitizer build, can take long.
 e2e_fenster() {
-    local titel=$1 n=0 id=""
-    # Generous: the first start on a loaded machine can take seconds.
-    while [ $n -lt 300 ]; do
+    local titel=$1 id="" frist
+    frist=$(e2e_frist "${E2E_FRIST:-60}")
+    while e2e_vor_frist "$frist"; do
         id=$(xdotool search --onlyvisible --name "$(e2e_muster "$titel")" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
-        n=$((n + 1))
     done
-    e2e_fehler "no visible window \"$titel\""
+    e2e_fehler "no visible window \"$titel\" within ${E2E_FRIST:-60} s"
 }
 
 # Waits until no visible window has this title.
 e2e_fenster_weg() {
-    local titel=$1 n=0
+    local titel=$1 frist
+    frist=$(e2e_frist 30)
     while xdotool search --onlyvisible --name "$(e2e_muster "$titel")" >/dev/null 2>&1; do
+        e2e_vor_frist "$frist" || e2e_fehler "window \"$titel\" is still visible after 30 s"
         sleep 0.1
-        n=$((n + 1))
-        [ $n -lt 100 ] || e2e_fehler "window \"$titel\" is still visible"
     done
 }
 
 # Brings a window to the front and waits until the window manager says it is active, so
 # that real key presses reach it.
 e2e_aktiviere() {
-    local id=$1 n=0
+    local id=$1 frist
+    frist=$(e2e_frist 30)
     while [ "$(xdotool getactivewindow 2>/dev/null || true)" != "$id" ]; do
         xdotool windowactivate "$id" >/dev/null 2>&1 || true
+        e2e_vor_frist "$frist" || e2e_fehler "window $id does not become active within 30 s"
         sleep 0.1
-        n=$((n + 1))
-        [ $n -lt 50 ] || e2e_fehler "window $id does not become active"
     done
     sleep 0.2
 }
@@ -104,9 +158,9 @@ e2e_aktiviere() {
 e2e_schliessen_beendet() {
     e2e_aktiviere "$1"
     xdotool key alt+F4
-    local _
-    for _ in $(seq 50); do
-        kill -0 "$E2E_SPIEL_PID" 2>/dev/null || break
+    local frist
+    frist=$(e2e_frist 30)
+    while kill -0 "$E2E_SPIEL_PID" 2>/dev/null && e2e_vor_frist "$frist"; do
         sleep 0.1
     done
     kill -0 "$E2E_SPIEL_PID" 2>/dev/null && e2e_fehler "the game did not end when the battlefield closed"

@@ -38,11 +38,10 @@ xdotool key Escape
 sleep 0.3
 xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" >/dev/null || e2e_fehler "Escape closed the info window"
 xdotool key alt+d
-n=0
+frist=$(e2e_frist 30)
 while [ "$(xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" | wc -l)" -lt 2 ]; do
+    e2e_vor_frist "$frist" || e2e_fehler "no message about the missing printer"
     sleep 0.1
-    n=$((n + 1))
-    [ $n -lt 50 ] || e2e_fehler "no message about the missing printer"
 done
 bild=$E2E_TMP/drucker.png
 e2e_schnappschuss "$bild"

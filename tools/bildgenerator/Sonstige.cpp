@@ -63,10 +63,12 @@ Bild zeichneHintergrund() {
     });
 }
 
-Bild zeichneSymbol() {
-    constexpr double Mitte = 16.0;
-    return rendere(32, 32, 8, [&](double px, double py) {
-        const double x = px - Mitte, y = py - Mitte;
+// Drawn for each size on its own rather than scaled from one bitmap, so that every size has
+// crisp edges; all lengths are those of the 32-pixel icon times seite / 32.
+Bild zeichneSymbol(int seite) {
+    const double s = seite / 32.0, Mitte = seite / 2.0;
+    return rendere(seite, seite, 8, [&](double px, double py) {
+        const double x = (px - Mitte) / s, y = (py - Mitte) / s;
         const double r = std::hypot(x, y);
         if (r > 15.6) return Farbe{0, 0, 0, 0};
         const Farbe aqua = rgb(0, 255, 255);
@@ -79,4 +81,28 @@ Bild zeichneSymbol() {
                                   streckenabstand(x, y, 7.0, -6.5, 0.0, 7.5));
         return v < 1.6 ? aqua : Farbe{0, 0, 0, 1};
     });
+}
+
+Bild zeichneSymbol() {
+    return zeichneSymbol(32);
+}
+
+// The same icon as vector graphics in the 32-pixel icon's units: the ring with its relief as a
+// gradient, the black disc, the V with round ends.
+std::string symbolAlsSvg() {
+    return R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+  <defs>
+    <linearGradient id="licht" x1="1" y1="1" x2="0" y2="0">
+      <stop offset="0" stop-color="#00d1d1"/>
+      <stop offset="0.5" stop-color="#00d1d1"/>
+      <stop offset="1" stop-color="#00ffff"/>
+    </linearGradient>
+  </defs>
+  <circle cx="16" cy="16" r="12.2" fill="#000000"/>
+  <circle cx="16" cy="16" r="13.9" fill="none" stroke="url(#licht)" stroke-width="3.4"/>
+  <polyline points="9,9.5 16,23.5 23,9.5" fill="none" stroke="#00ffff" stroke-width="3.2"
+            stroke-linecap="round" stroke-linejoin="round"/>
+</svg>
+)svg";
 }

@@ -3,6 +3,7 @@
 #include "Palette.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <cstdio>
 
@@ -25,18 +26,44 @@ const Auftrag Auftraege[] = {
     {"symbol.png", zeichneSymbol, true},
 };
 
+// The same design as symbol.png at every size a desktop's icon theme asks for, and as SVG.
+bool schreibeSymbole(const QDir& ziel) {
+    for (const int seite : {16, 22, 32, 48, 64, 128, 256}) {
+        const QImage bild =
+            zuPalettenbild(zeichneSymbol(seite), {qRgb(0, 0, 0), qRgba(0, 0, 0, 0)});
+        const QString pfad = ziel.filePath(QStringLiteral("vorlanth-%1.png").arg(seite));
+        QImageWriter schreiber(pfad, "png");
+        if (!schreiber.write(bild)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(pfad), qPrintable(schreiber.errorString()));
+            return false;
+        }
+    }
+    QFile svg(ziel.filePath(QStringLiteral("vorlanth.svg")));
+    const std::string text = symbolAlsSvg();
+    if (!svg.open(QIODevice::WriteOnly) ||
+        svg.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size())) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(svg.fileName()), qPrintable(svg.errorString()));
+        return false;
+    }
+    std::printf("Symbole: 7 Größen und SVG\n");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Aufruf: %s <Zielordner>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "Aufruf: %s <Zielordner> [<Ordner für die Desktop-Symbole>]\n",
+                     argv[0]);
         return 2;
     }
+    for (int i = 1; i < argc; ++i)
+        if (!QDir(QString::fromLocal8Bit(argv[i])).exists()) {
+            std::fprintf(stderr, "Ordner fehlt: %s\n", argv[i]);
+            return 1;
+        }
     const QDir ziel(QString::fromLocal8Bit(argv[1]));
-    if (!ziel.exists()) {
-        std::fprintf(stderr, "Ordner fehlt: %s\n", argv[1]);
-        return 1;
-    }
     for (const Auftrag& a : Auftraege) {
         std::vector<QRgb> feste{qRgb(0, 0, 0)};
         if (a.durchsichtig) feste.push_back(qRgba(0, 0, 0, 0));
@@ -49,5 +76,6 @@ int main(int argc, char** argv) {
         }
         std::printf("%s: %d Farben\n", a.datei, static_cast<int>(bild.colorCount()));
     }
+    if (argc == 3 && !schreibeSymbole(QDir(QString::fromLocal8Bit(argv[2])))) return 1;
     return 0;
 }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# scripts/einrichten.sh for a user without root and without sudo: one sentence naming the
+# missing packages and the su command, a non-zero exit, and no attempt to install.
+set -euo pipefail
+wurzel=$(cd "$(dirname "$0")/../.." && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir "$tmp/bin"
+# Only what the script may call; no sudo among them. dpkg-query knows cmake alone.
+for werkzeug in bash env grep dirname cat; do ln -s "$(command -v "$werkzeug")" "$tmp/bin/"; done
+printf '#!/bin/sh\necho 1000\n' >"$tmp/bin/id"
+printf '#!/bin/sh\n[ "$3" = cmake ] && printf "install ok installed"\nexit 0\n' >"$tmp/bin/dpkg-query"
+printf '#!/bin/sh\necho "apt-get was called" >&2\nexit 0\n' >"$tmp/bin/apt-get"
+chmod +x "$tmp/bin/"*
+status=0
+(cd "$wurzel" && PATH="$tmp/bin" scripts/einrichten.sh spiel) >"$tmp/aus" 2>&1 || status=$?
+cat "$tmp/aus"
+[ "$status" -ne 0 ] || { echo "FAIL: exit status 0 without a way to install"; exit 1; }
+grep -q 'su -c "apt-get install .*qt6-base-dev' "$tmp/aus" || { echo "FAIL: no su command naming the packages"; exit 1; }
+grep -q 'apt-get install .*cmake' "$tmp/aus" && { echo "FAIL: an installed package is named as missing"; exit 1; }
+grep -q 'apt-get was called\|command not found' "$tmp/aus" && { echo "FAIL: it went on regardless"; exit 1; }
+[ "$(wc -l <"$tmp/aus")" -eq 1 ] || { echo "FAIL: more than one line"; exit 1; }
+echo "PASS: a user without root and sudo is told what to install"
