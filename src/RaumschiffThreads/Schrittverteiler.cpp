@@ -10,6 +10,7 @@
 #include <climits>
 #if defined(__linux__)
 #include <linux/futex.h>
+#include <ctime>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -51,11 +52,14 @@ inline void kurzePause() {
 
 // Sleeping and waking on a word, without the spinning and yielding that the library's
 // atomic wait does first: a worker that has decided to sleep sleeps at once. Either may
-// return without cause; callers look at the word again.
+// return without cause; callers look at the word again. The sleep ends after a few
+// milliseconds at the latest: a wake-up that met another sleeper on a reused address (and
+// so did not pass the wake-ups on) costs at most that long.
 void schlafeSolange(std::atomic<std::uint32_t>& wort, std::uint32_t wert) {
 #if defined(__linux__)
-    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&wort), FUTEX_WAIT_PRIVATE, wert, nullptr,
-            nullptr, 0);
+    const timespec hoechstens{0, 5'000'000};
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&wort), FUTEX_WAIT_PRIVATE, wert,
+            &hoechstens, nullptr, 0);
 #else
     wort.wait(wert);
 #endif
