@@ -50,6 +50,15 @@ public:
     // the program is ending.
     bool SchlafeBisNaechsterTakt();
 
+    // Flights ask for at most Flugtakt steps a second unless the pace is off ("sofort"). Set
+    // on the user-interface thread, read by the flights' workers before every step.
+    static constexpr int Flugtakt = 256;
+    void SetzeFlugtempoSofort(bool sofort);
+    bool FlugtempoSofort() const { return m_sofort.load(); }
+    // Worker thread: sleeps on the steady clock until termin, or less when the pace is
+    // switched off meanwhile. False when the program is ending.
+    bool SchlafeBis(std::chrono::steady_clock::time_point termin);
+
     // User-interface thread: a thread object is born / deleted.
     void Anmelden(QThread* t);
     void Abmelden(QThread* t);
@@ -79,10 +88,11 @@ private:
     void stapelAusfuehren();
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wecker; // for sleeping clouds, signalled by Beenden()
+    std::condition_variable m_wecker; // for sleeping workers, signalled by Beenden()
     std::deque<Auftrag*> m_warteschlange;
     std::atomic<std::size_t> m_wartend{0}; // its size, to be watched without the lock
     bool m_angestossen = false;            // a batch event is posted and not yet begun
     std::atomic<bool> m_ende{false};
+    std::atomic<bool> m_sofort{false};
     std::vector<QThread*> m_threads;
 };

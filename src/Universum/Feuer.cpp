@@ -2,6 +2,7 @@
 #include "../RaumschiffThreads/Planeten.h"
 #include "../RaumschiffThreads/Raumschiff.h"
 #include "../Spielernameneingabe/Spieler.h"
+#include "../programm/Klang.h"
 #include "F_Universum.h"
 #include "Zahlen.h"
 
@@ -34,6 +35,7 @@ void TF_Universum::b_neueschiffeClick() {
         // The only connection to finished: the handler deletes the flight.
         connect(flug, &QThread::finished, this, &TF_Universum::RaumschiffEnde);
         flug->start();
+        SpieleKlang(TKlang::Start);
     }
     aktuellerSpieler = NaechsterSpieler(aktuellerSpieler);
     ZeichneSpielerNeu(aktuellerSpieler);

@@ -4,6 +4,7 @@
 #include "../Spielernameneingabe/Spieler.h"
 #include "../Titel/Willkommen.h"
 #include "../programm/Fehlerbox.h"
+#include "../programm/Klang.h"
 #include "F_Universum.h"
 
 void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
@@ -14,6 +15,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
     m_flaeche.setzeStiftfarbe(Farbe::Schwarz);
     if (Willkommen)
         m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Willkommen->Bild(TWillkommen::Blast_));
+    SpieleKlang(TKlang::Explosion);
 
     auto* wolke = new TTruemmer(s.Farbe, vx, vy, s.X, s.Y);
     connect(wolke, &QThread::finished, this, &TF_Universum::TruemmerEnde);
@@ -38,6 +40,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
 }
 
 void TF_Universum::RaumschiffEnde() {
+    if (Trefferplanet != 0) SpieleKlang(TKlang::Einschlag);
     ZeichnePlanetNeu(Trefferplanet);
     Trefferplanet = 0;
     if (QObject* flug = sender()) flug->deleteLater();

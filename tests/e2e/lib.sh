@@ -43,6 +43,7 @@ e2e_anzeige() {
     done
     export DISPLAY=":$(cat "$E2E_TMP/display")"
     export XDG_RUNTIME_DIR="$E2E_TMP"
+    export XDG_CONFIG_HOME="$E2E_TMP/config" # the game's settings start from the defaults
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     sleep 0.5
