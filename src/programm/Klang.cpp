@@ -21,9 +21,13 @@ void schweige(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Qt Multimedia reports a missing sound server and device on stderr; without a device the
 // game is silent and says nothing. Asked once: the answer comes at once, without a device
-// there is nothing to wait for.
+// there is nothing to wait for. Without a session's runtime folder (a service, CI) there is
+// no sound server to find, and the search would leave a folder of its own behind.
 bool geraetDa() {
     static const bool da = [] {
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+            qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            return false;
         const QtMessageHandler vorher = qInstallMessageHandler(schweige);
         const bool gefunden = !QMediaDevices::audioOutputs().isEmpty();
         qInstallMessageHandler(vorher);
