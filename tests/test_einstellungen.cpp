@@ -55,7 +55,8 @@ private Q_SLOTS:
         QCOMPARE(e.TonAn, true);
     }
 
-    // F5 and F6 switch, show the new setting for a moment, and the next start has them.
+    // F5 and F6 switch, show the new setting for a moment, and each start has them; each key
+    // in a run of its own.
     void tastenUndNeustart() {
         {
             Spielumgebung umgebung;
@@ -65,13 +66,18 @@ private Q_SLOTS:
             QTest::keyClick(F_Universum->b_phi0, Qt::Key_F5); // no edit takes it
             QVERIFY(F_Universum->Verteiler().FlugtempoSofort());
             QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Flugtempo: sofort"));
-            QTest::keyClick(F_Universum, Qt::Key_F6);
-            QVERIFY(!TonAn());
-            QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Ton: aus"));
-            // After the moment, the text from before the first key.
+            // After the moment, the text from before.
             QVERIFY(LaufeSchleife(TF_Universum::HinweisdauerMs + 3000, [] {
                 return F_Universum->Statustext(1) == QStringLiteral("Info: vorher");
             }));
+        }
+        {
+            Spielumgebung umgebung;
+            QVERIFY(F_Universum->Verteiler().FlugtempoSofort());
+            QVERIFY(TonAn());
+            QTest::keyClick(F_Universum, Qt::Key_F6);
+            QVERIFY(!TonAn());
+            QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Ton: aus"));
         }
         SetzeTon(true); // the switch outlives the window: only the file may turn it off again
         {

@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace {
 
 constexpr double Takt = TSchrittverteiler::Flugtakt;
 
-// A slow shot of slot 1 with no planet to end it: it flies until Abbruch.
+// A slow shot of slot 1 with no planet to end it: it flies until Abbruch. The newest flight.
 TRaumschiff* endloserFlug() {
     meldeAn(1, 400, 300);
     aktuellerSpieler = 1;
@@ -22,7 +25,7 @@ TRaumschiff* endloserFlug() {
     F_Universum->b_phi0->setText(QStringLiteral("0"));
     F_Universum->b_neueschiffeClick();
     const auto threads = F_Universum->Verteiler().Threads();
-    return threads.empty() ? nullptr : qobject_cast<TRaumschiff*>(threads.front());
+    return threads.empty() ? nullptr : qobject_cast<TRaumschiff*>(threads.back());
 }
 
 // Ends every flight and cloud and waits until they are gone.
@@ -111,6 +114,33 @@ private Q_SLOTS:
         QVERIFY2(normal <= sekunden * Takt + 2, qPrintable(QString::number(normal)));
         QVERIFY2(normal >= (sekunden - 0.15) * Takt, qPrintable(QString::number(normal)));
         beendeAlle();
+    }
+
+    // Abbruch set while paced flights sleep: they end without another step, so the next
+    // round's picture gets no stroke of theirs. Only a request already waiting for the
+    // user-interface thread still runs, which for 20 flights at this pace is rarely more
+    // than one or two.
+    void abbruchImSchlaf() {
+        Spielumgebung umgebung;
+        flaeche().setzeGroesse(QSize(800, 600));
+        std::vector<TRaumschiff*> alle;
+        for (int k = 0; k < 20; ++k) alle.push_back(endloserFlug());
+        QVERIFY(LaufeSchleife(10000, [&] {
+            return std::all_of(alle.begin(), alle.end(),
+                               [](TRaumschiff* r) { return r && r->Schrittzahl > 10; });
+        }));
+        // Each flight's last count, read by its worker as it ends.
+        std::atomic<std::uint64_t> nachher{0};
+        std::uint64_t vorher = 0;
+        for (TRaumschiff* r : alle) {
+            QObject::connect(
+                r, &QThread::finished, r, [r, &nachher] { nachher += r->Schrittzahl; },
+                Qt::DirectConnection);
+            vorher += r->Schrittzahl;
+        }
+        Abbruch = true;
+        QVERIFY(LaufeSchleife(10000, [] { return fluege() == 0; }));
+        QVERIFY2(nachher - vorher < 10, qPrintable(QString::number(nachher - vorher)));
     }
 
     // The same launch paced and unpaced: the same strokes, score and message. The shot swings
