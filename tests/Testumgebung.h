@@ -9,9 +9,13 @@
 #include "../src/programm/Uhr.h"
 #include "../src/programm/Zufall.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // Fresh windows and game state for one test; error boxes are recorded instead of shown.
@@ -52,9 +56,30 @@ inline void setzePlanet(int p, double x, double y, int radius, int bild = 0) {
     Planetenanzahl = std::max(Planetenanzahl, p);
 }
 
-// QTEST_MAIN with the game's own application class.
+// Runs the event loop as the game does, until bis() holds or ms have passed; false on the
+// timeout. Not QTest::qWait, which sleeps 10 ms between its rounds and so holds back every
+// worker that waits on the user-interface thread.
+inline bool LaufeSchleife(int ms, const std::function<bool()>& bis = {}) {
+    QEventLoop schleife;
+    QElapsedTimer uhr;
+    uhr.start();
+    QTimer pruefung;
+    bool erfuellt = false;
+    QObject::connect(&pruefung, &QTimer::timeout, &schleife, [&] {
+        if (bis && bis()) erfuellt = true;
+        if (erfuellt || uhr.elapsed() >= ms) schleife.quit();
+    });
+    pruefung.start(1);
+    schleife.exec();
+    return erfuellt;
+}
+
+// QTEST_MAIN with the game's own application class. Settings go to a folder of the test's
+// own, never to the user's.
 #define VORLANTH_TEST_MAIN(Klasse)                                                                 \
     int main(int argc, char** argv) {                                                              \
+        QTemporaryDir einstellungsordner;                                                          \
+        qputenv("XDG_CONFIG_HOME", einstellungsordner.path().toLocal8Bit());                       \
         TAnwendung anwendung(argc, argv);                                                          \
         anwendung.setAttribute(Qt::AA_Use96Dpi, true);                                             \
         Klasse test;                                                                               \

@@ -6,6 +6,7 @@
 #include "../Universum/F_Universum.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
+#include "../programm/Klang.h"
 #include "../programm/Schriften.h"
 #include "Rangliste.h"
 
@@ -83,6 +84,7 @@ TAuswertung::TAuswertung(QWidget* parent)
 }
 
 void TAuswertung::FormShow() {
+    SpieleKlang(TKlang::Auswertung);
     if (F_Universum) F_Universum->tim_auswertung->stop();
 
     TSpieler& ueberlebender = Spieler[std::size_t(aktuellerSpieler)];

@@ -10,6 +10,8 @@
 #include "Planeten.h"
 #include "Schrittverteiler.h"
 
+#include <chrono>
+
 TRaumschiff::TRaumschiff(TF_Universum& universum, TSchrittverteiler& verteiler,
                          Zeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0,
                          double y0, double phi0, Farbwert Farbe)
@@ -31,8 +33,28 @@ void TRaumschiff::run() {
     if (!m_verteiler.Synchronisiere(einzaehlen)) return;
     Startzeit = Uhr::Uhrzeit();
     auto schritt = [this] { Schritt(); };
+    // Paced, each step has its due time, one Flugtakt period after the one before, counted
+    // from the launch: a late step is caught up at once and the pace does not drift. While
+    // the pace is off, the due time follows the clock, so that switching the pace on again
+    // goes on from where the flight is instead of waiting for the schedule.
+    using Uhrwerk = std::chrono::steady_clock;
+    constexpr Uhrwerk::duration abstand =
+        std::chrono::duration_cast<Uhrwerk::duration>(std::chrono::seconds(1)) /
+        TSchrittverteiler::Flugtakt;
+    auto termin = Uhrwerk::now();
     do {
-        if (!m_verteiler.Synchronisiere(schritt, true)) return;
+        const bool sofort = m_verteiler.FlugtempoSofort();
+        // Unpaced, the worker asks again at once; paced, it sleeps first.
+        if (!m_verteiler.Synchronisiere(schritt, sofort)) return;
+        if (Abbruch.load()) imFlug = false;
+        if (!imFlug) break;
+        if (sofort) {
+            termin = Uhrwerk::now();
+            continue;
+        }
+        termin += abstand;
+        if (!m_verteiler.SchlafeBis(termin)) return;
+        // A round that began during the sleep gets no stroke of this flight.
         if (Abbruch.load()) imFlug = false;
     } while (imFlug);
     auto auszaehlen = [this] {

@@ -199,6 +199,21 @@ bool TSchrittverteiler::SchlafeBisNaechsterTakt() {
                               [this] { return m_ende.load(); });
 }
 
+void TSchrittverteiler::SetzeFlugtempoSofort(bool sofort) {
+    {
+        // Under the lock, so that a worker between its test and its wait cannot miss it.
+        std::lock_guard sperre(m_mutex);
+        m_sofort.store(sofort);
+    }
+    if (sofort) m_wecker.notify_all();
+}
+
+bool TSchrittverteiler::SchlafeBis(std::chrono::steady_clock::time_point termin) {
+    std::unique_lock sperre(m_mutex);
+    m_wecker.wait_until(sperre, termin, [this] { return m_ende.load() || m_sofort.load(); });
+    return !m_ende.load();
+}
+
 void TSchrittverteiler::Anmelden(QThread* t) {
     {
         std::lock_guard sperre(m_mutex);

@@ -63,6 +63,15 @@ public:
     // the program is ending.
     bool SchlafeBisNaechsterTakt();
 
+    // Flights ask for at most Flugtakt steps a second unless the pace is off ("sofort"). Set
+    // on the user-interface thread, read by the flights' workers before every step.
+    static constexpr int Flugtakt = 256;
+    void SetzeFlugtempoSofort(bool sofort);
+    bool FlugtempoSofort() const { return m_sofort.load(); }
+    // Worker thread: sleeps on the steady clock until termin, or less when the pace is
+    // switched off meanwhile. False when the program is ending.
+    bool SchlafeBis(std::chrono::steady_clock::time_point termin);
+
     // User-interface thread: watches a thread object from its birth until it is deleted.
     void Anmelden(QThread* t);
     // Thread objects not yet deleted.
@@ -106,11 +115,12 @@ private:
     void stapelAusfuehren();
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wecker; // for sleeping clouds, signalled by Beenden()
+    std::condition_variable m_wecker; // for sleeping workers, signalled by Beenden()
     std::deque<Auftrag*> m_warteschlange;
     std::atomic<std::size_t> m_wartend{0}; // its size, to be watched without the lock
     bool m_angestossen = false;            // a batch event is posted and not yet begun
     std::atomic<bool> m_ende{false};
     std::atomic<std::size_t> m_imVerteiler{0}; // workers between asking and having their step back
+    std::atomic<bool> m_sofort{false};
     std::vector<QThread*> m_threads;
 };

@@ -4,8 +4,10 @@
 #include "../Computerspieler/Computerzug.h"
 #include "../Spielernameneingabe/Spielernamen.h"
 #include "../Titel/Willkommen.h"
+#include "../programm/Einstellungen.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
+#include "../programm/Klang.h"
 #include "../programm/Schriften.h"
 #include "Statuszeile.h"
 
@@ -20,13 +22,25 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <functional>
 
 TF_Universum* F_Universum = nullptr;
 
 namespace {
-constexpr int Bildtakt = 16; // ms, about the display's pace
+// For a window manager that never gives the maximised size: it is taken once the size has
+// not changed for MaximierungRuheMs, and at the latest after MaximierungHoechstensMs.
 constexpr int MaximierungRuheMs = 120;
 constexpr int MaximierungHoechstensMs = 1500;
+
+using Uhrwerk = std::chrono::steady_clock;
+
+// The display's frame period; 60 Hz where the screen does not say.
+Uhrwerk::duration bildabstand(const QScreen* schirm) {
+    double hz = schirm ? schirm->refreshRate() : 0;
+    if (!(hz >= 20 && hz <= 500)) hz = 60;
+    return std::chrono::duration_cast<Uhrwerk::duration>(std::chrono::duration<double>(1 / hz));
+}
 } // namespace
 
 TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -42,10 +56,15 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     Zentriere(this);
 
     m_bildtakt.setSingleShot(true);
-    m_bildtakt.setInterval(Bildtakt);
-    connect(&m_bildtakt, &QTimer::timeout, this, &TF_Universum::zeigeVeraendertes);
-    m_flaeche.beiErsterAenderung([this] {
-        if (!m_bildtakt.isActive()) m_bildtakt.start();
+    m_bildtakt.setTimerType(Qt::PreciseTimer);
+    connect(&m_bildtakt, &QTimer::timeout, this, &TF_Universum::bildtakt);
+    m_flaeche.beiErsterAenderung([this] { planeBild(); });
+
+    m_hinweisende.setSingleShot(true);
+    m_hinweisende.setInterval(HinweisdauerMs);
+    connect(&m_hinweisende, &QTimer::timeout, this, [this] {
+        // A message written meanwhile stays.
+        if (Statustext(1) == m_hinweis) slprint(1, m_textVorHinweis);
     });
 
     tim_auswertung = new QTimer(this);
@@ -61,44 +80,136 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     Statuszeile = new TStatuszeile(this);
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
+    Statuszeile->setToolTip(QStringLiteral("F5: Flugtempo normal oder sofort\nF6: Ton an oder aus"));
+
+    const TEinstellungen einstellungen = LiesEinstellungen();
+    m_verteiler.SetzeFlugtempoSofort(einstellungen.FlugtempoSofort);
+    SetzeTon(einstellungen.TonAn);
 }
 
 TF_Universum::~TF_Universum() {
     BeendeAlleThreads();
 }
 
+bool TF_Universum::FuelltVerfuegbarenPlatz(QSize client, QMargins rahmen, QRect verfuegbar) {
+    return client.width() + rahmen.left() + rahmen.right() == verfuegbar.width() &&
+           client.height() + rahmen.top() + rahmen.bottom() == verfuegbar.height();
+}
+
 void TF_Universum::ZeigeMaximiert() {
     const bool ersteMal = !isVisible();
-    if (ersteMal)
-        if (const QScreen* schirm = screen()) setGeometry(schirm->availableGeometry());
+    // The normal geometry stays the centred 640 x 480 of the constructor, which restoring
+    // the window gives back.
     showMaximized();
     if (!ersteMal) return;
     // Window managers maximise asynchronously, and the round that follows is fitted to the
-    // client area: wait, briefly and without user input, until the window is on the screen and
-    // its size has settled.
+    // client area: wait, without user input, until the window is exposed at the maximised
+    // size.
     QElapsedTimer seitStart, seitAenderung;
     seitStart.start();
     seitAenderung.start();
     QSize zuletzt = size();
     QEventLoop schleife;
-    QTimer takt;
-    connect(&takt, &QTimer::timeout, &schleife, [&] {
+    const auto pruefe = [&] {
         if (size() != zuletzt) {
             zuletzt = size();
             seitAenderung.restart();
         }
-        const bool sichtbar = windowHandle() && windowHandle()->isExposed();
-        if ((sichtbar && seitAenderung.elapsed() >= MaximierungRuheMs) ||
+        const QWindow* fenster = windowHandle();
+        if (!fenster || !fenster->isExposed()) {
+            if (seitStart.elapsed() >= MaximierungHoechstensMs) schleife.quit();
+            return;
+        }
+        const QScreen* schirm = screen();
+        if ((schirm &&
+             FuelltVerfuegbarenPlatz(size(), fenster->frameMargins(), schirm->availableGeometry())) ||
+            seitAenderung.elapsed() >= MaximierungRuheMs ||
             seitStart.elapsed() >= MaximierungHoechstensMs)
             schleife.quit();
-    });
-    takt.start(5);
-    schleife.exec(QEventLoop::ExcludeUserInputEvents);
+    };
+    pruefe();
+    if (!schleife.isRunning() && seitStart.elapsed() < MaximierungHoechstensMs) {
+        // Every event of the window may be the one that brings the size; a short timer
+        // covers the waits.
+        struct TBeobachter : QObject {
+            std::function<void()> rueckruf;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Expose || e->type() == QEvent::Resize ||
+                    e->type() == QEvent::Move || e->type() == QEvent::WindowStateChange)
+                    QTimer::singleShot(0, this, [this] { rueckruf(); });
+                return false;
+            }
+        } beobachter;
+        beobachter.rueckruf = pruefe;
+        if (QWindow* fenster = windowHandle()) fenster->installEventFilter(&beobachter);
+        installEventFilter(&beobachter);
+        QTimer takt;
+        connect(&takt, &QTimer::timeout, &schleife, pruefe);
+        takt.start(5);
+        schleife.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
-void TF_Universum::zeigeVeraendertes() {
+void TF_Universum::WechsleFlugtempo() {
+    const bool sofort = !m_verteiler.FlugtempoSofort();
+    m_verteiler.SetzeFlugtempoSofort(sofort);
+    merkeEinstellungen();
+    zeigeHinweis(sofort ? QStringLiteral("Flugtempo: sofort") : QStringLiteral("Flugtempo: normal"));
+}
+
+void TF_Universum::WechsleTon() {
+    SetzeTon(!TonAn());
+    merkeEinstellungen();
+    zeigeHinweis(TonAn() ? QStringLiteral("Ton: an") : QStringLiteral("Ton: aus"));
+}
+
+void TF_Universum::merkeEinstellungen() {
+    TEinstellungen werte;
+    werte.FlugtempoSofort = m_verteiler.FlugtempoSofort();
+    werte.TonAn = TonAn();
+    SchreibeEinstellungen(werte);
+}
+
+void TF_Universum::zeigeHinweis(const QString& text) {
+    // Pressed again within the moment: the text before the first hint comes back.
+    if (!m_hinweisende.isActive() || Statustext(1) != m_hinweis) m_textVorHinweis = Statustext(1);
+    m_hinweis = text;
+    slprint(1, text);
+    m_hinweisende.start();
+}
+
+void TF_Universum::planeBild() {
+    if (m_bildtakt.isActive()) return;
+    const auto jetzt = Uhrwerk::now();
+    // After a quiet frame the change is shown at once; right after a frame, on the grid.
+    stelleBildtakt(std::max(jetzt, m_letztesBild + bildabstand(screen())));
+}
+
+void TF_Universum::bildtakt() {
+    if (!zeigeVeraendertes()) return; // quiet: the next change starts the timer again
+    m_letztesBild = m_bildtermin;
+    const auto abstand = bildabstand(screen());
+    const auto jetzt = Uhrwerk::now();
+    auto termin = m_bildtermin + abstand;
+    // Frames missed while the thread was busy are dropped, the grid is kept.
+    if (termin < jetzt) termin += ((jetzt - termin) / abstand + 1) * abstand;
+    stelleBildtakt(termin);
+}
+
+void TF_Universum::stelleBildtakt(Uhrwerk::time_point termin) {
+    m_bildtermin = termin;
+    const auto rest = termin - Uhrwerk::now();
+    // Whole milliseconds, rounded up: a frame may come a little late, never early, and the
+    // grid keeps the lateness from adding up.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(rest).count();
+    m_bildtakt.start(int(std::max<decltype(ms)>(ms, 0)));
+}
+
+bool TF_Universum::zeigeVeraendertes() {
     const QRegion r = m_flaeche.nimmVeraendert();
-    if (!r.isEmpty()) update(r);
+    if (r.isEmpty()) return false;
+    update(r);
+    return true;
 }
 
 void TF_Universum::paintEvent(QPaintEvent* e) {
@@ -150,6 +261,15 @@ void TF_Universum::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TF_Universum::keyPressEvent(QKeyEvent* e) {
+    // No edit takes the function keys; they come here from anywhere on the battlefield.
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
+        Sicher([&] { WechsleFlugtempo(); });
+        return;
+    }
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
+        Sicher([&] { WechsleTon(); });
+        return;
+    }
     // Enter anywhere presses the window's default button; a focused button takes it itself.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -14,6 +14,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 
 class QFrame;
 class QLabel;
@@ -33,8 +34,17 @@ public:
     // The persistent picture every routine draws into.
     Zeichenflaeche& Flaeche() { return m_flaeche; }
 
-    // Shows the window maximised, its client area already the maximised size.
+    // Shows the window maximised and returns once its client area has the maximised size.
     void ZeigeMaximiert();
+    // Whether a client area of this size, in a frame with these margins, fills the screen's
+    // available area: the size a window manager gives a maximised window.
+    static bool FuelltVerfuegbarenPlatz(QSize client, QMargins rahmen, QRect verfuegbar);
+
+    // The keys F5 and F6: flight pace "normal" or "sofort", sound on or off. Each is shown
+    // in status panel 1 for a moment and remembered for the next run.
+    void WechsleFlugtempo();
+    void WechsleTon();
+    static constexpr int HinweisdauerMs = 2000;
 
     void NeuesSpiel();
     static double Potenz(double basis, double exponent);
@@ -132,10 +142,23 @@ private:
     void baueSteuerpult();
     void FormClose();
     // Hands the rectangles drawn since the last frame to the window system, once per frame.
-    void zeigeVeraendertes();
+    // False when nothing was drawn.
+    bool zeigeVeraendertes();
+    // Frames: the first change after a quiet frame is shown at once, further ones on a grid
+    // of the display's frame period, until a frame finds nothing changed.
+    void planeBild();
+    void bildtakt();
+    void stelleBildtakt(std::chrono::steady_clock::time_point termin);
+    // Shows a setting in panel 1 and gives the panel its text back after HinweisdauerMs.
+    void zeigeHinweis(const QString& text);
+    void merkeEinstellungen();
 
     Zeichenflaeche m_flaeche;
     QTimer m_bildtakt;
+    std::chrono::steady_clock::time_point m_bildtermin;   // due time of the frame armed last
+    std::chrono::steady_clock::time_point m_letztesBild; // due time of the last frame shown
+    QTimer m_hinweisende;
+    QString m_hinweis, m_textVorHinweis;
     TSchrittverteiler m_verteiler;
     TComputerzug* m_computerzug = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "../RaumschiffThreads/Raumschiff.h"
 #include "../Spielernameneingabe/Spieler.h"
 #include "../programm/Threadstart.h"
+#include "../programm/Klang.h"
 #include "F_Universum.h"
 #include "Zahlen.h"
 
@@ -34,7 +35,10 @@ void TF_Universum::b_neueschiffeClick() {
         // The only connection to finished: the handler deletes the flight.
         connect(flug, &QThread::finished, this, &TF_Universum::RaumschiffEnde);
         // A flight whose thread the system refuses ends here; it was never counted in.
-        if (!StarteThread(*flug)) delete flug;
+        if (StarteThread(*flug))
+            SpieleKlang(TKlang::Start);
+        else
+            delete flug;
     }
     GibZugWeiter();
 }

@@ -5,6 +5,7 @@
 #include "../Spielernameneingabe/Spieler.h"
 #include "../Titel/Willkommen.h"
 #include "../programm/Fehlerbox.h"
+#include "../programm/Klang.h"
 #include "../programm/Threadstart.h"
 #include "F_Universum.h"
 
@@ -16,6 +17,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
     m_flaeche.setzeStiftfarbe(Farbe::Schwarz);
     if (Willkommen)
         m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Willkommen->Bild(TWillkommen::Blast_));
+    SpieleKlang(TKlang::Explosion);
 
     auto* wolke = new TTruemmer(this, m_verteiler, m_flaeche, s.Farbe, vx, vy, s.X, s.Y);
     connect(wolke, &QThread::finished, this, &TF_Universum::TruemmerEnde);
@@ -43,6 +45,7 @@ void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
 }
 
 void TF_Universum::RaumschiffEnde() {
+    if (Trefferplanet != 0) SpieleKlang(TKlang::Einschlag);
     ZeichnePlanetNeu(Trefferplanet);
     Trefferplanet = 0;
     if (QObject* flug = sender()) flug->deleteLater();

@@ -71,6 +71,9 @@ Stelle ziehen, wenn es im Weg ist.
 Ein Rechtsklick auf das Schlachtfeld feuert sofort mit den Werten,
 die das Steuerpult zeigt.
 
+Die Taste F5 wechselt das Flugtempo zwischen "normal" und "sofort",
+die Taste F6 schaltet den Ton ein und aus. Das Spiel merkt sich beides.
+
 Wer beim Zielen mit dem Gummiband die Umschalttaste gedrückt hält,
 sieht eine Vorschau der Flugbahn.
 

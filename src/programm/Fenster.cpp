@@ -11,11 +11,14 @@
 
 static void ladeRessourcen() {
     Q_INIT_RESOURCE(bilder);
+    Q_INIT_RESOURCE(klaenge);
 }
 
 TAnwendung::TAnwendung(int& argc, char** argv) : QApplication(argc, argv) {
     ladeRessourcen();
     setApplicationName(QStringLiteral("Vorlanth"));
+    // Together they name the settings' place.
+    setOrganizationName(QStringLiteral("Vorlanth"));
     setWindowIcon(QIcon(QStringLiteral(":/bilder/symbol.png")));
     // The welcome window decides when the program ends.
     setQuitOnLastWindowClosed(false);

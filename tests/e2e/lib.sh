@@ -84,6 +84,7 @@ e2e_anzeige() {
     done
     export DISPLAY=":$(cat "$E2E_TMP/display")"
     export XDG_RUNTIME_DIR="$E2E_TMP"
+    export XDG_CONFIG_HOME="$E2E_TMP/config" # the game's settings start from the defaults
     while ! xprop -root >/dev/null 2>&1; do
         e2e_vor_frist "$frist" || e2e_fehler "Xvfb on $DISPLAY takes no connection: $(cat "$E2E_TMP/xvfb.log")"
         sleep 0.1

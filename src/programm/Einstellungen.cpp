@@ -1,0 +1,49 @@
+#include "Einstellungen.h"
+
+#include <QSettings>
+
+namespace {
+
+const QString SchluesselFlugtempo = QStringLiteral("Flugtempo");
+const QString SchluesselTon = QStringLiteral("Ton");
+
+// The stored word if it is one of the two, else the default.
+bool liesSchalter(const QSettings& quelle, const QString& schluessel, const QString& ja,
+                  const QString& nein, bool vorgabe) {
+    const QString wert = quelle.value(schluessel).toString();
+    if (wert == ja) return true;
+    if (wert == nein) return false;
+    return vorgabe;
+}
+
+} // namespace
+
+TEinstellungen LiesEinstellungen(const QSettings& quelle) {
+    const TEinstellungen vorgabe;
+    // A damaged file may have been read in part; nothing of it counts.
+    if (quelle.status() != QSettings::NoError) return vorgabe;
+    TEinstellungen werte;
+    werte.FlugtempoSofort =
+        liesSchalter(quelle, SchluesselFlugtempo, QStringLiteral("sofort"),
+                     QStringLiteral("normal"), vorgabe.FlugtempoSofort);
+    werte.TonAn = liesSchalter(quelle, SchluesselTon, QStringLiteral("an"),
+                               QStringLiteral("aus"), vorgabe.TonAn);
+    return werte;
+}
+
+void SchreibeEinstellungen(QSettings& ziel, const TEinstellungen& werte) {
+    ziel.setValue(SchluesselFlugtempo, werte.FlugtempoSofort ? QStringLiteral("sofort")
+                                                             : QStringLiteral("normal"));
+    ziel.setValue(SchluesselTon, werte.TonAn ? QStringLiteral("an") : QStringLiteral("aus"));
+    ziel.sync();
+}
+
+TEinstellungen LiesEinstellungen() {
+    const QSettings quelle;
+    return LiesEinstellungen(quelle);
+}
+
+void SchreibeEinstellungen(const TEinstellungen& werte) {
+    QSettings ziel;
+    SchreibeEinstellungen(ziel, werte);
+}

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The flight pace as a player sees it on a 1920 x 1080 screen: after F5 a shot is over before
+# the next screenshot; at the default pace (F5 again) a shot's head is seen in two places
+# 300 ms apart while the status bar counts it in orbit.
+spiel=${1:?game binary}
+export E2E_BREITE=1920 E2E_HOEHE=1080
+source "$(dirname "$0")/lib.sh"
+
+# Client coordinates of the battlefield to the screen.
+klicke() {
+    xdotool mousemove $((E2E_X + $1)) $((E2E_Y + $2)) click 1
+}
+
+# Mean position of the pixels of colour rrggbb on the battlefield, outside the control panel
+# and a box of 31 x 31 around (x, y). Prints "x y" or nothing when there are none.
+farbmitte() {
+    local bild=$1 farbe=$2 x=$3 y=$4
+    convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
+        -fill black -draw "rectangle 0,0 240,70" -draw "rectangle $((x - 15)),$((y - 15)) $((x + 15)),$((y + 15))" txt:- |
+        awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" 'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
+            END { if (n > 0) printf "%d %d\n", x / n, y / n }'
+}
+
+# Status panel 0, the orbit count, as a small picture file.
+panel0() {
+    convert "$1" -crop "100x17+${E2E_X}+$((E2E_Y + E2E_H - 17))" +repage "$2"
+}
+
+gleich() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
+}
+
+e2e_start "$spiel"
+willkommen=$(e2e_fenster Willkommen)
+e2e_aktiviere "$willkommen"
+xdotool key Return
+e2e_fenster_weg Willkommen
+namen=$(e2e_fenster "Wer spielt mit?")
+e2e_aktiviere "$namen"
+# Four players: red, green, yellow and aqua (white would be lost among the stars). A station
+# that falls leaves a round that goes on.
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a BackSpace Return
+e2e_fenster_weg "Wer spielt mit?"
+feld=$(e2e_fenster Vorlanth)
+e2e_aktiviere "$feld"
+sleep 1
+e2e_geometrie "$feld"
+[ "$E2E_W" -ge 1800 ] || e2e_fehler "the battlefield is not maximised (${E2E_W}x${E2E_H})"
+bild=$E2E_TMP/start.png
+e2e_schnappschuss "$bild"
+farben=(ff0000 00ff00 ffff00 00ffff)
+declare -A mitte
+for farbe in "${farben[@]}"; do
+    read -r sx sy < <(farbmitte "$bild" "$farbe" -100 -100) || e2e_fehler "no station in colour $farbe"
+    mitte[$farbe]="$sx $sy"
+done
+
+# The colour of the player whose turn it is: the control panel's symbol.
+am_zug() {
+    local bild=$E2E_TMP/zug.png farbe beste="" n max=0
+    e2e_schnappschuss "$bild"
+    for farbe in "${farben[@]}"; do
+        n=$(e2e_anzahl "$bild" "$farbe" "17x17+$((E2E_X + 16))+$((E2E_Y + 16))")
+        [ "$n" -gt "$max" ] && { max=$n; beste=$farbe; }
+    done
+    [ -n "$beste" ] || e2e_fehler "no player's colour in the control panel"
+    echo "$beste"
+}
+
+# Fires the current player's shot. The planets are new in every round, so try k varies the
+# shot: even tries fast across the field between the planets, odd ones slowly out towards the
+# nearer side of the screen, from where the pull brings them back.
+schiesse() {
+    local farbe=$1 k=${2:-0} sx sy winkel tempo=7
+    local -a abweichung=(0 10 -10 20 -20 30 -30 40 -40 5)
+    read -r sx sy <<<"${mitte[$farbe]}"
+    winkel=$((abweichung[k % 10]))
+    if [ $((k % 2)) -eq 1 ]; then
+        tempo=4
+        [ "$sx" -lt $((E2E_W / 2)) ] && winkel=$((180 - winkel))
+    else
+        [ "$sx" -ge $((E2E_W / 2)) ] && winkel=$((180 - winkel))
+    fi
+    winkel=$(((winkel + 360) % 360))
+    e2e_aktiviere "$feld"
+    klicke 130 50
+    xdotool key ctrl+a
+    xdotool type -- "$tempo"
+    klicke 190 50
+    xdotool key ctrl+a
+    xdotool type -- "$winkel"
+    xdotool key Return
+}
+region="${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}"
+
+# F5, then a shot: its whole trail is there at the next screenshot, and a second later it has
+# not grown (debris of a station it hit may move a few of its pixels). The orbit count then is
+# the one of no flight.
+e2e_aktiviere "$feld"
+xdotool key F5
+vorher=$E2E_TMP/vorher.png
+e2e_schnappschuss "$vorher"
+schiesse "$(am_zug)"
+grau_vorher=$(e2e_anzahl "$vorher" 4f4f4f "$region")
+# The first screenshot that shows the shot (the key press takes its time to arrive).
+c1=$E2E_TMP/c1.png c2=$E2E_TMP/c2.png
+for _ in $(seq 50); do
+    e2e_schnappschuss "$c1"
+    grau1=$(e2e_anzahl "$c1" 4f4f4f "$region")
+    [ "$grau1" -gt "$grau_vorher" ] && break
+    sleep 0.1
+done
+[ "$grau1" -gt "$grau_vorher" ] || e2e_fehler "after F5 the shot left no trail ($grau_vorher, then $grau1 grey pixels)"
+sleep 1
+e2e_schnappschuss "$c2"
+grau2=$(e2e_anzahl "$c2" 4f4f4f "$region")
+[ $((grau2 - grau1)) -lt 200 ] && [ $((grau1 - grau2)) -lt 200 ] ||
+    e2e_fehler "after F5 the shot was still under way at the next screenshot ($grau1, then $grau2 grey pixels)"
+panel0 "$c2" "$E2E_TMP/null.png" # "0 Raketen im Orbit"
+
+# F5 again, the default pace: several tries, since a shot may strike a planet at once.
+e2e_aktiviere "$feld"
+xdotool key F5
+gesehen=""
+for versuch in 0 1 2 3 4 5 6 7 8 9; do
+    farbe=$(am_zug)
+    read -r sx sy <<<"${mitte[$farbe]}"
+    schiesse "$farbe" "$versuch"
+    sleep 0.05
+    a=$E2E_TMP/a$versuch.png b=$E2E_TMP/b$versuch.png
+    beginn=$(date +%s%N)
+    e2e_schnappschuss "$a"
+    while [ $(($(date +%s%N) - beginn)) -lt 300000000 ]; do sleep 0.01; done
+    e2e_schnappschuss "$b"
+    kopfA=$(farbmitte "$a" "$farbe" "$sx" "$sy")
+    kopfB=$(farbmitte "$b" "$farbe" "$sx" "$sy")
+    panel0 "$a" "$E2E_TMP/pa.png"
+    panel0 "$b" "$E2E_TMP/pb.png"
+    if [ -n "$kopfA" ] && [ -n "$kopfB" ] && [ "$kopfA" != "$kopfB" ] &&
+        gleich "$E2E_TMP/pa.png" "$E2E_TMP/pb.png" && ! gleich "$E2E_TMP/pa.png" "$E2E_TMP/null.png"; then
+        gesehen="$kopfA -> $kopfB"
+        break
+    fi
+    echo "try $versuch: no flight seen (head ${kopfA:-none}, then ${kopfB:-none})" >&2
+    # Before the next try the shot must have ended: the count of no flight again.
+    for _ in $(seq 120); do
+        e2e_schnappschuss "$E2E_TMP/z.png"
+        panel0 "$E2E_TMP/z.png" "$E2E_TMP/pz.png"
+        gleich "$E2E_TMP/pz.png" "$E2E_TMP/null.png" && break
+        sleep 0.5
+    done
+    gleich "$E2E_TMP/pz.png" "$E2E_TMP/null.png" || e2e_fehler "a shot did not end within a minute"
+done
+[ -n "$gesehen" ] || e2e_fehler "no shot was seen in flight at the default pace"
+
+e2e_schliessen_beendet "$feld"
+grep -v -e '^$' "$E2E_TMP/spiel.log" >&2 && e2e_fehler "the game wrote to its output"
+echo "PASS: after F5 the shot was over at once; at the default pace the head moved ($gesehen) with the shot counted in orbit"
