@@ -22,7 +22,6 @@ constexpr int Pause = 150; // ms, instead of the game's second
 // computer. Nothing is thought until the test calls Zugwechsel.
 struct Feld : Spielumgebung {
     Feld() {
-        Spielerarten.fill(TSpielerart::Mensch);
         Spielerarten[1] = TSpielerart::Stark;
         F_Universum->resize(800, 600);
         flaeche().setzeGroesse(F_Universum->size());
@@ -35,7 +34,6 @@ struct Feld : Spielumgebung {
         // The round end opens no evaluation window by itself here.
         F_Universum->tim_auswertung->setInterval(600000);
     }
-    ~Feld() { Spielerarten.fill(TSpielerart::Mensch); }
 };
 
 } // namespace
