@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -41,20 +42,31 @@ TLage runde(std::uint32_t k, int planeten = 0) {
     }
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Over 16 rounds of 8 planets, each station in turn; the mean is the figure, the slowest
+// decision is printed too.
 void EntscheidungStark(benchmark::State& state) {
     std::vector<TLage> runden;
     for (std::uint32_t k = 0; k < 16; ++k) runden.push_back(runde(k, 8));
     std::size_t n = 0;
-    double versuche = 0;
+    double versuche = 0, langsamste = 0;
     for (auto _ : state) {
         const TLage& l = runden[n % runden.size()];
+        const double cpu0 = threadCpuMs();
         const TEntscheidung e =
             Entscheide(l, 1 + int(n % MaxSpieler), TSpielerart::Stark, TGedaechtnis{}, n);
+        langsamste = std::max(langsamste, threadCpuMs() - cpu0);
         benchmark::DoNotOptimize(e);
         versuche += e.Versuche;
         ++n;
     }
     state.counters["Probeschuesse"] = versuche / double(n);
+    state.counters["langsamste_ms_CPU"] = langsamste;
 }
 BENCHMARK(EntscheidungStark)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -1,6 +1,7 @@
 #pragma once
 // What every widget test needs: the application object the game uses (title, resources, error
 // catching), the five windows, and a clean game state.
+#include "../src/Computerspieler/Computerspieler.h"
 #include "../src/RaumschiffThreads/Planeten.h"
 #include "../src/Spielernameneingabe/Spieler.h"
 #include "../src/Universum/F_Universum.h"
@@ -26,6 +27,7 @@ struct Spielumgebung {
     Spielumgebung() {
         SpielerZuruecksetzen();
         PlanetenZuruecksetzen();
+        Spielerarten.fill(TSpielerart::Mensch);
         Zufallskeim = 0;
         Uhr::setzeTestzeit(-1);
         Fehlermeldung = [this](const QString& text) { fehler << text + '.'; };

@@ -47,8 +47,6 @@ Q_DECLARE_METATYPE(TPlanetort)
 class TestComputer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Spielerarten.fill(TSpielerart::Mensch); }
-
     void zielfolge_data() {
         QTest::addColumn<QList<TStationsort>>("stationen");
         QTest::addColumn<QList<int>>("folge");

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr int Pause = 150; // ms, instead of the game's second
 // computer. Nothing is thought until the test calls Zugwechsel.
 struct Feld : Spielumgebung {
     Feld() {
-        Spielerarten.fill(TSpielerart::Mensch);
         Spielerarten[1] = TSpielerart::Stark;
         F_Universum->resize(800, 600);
         flaeche().setzeGroesse(F_Universum->size());
@@ -34,7 +34,6 @@ struct Feld : Spielumgebung {
         // The round end opens no evaluation window by itself here.
         F_Universum->tim_auswertung->setInterval(600000);
     }
-    ~Feld() { Spielerarten.fill(TSpielerart::Mensch); }
 };
 
 } // namespace
@@ -47,11 +46,14 @@ private Q_SLOTS:
     void feuertNachDerPause() {
         Feld feld;
         TComputerzug& zug = F_Universum->Computerzug();
+        // The fire button, not the turn: an unpaced shot may hit before the turn is looked at,
+        // and the fallen station's turn passes back at once.
+        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
         zug.Zugwechsel(true);
         QVERIFY(zug.Denkt());
         QTest::qWait(Pause / 2);
-        QCOMPARE(aktuellerSpieler, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(aktuellerSpieler, 2, 5000);
+        QCOMPARE(feuer.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, 30000);
         QVERIFY(!zug.Denkt());
         const TSpieler& s = Spieler[1];
         QCOMPARE(s.phiGezeichnet, s.phi0);
@@ -78,15 +80,16 @@ private Q_SLOTS:
             Auswertung->show();
         else
             F_Universum->GummibandGezeichnet = true;
+        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
         F_Universum->Computerzug().Zugwechsel(true);
         QTest::qWait(Pause * 4);
-        QCOMPARE(aktuellerSpieler, 1);
+        QCOMPARE(feuer.count(), 0);
         QVERIFY(F_Universum->Computerzug().Denkt());
         if (auswertung)
             Auswertung->hide();
         else
             F_Universum->GummibandGezeichnet = false;
-        QTRY_COMPARE_WITH_TIMEOUT(aktuellerSpieler, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, 30000);
     }
 
     // Whatever happens while it thinks, the thought is dropped and that shot never fires.

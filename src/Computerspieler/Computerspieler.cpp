@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <random>
 #include <vector>
 
@@ -54,6 +53,10 @@ TSchuss AlsEingabe(TSchuss s) {
 }
 
 namespace {
+
+// Simulated steps one decision may take at most, whatever the round: some 30 ms of CPU here.
+// A step budget rather than a clock, so that a decision does not depend on the machine.
+constexpr long Schrittbudget = 1'000'000;
 
 double abstand2(double x, double y, double px, double py) {
     return (x - px) * (x - px) + (y - py) * (y - py);
@@ -165,20 +168,24 @@ public:
         : m_lage(lage), m_feld(feldVon(lage)), m_schuetze(schuetze), m_abbruch(abbruch) {}
 
     bool abgebrochen() const { return m_abbruch && m_abbruch->load(std::memory_order_relaxed); }
+    // The simulated steps are spent: the search fires the best it has found.
+    bool erschoepft() const { return m_schritte >= Schrittbudget; }
     int versuche() const { return m_versuche; }
 
     TVersuch probiere(TSchuss s) {
         s.v0 = std::clamp(s.v0, KleinsteGeschwindigkeit, GroessteGeschwindigkeit);
         s = AlsEingabe(s);
         ++m_versuche;
-        return {s, simuliere(m_lage, m_feld, m_schuetze, s, Schrittgrenze)};
+        TVersuch v{s, simuliere(m_lage, m_feld, m_schuetze, s, Schrittgrenze)};
+        m_schritte += v.bild.Schritte;
+        return v;
     }
 
     // A compass search from start: the four neighbours in angle and speed, the best taken,
     // the steps halved where none is better.
     TVersuch verfeinere(TVersuch start, int ziel, double dWinkel, double dTempo, int budget) {
         double wert = Bewertung(start.bild, m_schuetze, ziel);
-        while (budget > 0 && wert > 0 && dWinkel >= 0.001 && !abgebrochen()) {
+        while (budget > 0 && wert > 0 && dWinkel >= 0.001 && !abgebrochen() && !erschoepft()) {
             TVersuch bester = start;
             double besterWert = wert;
             const TSchuss nachbarn[4] = {{start.schuss.v0, start.schuss.phi0 + dWinkel},
@@ -212,6 +219,7 @@ private:
     int m_schuetze;
     const std::atomic<bool>* m_abbruch;
     int m_versuche = 0;
+    long m_schritte = 0;
 };
 
 // Shots whose worth is at most this hit an opponent.
@@ -271,6 +279,7 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
     for (int k = 0; k < w.rasterWinkel; ++k)
         for (int j = 0; j < w.rasterTempo; ++j) {
             if (suche.abgebrochen()) return e;
+            if (suche.erschoepft()) break;
             raster.push_back(suche.probiere(
                 {KleinsteGeschwindigkeit + (j + 0.5) * dTempo, (k + 0.5) * dWinkel}));
         }

@@ -42,6 +42,16 @@ void Vorruecken(TFlugpunkt& p) {
     p.y += p.vy;
 }
 
+TTrefferwertung Trefferwertung(int schuetze, const QString& schuetzeName, int opfer,
+                               const QString& opferName) {
+    const bool selbst = opfer == schuetze;
+    const QString punkte =
+        selbst ? QStringLiteral(" (17 Strafpunkte für") : QStringLiteral(" (20 Punkte für");
+    return {selbst ? -17 : 20, opferName + QStringLiteral(" wurde von ") + schuetzeName +
+                                   QStringLiteral(" getroffen.") + punkte + u' ' + schuetzeName +
+                                   u')'};
+}
+
 TSchrittbefund Flugschritt(const TPlanetentafel& planeten, int anzahl,
                            const TStationstafel& stationen, TFlugpunkt& p) {
     TSchrittbefund b;

@@ -6,6 +6,7 @@
 #include "Gravitation.h"
 #include "Planeten.h"
 
+#include <QString>
 #include <cstdint>
 
 // Where a projectile is: its position and velocity, the pixel where its latest move began and
@@ -62,6 +63,15 @@ struct TSchrittbefund {
     std::uint32_t Treffer = 0; // bit i: station i hit
     bool imFlug() const { return Planeten.Kontakt == 0 && !Planeten.Ausserhalb && Treffer == 0; }
 };
+
+// What a hit of station opfer by a shot of station schuetze scores for the shooter, and the
+// message that reports it.
+struct TTrefferwertung {
+    std::int32_t Punkte;
+    QString Meldung;
+};
+TTrefferwertung Trefferwertung(int schuetze, const QString& schuetzeName, int opfer,
+                               const QString& opferName);
 
 // One step: the pulls, the planet tests, the station hit tests, and the move if the projectile
 // flies on.

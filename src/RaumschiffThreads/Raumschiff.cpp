@@ -87,17 +87,9 @@ void TRaumschiff::Schritt() {
         if (!(b.Treffer & (1u << i))) continue;
         const TSpieler& opfer = Spieler[std::size_t(i)];
         TSpieler& schuetze = Spieler[std::size_t(Schuetze)];
-        QString punkte;
-        if (i == Schuetze) {
-            schuetze.Punkte -= 17;
-            punkte = QStringLiteral(" (17 Strafpunkte für");
-        } else {
-            schuetze.Punkte += 20;
-            punkte = QStringLiteral(" (20 Punkte für");
-        }
-        m_universum.slprint(1, opfer.Name + QStringLiteral(" wurde von ") + schuetze.Name +
-                                   QStringLiteral(" getroffen.") + punkte + u' ' + schuetze.Name +
-                                   u')');
+        const TTrefferwertung w = Trefferwertung(Schuetze, schuetze.Name, i, opfer.Name);
+        schuetze.Punkte += w.Punkte;
+        m_universum.slprint(1, w.Meldung);
         imFlug = false;
         f.moveTo(xAlt, yAlt);
         f.setzeStiftbreite(3);
