@@ -146,7 +146,7 @@ panel0 "$c2" "$E2E_TMP/null.png" # "0 Raketen im Orbit"
 e2e_aktiviere "$feld"
 xdotool key F5
 gesehen=""
-for versuch in 1 2 3; do
+for versuch in 1 2 3 4 5; do
     farbe=$(am_zug)
     read -r sx sy <<<"${mitte[$farbe]}"
     ziele_und_schiesse "$farbe"
