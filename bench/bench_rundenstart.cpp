@@ -79,7 +79,8 @@ struct TXAnzeige {
         return anzeige != nullptr;
     }
     unsigned long pixel(QPoint p) {
-        XImage* b = bild(anzeige, DefaultRootWindow(anzeige), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+        XImage* b =
+            bild(anzeige, DefaultRootWindow(anzeige), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
         if (!b) return ~0ul;
         const unsigned long wert = b->f.get_pixel(b, 0, 0) & 0xffffff;
         b->f.destroy_image(b);
@@ -123,7 +124,8 @@ double miss(TXAnzeige& x) {
         if (!zieleDa && F_Universum->isVisible() && Planetenanzahl > 0) {
             std::lock_guard s(sperre);
             for (int p = 1; p <= Planetenanzahl; ++p) {
-                const QPoint mitte(int(Planeten[std::size_t(p)].x), int(Planeten[std::size_t(p)].y));
+                const QPoint mitte(int(Planeten[std::size_t(p)].x),
+                                   int(Planeten[std::size_t(p)].y));
                 const Farbwert f = F_Universum->Flaeche().pixel(mitte.x(), mitte.y());
                 const unsigned long rgb = (f & 0xff) << 16 | (f & 0xff00) | (f >> 16 & 0xff);
                 ziele.push_back({F_Universum->mapToGlobal(mitte), rgb});

@@ -20,7 +20,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ton");
         QTest::newRow("keine Datei") << QByteArray() << false << true;
         QTest::newRow("gesetzt") << QByteArray("Flugtempo=sofort\nTon=aus\n") << true << false;
-        QTest::newRow("unbekannte Werte") << QByteArray("Flugtempo=schnell\nTon=1\n") << false << true;
+        QTest::newRow("unbekannte Werte")
+            << QByteArray("Flugtempo=schnell\nTon=1\n") << false << true;
         QTest::newRow("beschaedigt, mit lesbarem Schluessel")
             << QByteArray("[General\nFlugtempo=sofort\nTon=aus\n") << false << true;
         QTest::newRow("Binaermuell") << QByteArray("\x01\x02\xff\xfe\x00\x03", 6) << false << true;

@@ -36,7 +36,8 @@ void beendeAlle() {
 
 std::size_t fluege() {
     std::size_t n = 0;
-    for (QThread* t : F_Universum->Verteiler().Threads()) n += qobject_cast<TRaumschiff*>(t) != nullptr;
+    for (QThread* t : F_Universum->Verteiler().Threads())
+        n += qobject_cast<TRaumschiff*>(t) != nullptr;
     return n;
 }
 

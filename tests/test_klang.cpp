@@ -112,10 +112,9 @@ private Q_SLOTS:
         QTest::addColumn<QList<TKlang>>("klaenge");
         QTest::newRow("Abschuss in einen Planeten")
             << true << false << QList<TKlang>{TKlang::Start, TKlang::Einschlag};
-        QTest::newRow("Treffer")
-            << true << true
-            << QList<TKlang>{TKlang::Start, TKlang::Explosion, TKlang::Einschlag,
-                             TKlang::Auswertung};
+        QTest::newRow("Treffer") << true << true
+                                 << QList<TKlang>{TKlang::Start, TKlang::Explosion,
+                                                  TKlang::Einschlag, TKlang::Auswertung};
         QTest::newRow("Ton aus") << false << true << QList<TKlang>{};
     }
     void ereignisse() {

@@ -80,7 +80,8 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     Statuszeile = new TStatuszeile(this);
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
-    Statuszeile->setToolTip(QStringLiteral("F5: Flugtempo normal oder sofort\nF6: Ton an oder aus"));
+    Statuszeile->setToolTip(
+        QStringLiteral("F5: Flugtempo normal oder sofort\nF6: Ton an oder aus"));
 
     const TEinstellungen einstellungen = LiesEinstellungen();
     m_verteiler.SetzeFlugtempoSofort(einstellungen.FlugtempoSofort);
@@ -121,8 +122,8 @@ void TF_Universum::ZeigeMaximiert() {
             return;
         }
         const QScreen* schirm = screen();
-        if ((schirm &&
-             FuelltVerfuegbarenPlatz(size(), fenster->frameMargins(), schirm->availableGeometry())) ||
+        if ((schirm && FuelltVerfuegbarenPlatz(size(), fenster->frameMargins(),
+                                               schirm->availableGeometry())) ||
             seitAenderung.elapsed() >= MaximierungRuheMs ||
             seitStart.elapsed() >= MaximierungHoechstensMs)
             schleife.quit();
@@ -154,7 +155,8 @@ void TF_Universum::WechsleFlugtempo() {
     const bool sofort = !m_verteiler.FlugtempoSofort();
     m_verteiler.SetzeFlugtempoSofort(sofort);
     merkeEinstellungen();
-    zeigeHinweis(sofort ? QStringLiteral("Flugtempo: sofort") : QStringLiteral("Flugtempo: normal"));
+    zeigeHinweis(sofort ? QStringLiteral("Flugtempo: sofort")
+                        : QStringLiteral("Flugtempo: normal"));
 }
 
 void TF_Universum::WechsleTon() {

@@ -155,7 +155,7 @@ private:
 
     Zeichenflaeche m_flaeche;
     QTimer m_bildtakt;
-    std::chrono::steady_clock::time_point m_bildtermin;   // due time of the frame armed last
+    std::chrono::steady_clock::time_point m_bildtermin;  // due time of the frame armed last
     std::chrono::steady_clock::time_point m_letztesBild; // due time of the last frame shown
     QTimer m_hinweisende;
     QString m_hinweis, m_textVorHinweis;

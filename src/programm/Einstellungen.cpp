@@ -23,17 +23,16 @@ TEinstellungen LiesEinstellungen(const QSettings& quelle) {
     // A damaged file may have been read in part; nothing of it counts.
     if (quelle.status() != QSettings::NoError) return vorgabe;
     TEinstellungen werte;
-    werte.FlugtempoSofort =
-        liesSchalter(quelle, SchluesselFlugtempo, QStringLiteral("sofort"),
-                     QStringLiteral("normal"), vorgabe.FlugtempoSofort);
-    werte.TonAn = liesSchalter(quelle, SchluesselTon, QStringLiteral("an"),
-                               QStringLiteral("aus"), vorgabe.TonAn);
+    werte.FlugtempoSofort = liesSchalter(quelle, SchluesselFlugtempo, QStringLiteral("sofort"),
+                                         QStringLiteral("normal"), vorgabe.FlugtempoSofort);
+    werte.TonAn = liesSchalter(quelle, SchluesselTon, QStringLiteral("an"), QStringLiteral("aus"),
+                               vorgabe.TonAn);
     return werte;
 }
 
 void SchreibeEinstellungen(QSettings& ziel, const TEinstellungen& werte) {
-    ziel.setValue(SchluesselFlugtempo, werte.FlugtempoSofort ? QStringLiteral("sofort")
-                                                             : QStringLiteral("normal"));
+    ziel.setValue(SchluesselFlugtempo,
+                  werte.FlugtempoSofort ? QStringLiteral("sofort") : QStringLiteral("normal"));
     ziel.setValue(SchluesselTon, werte.TonAn ? QStringLiteral("an") : QStringLiteral("aus"));
     ziel.sync();
 }

@@ -1,7 +1,7 @@
 #include "Klang.h"
 
-#include <QCoreApplication>
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
@@ -60,10 +60,14 @@ TStimmen* stimmen() {
 
 QString Klangdatei(TKlang klang) {
     switch (klang) {
-    case TKlang::Start: return QStringLiteral(":/klaenge/start.wav");
-    case TKlang::Einschlag: return QStringLiteral(":/klaenge/einschlag.wav");
-    case TKlang::Explosion: return QStringLiteral(":/klaenge/explosion.wav");
-    case TKlang::Auswertung: return QStringLiteral(":/klaenge/auswertung.wav");
+    case TKlang::Start:
+        return QStringLiteral(":/klaenge/start.wav");
+    case TKlang::Einschlag:
+        return QStringLiteral(":/klaenge/einschlag.wav");
+    case TKlang::Explosion:
+        return QStringLiteral(":/klaenge/explosion.wav");
+    case TKlang::Auswertung:
+        return QStringLiteral(":/klaenge/auswertung.wav");
     }
     return {};
 }

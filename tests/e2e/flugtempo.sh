@@ -46,14 +46,19 @@ e2e_aktiviere "$feld"
 sleep 1
 e2e_geometrie "$feld"
 [ "$E2E_W" -ge 1800 ] || e2e_fehler "the battlefield is not maximised (${E2E_W}x${E2E_H})"
-bild=$E2E_TMP/start.png
-e2e_schnappschuss "$bild"
 farben=(ff0000 00ff00 ffff00 00ffff)
 declare -A mitte
-for farbe in "${farben[@]}"; do
-    read -r sx sy < <(farbmitte "$bild" "$farbe" -100 -100) || e2e_fehler "no station in colour $farbe"
-    mitte[$farbe]="$sx $sy"
-done
+# Where the stations of this round are; a fallen one has none.
+stationen() {
+    local bild=$E2E_TMP/stationen.png farbe sx sy
+    e2e_schnappschuss "$bild"
+    mitte=()
+    for farbe in "${farben[@]}"; do
+        read -r sx sy < <(farbmitte "$bild" "$farbe" -100 -100) && mitte[$farbe]="$sx $sy"
+    done
+    [ ${#mitte[@]} -ge 2 ] || e2e_fehler "fewer than two stations on the battlefield"
+}
+stationen
 
 # The colour of the player whose turn it is: the control panel's symbol.
 am_zug() {
@@ -67,31 +72,50 @@ am_zug() {
     echo "$beste"
 }
 
-# Fires the current player's shot. The planets are new in every round, so try k varies the
-# shot: even tries fast across the field between the planets, odd ones slowly out towards the
-# nearer side of the screen, from where the pull brings them back.
+# Fires the current player's shot with speed 7 across the field, typed into the edits.
 schiesse() {
-    local farbe=$1 k=${2:-0} sx sy winkel tempo=7
-    local -a abweichung=(0 10 -10 20 -20 30 -30 40 -40 5)
+    local farbe=$1 sx sy winkel=0
     read -r sx sy <<<"${mitte[$farbe]}"
-    winkel=$((abweichung[k % 10]))
-    if [ $((k % 2)) -eq 1 ]; then
-        tempo=4
-        [ "$sx" -lt $((E2E_W / 2)) ] && winkel=$((180 - winkel))
-    else
-        [ "$sx" -ge $((E2E_W / 2)) ] && winkel=$((180 - winkel))
-    fi
-    winkel=$(((winkel + 360) % 360))
+    [ "$sx" -ge $((E2E_W / 2)) ] && winkel=180
     e2e_aktiviere "$feld"
     klicke 130 50
     xdotool key ctrl+a
-    xdotool type -- "$tempo"
+    xdotool type -- "7"
     klicke 190 50
     xdotool key ctrl+a
     xdotool type -- "$winkel"
     xdotool key Return
 }
 region="${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}"
+
+# Aims the current player's shot as a player would: the rubber band with Shift held shows the
+# path of the next 500 steps. Of a round of pulls the one with the longest path on the screen
+# is fired, by letting go: a shot that flies a while, whatever the planets of the round.
+ziele_und_schiesse() {
+    local farbe=$1 sx sy winkel tempo px py n beste=-1 bx=0 by=0 bild=$E2E_TMP/zielen.png
+    read -r sx sy <<<"${mitte[$farbe]}"
+    e2e_aktiviere "$feld"
+    xdotool mousemove $((E2E_X + sx)) $((E2E_Y + sy + 30)) mousedown 1
+    xdotool keydown shift
+    for tempo in 5 8; do
+        for winkel in 0 30 60 90 120 150 180 210 240 270 300 330; do
+            # The shot leaves the station away from the pointer, 0.1 px a step per pixel of band.
+            read -r px py < <(awk -v x="$sx" -v y="$sy" -v a="$winkel" -v v="$tempo" -v w="$E2E_W" -v h="$E2E_H" 'BEGIN {
+                r = a * 3.14159265 / 180; px = x - 10 * v * cos(r); py = y + 10 * v * sin(r)
+                if (px < 5) px = 5; if (px > w - 5) px = w - 5; if (py < 80) py = 80; if (py > h - 25) py = h - 25
+                printf "%d %d\n", px, py }')
+            xdotool mousemove $((E2E_X + px)) $((E2E_Y + py))
+            sleep 0.1
+            e2e_schnappschuss "$bild"
+            n=$(e2e_anzahl "$bild" 008080 "$region")
+            [ "$n" -gt "$beste" ] && { beste=$n; bx=$px; by=$py; }
+        done
+    done
+    xdotool mousemove $((E2E_X + bx)) $((E2E_Y + by))
+    sleep 0.1
+    xdotool keyup shift
+    xdotool mouseup 1
+}
 
 # F5, then a shot: its whole trail is there at the next screenshot, and a second later it has
 # not grown (debris of a station it hit may move a few of its pixels). The orbit count then is
@@ -118,14 +142,14 @@ grau2=$(e2e_anzahl "$c2" 4f4f4f "$region")
     e2e_fehler "after F5 the shot was still under way at the next screenshot ($grau1, then $grau2 grey pixels)"
 panel0 "$c2" "$E2E_TMP/null.png" # "0 Raketen im Orbit"
 
-# F5 again, the default pace: several tries, since a shot may strike a planet at once.
+# F5 again, the default pace, and an aimed shot; a try more in case it strikes something at once.
 e2e_aktiviere "$feld"
 xdotool key F5
 gesehen=""
-for versuch in 0 1 2 3 4 5 6 7 8 9; do
+for versuch in 1 2 3 4 5; do
     farbe=$(am_zug)
     read -r sx sy <<<"${mitte[$farbe]}"
-    schiesse "$farbe" "$versuch"
+    ziele_und_schiesse "$farbe"
     sleep 0.05
     a=$E2E_TMP/a$versuch.png b=$E2E_TMP/b$versuch.png
     beginn=$(date +%s%N)

@@ -15,8 +15,8 @@ float TRauschen::operator()() {
 
 void TZustandsfilter::Schritt(float eingang, double grenzfrequenz) {
     // Stable while f stays well below 1: cutoffs up to about a sixth of the rate.
-    const double f = 2 * std::sin(std::numbers::pi * std::min(grenzfrequenz, Abtastrate / 6.0) /
-                                  Abtastrate);
+    const double f =
+        2 * std::sin(std::numbers::pi * std::min(grenzfrequenz, Abtastrate / 6.0) / Abtastrate);
     m_tief += float(f) * m_band;
     const float hoch = eingang - m_tief - float(m_daempfung) * m_band;
     m_band += float(f) * hoch;
