@@ -1,8 +1,8 @@
 #pragma once
 // The synchronised call of the flight and debris threads, and the register of those threads.
 //
-// A worker asks for one step to run on the user-interface thread and waits until it has run
-// (the platform's Synchronize). Requests are queued here, and one posted event at a time, of
+// A worker asks for one step to run on the user-interface thread and waits until it has run.
+// Requests are queued here, and one posted event at a time, of
 // low priority, runs the queued steps in the order in which they came, for at most
 // Stapelbudget; then the event loop gets its turn (timers, input, repaints) before the next
 // batch. One queued call per step instead would leave the loop only the gaps between steps.

@@ -29,8 +29,8 @@ TTruemmer::TTruemmer(QObject* eltern, TSchrittverteiler& verteiler, Zeichenflaec
 }
 
 void TTruemmer::run() {
-    // Toolkit adaptation: between two steps the worker sleeps until the clock's next tick,
-    // instead of asking for steps that would only return at once. A player sees no change.
+    // Between two steps the worker sleeps until the clock's next tick, instead of asking for
+    // steps that would find the clock unchanged and do nothing. A player sees no change.
     auto schritt = [this] { Schritt(); };
     for (;;) {
         if (!m_verteiler.Synchronisiere(schritt)) return;
