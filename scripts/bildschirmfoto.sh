@@ -7,9 +7,7 @@ scripts/einrichten.sh spiel test
 scripts/bauen.sh build
 source tests/e2e/lib.sh
 e2e_start build/vorlanth
-e2e_aktiviere "$(e2e_fenster Willkommen)"
-xdotool key Return
-e2e_aktiviere "$(e2e_fenster "Wer spielt mit?")"
+e2e_zur_anmeldung
 # Rows: red and green people, yellow and aqua "Computer stark", white left out.
 xdotool key Tab Tab Tab Tab Tab Down Down Down Tab Tab Down Down Down Tab ctrl+a BackSpace Return
 feld=$(e2e_fenster Vorlanth)

@@ -20,12 +20,7 @@ warte_auf_fenster() {
 }
 
 e2e_start "$spiel"
-willkommen=$(e2e_fenster Willkommen)
-e2e_aktiviere "$willkommen"
-xdotool key Return
-e2e_fenster_weg Willkommen
-namen=$(e2e_fenster "Wer spielt mit?")
-e2e_aktiviere "$namen"
+e2e_zur_anmeldung
 # Red and green "Computer stark" (three down from "Mensch"), the other names emptied.
 xdotool key Tab Down Down Down Tab Tab Down Down Down \
     Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return

@@ -31,12 +31,7 @@ gleich() {
 }
 
 e2e_start "$spiel"
-willkommen=$(e2e_fenster Willkommen)
-e2e_aktiviere "$willkommen"
-xdotool key Return
-e2e_fenster_weg Willkommen
-namen=$(e2e_fenster "Wer spielt mit?")
-e2e_aktiviere "$namen"
+e2e_zur_anmeldung
 # Four players: red, green, yellow and aqua (white would be lost among the stars). A station
 # that falls leaves a round that goes on.
 xdotool key Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a BackSpace Return

@@ -154,6 +154,15 @@ e2e_aktiviere() {
     sleep 0.2
 }
 
+# From the welcome window into "Wer spielt mit?" by Enter ("&Start" has the focus); the
+# dialog is active afterwards.
+e2e_zur_anmeldung() {
+    e2e_aktiviere "$(e2e_fenster Willkommen)"
+    xdotool key Return
+    e2e_fenster_weg Willkommen
+    e2e_aktiviere "$(e2e_fenster "Wer spielt mit?")"
+}
+
 # Closes the battlefield through the window manager, as its close box does, and checks that
 # the program ends, cleanly and soon.
 e2e_schliessen_beendet() {

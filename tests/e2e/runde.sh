@@ -51,14 +51,9 @@ sleep 0.3
 e2e_aktiviere "$info"
 xdotool key alt+k
 e2e_fenster_weg Vorlanth
-willkommen=$(e2e_fenster Willkommen)
 
 # Two players: red and green; the other three names emptied.
-e2e_aktiviere "$willkommen"
-xdotool key Return
-e2e_fenster_weg Willkommen
-namen=$(e2e_fenster "Wer spielt mit?")
-e2e_aktiviere "$namen"
+e2e_zur_anmeldung
 # Each name field is followed by its row's choice of who plays it.
 xdotool key Tab Tab Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return
 e2e_fenster_weg "Wer spielt mit?"

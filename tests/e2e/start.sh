@@ -5,12 +5,7 @@ spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
 
 e2e_start "$spiel"
-willkommen=$(e2e_fenster Willkommen)
-e2e_aktiviere "$willkommen"
-xdotool key Return # "&Start" has the focus
-e2e_fenster_weg Willkommen
-namen=$(e2e_fenster "Wer spielt mit?")
-e2e_aktiviere "$namen"
+e2e_zur_anmeldung
 xdotool key Return # OK is the default button
 e2e_fenster_weg "Wer spielt mit?"
 feld=$(e2e_fenster Vorlanth)
