@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -160,6 +161,45 @@ private Q_SLOTS:
         naechsterTakt();
         t->Schritt();
         QCOMPARE(t->Teile[0].x, 52.0);
+    }
+
+    // The whole cloud's pulls and planet tests, bit for bit as each particle stepped alone
+    // with Planetenwirkung: an odd number of planets and of live particles, dead ones in
+    // between, a particle at a planet's centre, one at NaN (no planet pulls it, its -0 stays),
+    // one that touches a planet and one beyond the limit.
+    void wolkeZiehtWieEinzelteile() {
+        Umgebung umgebung;
+        setzePlanet(1, 400, 300, 40);
+        setzePlanet(2, 150, 420, 12);
+        setzePlanet(3, 650, 120, 25);
+        Zufallskeim = 4711;
+        TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 7, -3,
+                    300, 250);
+        for (std::size_t k = 0; k < t.Teile.size(); k += 7) t.Teile[k].lebt = false;
+        t.Teile[1] = TTruemmerteil{400, 300, 0, 0, 0.5, 0, true, Farbe::Schwarz};
+        t.Teile[2] = TTruemmerteil{std::nan(""), 20, 0, 0, -0.0, -0.0, true, Farbe::Schwarz};
+        t.Teile[3] = TTruemmerteil{150, 430, 0, 0, 1, 0, true, Farbe::Schwarz};
+        t.Teile[4] = TTruemmerteil{1e5, 0, 0, 0, 0, 0, true, Farbe::Schwarz};
+        for (int schritt = 0; schritt < 3; ++schritt) {
+            auto erwartet = t.Teile;
+            for (TTruemmerteil& e : erwartet) {
+                if (!e.lebt) continue;
+                const TPlanetenbefund b = Planetenwirkung(Planeten, Planetenanzahl, e.x, e.y, e.vx,
+                                                          e.vy, GrenzeTruemmer);
+                e.lebt = !b.Ausserhalb && b.Kontakt == 0;
+            }
+            naechsterTakt();
+            t.Schritt();
+            for (std::size_t k = 0; k < t.Teile.size(); ++k) {
+                QCOMPARE(t.Teile[k].lebt, erwartet[k].lebt);
+                QCOMPARE(std::bit_cast<std::uint64_t>(t.Teile[k].vx),
+                         std::bit_cast<std::uint64_t>(erwartet[k].vx));
+                QCOMPARE(std::bit_cast<std::uint64_t>(t.Teile[k].vy),
+                         std::bit_cast<std::uint64_t>(erwartet[k].vy));
+            }
+        }
+        QVERIFY(!t.Teile[1].lebt && !t.Teile[2].lebt && !t.Teile[3].lebt && !t.Teile[4].lebt);
+        QVERIFY(t.laeuft);
     }
 
     // Every particle inside a planet: all die in the first step, nothing is drawn, the

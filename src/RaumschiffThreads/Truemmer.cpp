@@ -10,6 +10,9 @@
 
 #include <cmath>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 TTruemmer::TTruemmer(QObject* eltern, TSchrittverteiler& verteiler, Zeichenflaeche& flaeche,
                      Farbwert Farbe, double vx, double vy, double x0, double y0)
@@ -50,13 +53,7 @@ void TTruemmer::Schritt() {
     // particle order. The same as one pass: a pull reads no pixel, and each particle's pixels
     // depend on its own pull only. Apart, the pulls of successive particles overlap in the
     // processor instead of waiting on each other's pixel calls.
-    for (TTruemmerteil& t : Teile) {
-        if (!t.lebt) continue;
-        // All planets pull, also after the particle has died among them.
-        const TPlanetenbefund b =
-            Planetenwirkung(Planeten, Planetenanzahl, t.x, t.y, t.vx, t.vy, GrenzeTruemmer);
-        if (b.Ausserhalb || b.Kontakt != 0) t.lebt = false;
-    }
+    ziehe();
     Zeichenflaeche& f = m_flaeche;
     std::array<std::int64_t, 2 * Teilanzahl> neu; // the rounded new positions, for the last pass
     for (std::size_t k = 0; k < Teile.size(); ++k) {
@@ -76,4 +73,71 @@ void TTruemmer::Schritt() {
     }
     for (std::size_t k = 0; k < Teile.size(); ++k)
         if (Teile[k].lebt) f.setzePixel(neu[2 * k], neu[2 * k + 1], Farbe);
+}
+
+void TTruemmer::ziehe() {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Two live particles at a time against one planet after the other, in planet order: per
+    // particle the same operations in the same order as Planetenwirkung, so the same bits. The
+    // planets' values are read once per step instead of once per particle and planet.
+    const int n = Planetenanzahl;
+    alignas(16) double px[MaxPlaneten], py[MaxPlaneten], pm[MaxPlaneten], pk[MaxPlaneten];
+    for (int p = 0; p < n; ++p) {
+        const TPlanet& pl = Planeten[std::size_t(p + 1)];
+        px[p] = pl.x;
+        py[p] = pl.y;
+        pm[p] = pl.Masse;
+        const std::int64_t r = pl.Radius;
+        pk[p] = double(r * r + Kontaktzugabe); // as PlanetBeruehrt compares
+    }
+    std::array<std::uint8_t, Teilanzahl> lebend;
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < Teile.size(); ++i)
+        if (Teile[i].lebt) lebend[m++] = std::uint8_t(i);
+    const __m128d grenze = _mm_set1_pd(GrenzeTruemmer);
+    const __m128d null = _mm_setzero_pd();
+    for (; k + 1 < m; k += 2) {
+        TTruemmerteil& a = Teile[lebend[k]];
+        TTruemmerteil& b = Teile[lebend[k + 1]];
+        const __m128d x = _mm_set_pd(b.x, a.x), y = _mm_set_pd(b.y, a.y);
+        __m128d vx = _mm_set_pd(b.vx, a.vx), vy = _mm_set_pd(b.vy, a.vy);
+        __m128d tot = null;
+        for (int p = 0; p < n; ++p) {
+            const __m128d dx = _mm_sub_pd(_mm_set1_pd(px[p]), x);
+            const __m128d dy = _mm_sub_pd(_mm_set1_pd(py[p]), y);
+            const __m128d masse = _mm_set1_pd(pm[p]);
+            const __m128d r2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+            const __m128d r3 = _mm_mul_pd(_mm_sqrt_pd(r2), r2);
+            // A pull only where r3 > 0; elsewhere the old component stays as it is (a blend,
+            // not an added zero, which would turn -0 into +0).
+            const __m128d zieht = _mm_cmpgt_pd(r3, null);
+            const __m128d nx = _mm_add_pd(_mm_div_pd(_mm_mul_pd(dx, masse), r3), vx);
+            const __m128d ny = _mm_add_pd(_mm_div_pd(_mm_mul_pd(dy, masse), r3), vy);
+            vx = _mm_or_pd(_mm_and_pd(zieht, nx), _mm_andnot_pd(zieht, vx));
+            vy = _mm_or_pd(_mm_and_pd(zieht, ny), _mm_andnot_pd(zieht, vy));
+            // Beyond the limit (NaN too) or touching the planet.
+            tot = _mm_or_pd(tot, _mm_or_pd(_mm_cmpnle_pd(r2, grenze),
+                                           _mm_cmpge_pd(_mm_set1_pd(pk[p]), r2)));
+        }
+        _mm_storel_pd(&a.vx, vx);
+        _mm_storeh_pd(&b.vx, vx);
+        _mm_storel_pd(&a.vy, vy);
+        _mm_storeh_pd(&b.vy, vy);
+        const int maske = _mm_movemask_pd(tot);
+        if (maske & 1) a.lebt = false;
+        if (maske & 2) b.lebt = false;
+    }
+    for (; k < m; ++k) {
+        TTruemmerteil& t = Teile[lebend[k]];
+#else
+    for (; k < Teile.size(); ++k) {
+        TTruemmerteil& t = Teile[k];
+        if (!t.lebt) continue;
+#endif
+        // All planets pull, also after the particle has died among them.
+        const TPlanetenbefund b =
+            Planetenwirkung(Planeten, Planetenanzahl, t.x, t.y, t.vx, t.vy, GrenzeTruemmer);
+        if (b.Ausserhalb || b.Kontakt != 0) t.lebt = false;
+    }
 }

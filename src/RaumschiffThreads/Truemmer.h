@@ -49,6 +49,9 @@ protected:
     void run() override;
 
 private:
+    // The pulls and planet tests of every live particle.
+    void ziehe();
+
     TSchrittverteiler& m_verteiler;
     Zeichenflaeche& m_flaeche;
 };
