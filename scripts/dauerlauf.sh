@@ -26,14 +26,12 @@ zufall() { # lo hi
 }
 
 e2e_start "$spiel"
-e2e_aktiviere "$(e2e_fenster Willkommen)"
-xdotool key Return
-namen=$(e2e_fenster "Wer spielt mit?")
-e2e_aktiviere "$namen"
-# Tab past the players who stay, then empty the other names.
+e2e_zur_anmeldung
+# Tab past the players who stay (each name is followed by its row's choice of who plays it),
+# then empty the other names.
 tasten=()
-for _ in $(seq "$spieler"); do tasten+=(Tab); done
-for _ in $(seq $((5 - spieler))); do tasten+=(ctrl+a BackSpace Tab); done
+for _ in $(seq "$spieler"); do tasten+=(Tab Tab); done
+for _ in $(seq $((5 - spieler))); do tasten+=(ctrl+a BackSpace Tab Tab); done
 xdotool key "${tasten[@]}" Return
 feld=$(e2e_fenster Vorlanth)
 e2e_geometrie "$feld"
@@ -98,8 +96,21 @@ dialoge_schliessen() {
     done
 }
 
-handlung() {
+# The battlefield in front. A dialog that opened meanwhile comes first: while the evaluation
+# or an error box is open, activating the battlefield brings that window to the front instead.
+feld_aktivieren() {
+    local n
+    for n in $(seq 10); do
+        [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$feld" ] && return 0
+        dialoge_schliessen
+        xdotool windowactivate "$feld" >/dev/null 2>&1 || true
+        sleep 0.2
+    done
     e2e_aktiviere "$feld"
+}
+
+handlung() {
+    feld_aktivieren
     case $((RANDOM % 18)) in
     0 | 1) tippe_zahl 130 ;;
     2 | 3) tippe_zahl 190 ;;

@@ -130,17 +130,20 @@ private Q_SLOTS:
             return std::all_of(alle.begin(), alle.end(),
                                [](TRaumschiff* r) { return r && r->Schrittzahl > 10; });
         }));
-        // Each flight's last count, read by its worker as it ends.
-        std::atomic<std::uint64_t> nachher{0};
+        // The flights are kept past their end (the battlefield, their parent, deletes them
+        // later), so that their counts can be read here once they have ended.
         std::uint64_t vorher = 0;
         for (TRaumschiff* r : alle) {
-            QObject::connect(
-                r, &QThread::finished, r, [r, &nachher] { nachher += r->Schrittzahl; },
-                Qt::DirectConnection);
+            QObject::disconnect(r, &QThread::finished, F_Universum, &TF_Universum::RaumschiffEnde);
             vorher += r->Schrittzahl;
         }
         Abbruch = true;
-        QVERIFY(LaufeSchleife(10000, [] { return fluege() == 0; }));
+        QVERIFY(LaufeSchleife(10000, [&] {
+            return std::all_of(alle.begin(), alle.end(),
+                               [](TRaumschiff* r) { return r->isFinished(); });
+        }));
+        std::uint64_t nachher = 0;
+        for (TRaumschiff* r : alle) nachher += r->Schrittzahl;
         QVERIFY2(nachher - vorher < 10, qPrintable(QString::number(nachher - vorher)));
     }
 

@@ -78,7 +78,10 @@ void TComputerzug::Zugwechsel(bool neueRunde) {
     });
     m_denker.push_back(denker);
     connect(denker, &QThread::finished, this, [this, denker] {
-        m_denker.erase(std::remove(m_denker.begin(), m_denker.end(), denker), m_denker.end());
+        // Beenden may have waited for it and deleted it while this call was queued.
+        const auto it = std::find(m_denker.begin(), m_denker.end(), denker);
+        if (it == m_denker.end()) return;
+        m_denker.erase(it);
         denker->deleteLater();
     });
     denker->start(QThread::LowPriority);
