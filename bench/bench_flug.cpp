@@ -203,24 +203,26 @@ void BM_Anziehungsschritt_8Planeten_Kette(benchmark::State& state) {
 }
 BENCHMARK(BM_Anziehungsschritt_8Planeten_Kette);
 
-void BM_RaumschiffSchritt_1920x1080(benchmark::State& state) {
+// One flight step on an orbit through 8 planets and 4 stations, with the clock pinned or, as in
+// play, the real clock, which every step reads.
+void raumschiffSchritte(benchmark::State& state, bool echteUhr) {
     baueSystem();
     baueSpieler();
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
-    Uhr::setzeTestzeit(1000.0);
+    Uhr::setzeTestzeit(echteUhr ? -1 : 1000.0);
     TRaumschiff r(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 1,
                   std::sqrt(Planeten[1].Masse / 200), MitteX + 200, MitteY, 90, Spieler[1].Farbe);
     r.Vorbereiten();
-    r.Startzeit = 999.0;
-    std::uint64_t schritte = 0;
-    for (auto _ : state) {
-        r.Schritt();
-        ++schritte;
-    }
+    r.Startzeit = echteUhr ? 0 : 999.0; // long past: every step is carried out
+    for (auto _ : state) r.Schritt();
     Uhr::setzeTestzeit(-1);
     state.counters["imFlug"] = r.imFlug;
-    state.SetLabel("8 planets, 4 stations, three strokes");
+    state.SetLabel(echteUhr ? "real clock; target < 350 ns"
+                            : "8 planets, 4 stations, three strokes");
     F_Universum->Flaeche().nimmVeraendert();
+}
+void BM_RaumschiffSchritt_1920x1080(benchmark::State& state) {
+    raumschiffSchritte(state, false);
 }
 BENCHMARK(BM_RaumschiffSchritt_1920x1080);
 
@@ -232,20 +234,8 @@ void BM_Uhrzeit(benchmark::State& state) {
 }
 BENCHMARK(BM_Uhrzeit);
 
-// The same with the real clock, which every step reads.
 void BM_RaumschiffSchritt_1920x1080_echteUhr(benchmark::State& state) {
-    baueSystem();
-    baueSpieler();
-    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
-    Uhr::setzeTestzeit(-1);
-    TRaumschiff r(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 1,
-                  std::sqrt(Planeten[1].Masse / 200), MitteX + 200, MitteY, 90, Spieler[1].Farbe);
-    r.Vorbereiten();
-    r.Startzeit = 0; // long past: every step is carried out
-    for (auto _ : state) r.Schritt();
-    state.counters["imFlug"] = r.imFlug;
-    state.SetLabel("real clock; target < 350 ns");
-    F_Universum->Flaeche().nimmVeraendert();
+    raumschiffSchritte(state, true);
 }
 BENCHMARK(BM_RaumschiffSchritt_1920x1080_echteUhr);
 
