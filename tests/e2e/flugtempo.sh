@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The flight pace as a player sees it on a 1920 x 1080 screen: after F5 a shot is over before
-# the next screenshot; at the default pace (F5 again) a shot's head is seen in two places
-# 300 ms apart while the status bar counts it in orbit.
+# the next screenshot; at the default pace (F5 again) a shot's head is seen in two places in
+# quick screenshots one after the other while the status bar counts it in orbit.
 spiel=${1:?game binary}
 export E2E_BREITE=1920 E2E_HOEHE=1080
 source "$(dirname "$0")/lib.sh"
@@ -12,12 +12,15 @@ klicke() {
 }
 
 # Mean position of the pixels of colour rrggbb on the battlefield, outside the control panel
-# and a box of 31 x 31 around (x, y). Prints "x y" or nothing when there are none.
+# and a box of 31 x 31 around (x, y). Prints "x y" or nothing when there are none. The colour's
+# pixels become a mask whose connected parts ImageMagick lists with centroid and area.
 farbmitte() {
     local bild=$1 farbe=$2 x=$3 y=$4
     convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
-        -fill black -draw "rectangle 0,0 240,70" -draw "rectangle $((x - 15)),$((y - 15)) $((x + 15)),$((y + 15))" txt:- |
-        awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" 'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
+        -fill black -draw "rectangle 0,0 240,70" -draw "rectangle $((x - 15)),$((y - 15)) $((x + 15)),$((y + 15))" \
+        -fill black +opaque "#$farbe" -fill white -opaque "#$farbe" -colorspace gray -threshold 50% \
+        -define connected-components:verbose=true -connected-components 8 null: |
+        awk '/\(255/ { split($3, c, ","); n += $4; x += c[1] * $4; y += c[2] * $4 }
             END { if (n > 0) printf "%d %d\n", x / n, y / n }'
 }
 
@@ -138,29 +141,35 @@ grau2=$(e2e_anzahl "$c2" 4f4f4f "$region")
 panel0 "$c2" "$E2E_TMP/null.png" # "0 Raketen im Orbit"
 
 # F5 again, the default pace, and an aimed shot; a try more in case it strikes something at once.
+# Right after the release a burst of quick screenshots (an uncompressed format, about a tenth
+# of a second apart): the flight is seen when two in a row show the head in different places
+# with the status bar counting a shot in orbit in both. A shot that strikes a planet or leaves
+# the screen half a second after its start is still seen that way.
 e2e_aktiviere "$feld"
 xdotool key F5
-gesehen=""
+gesehen="" verlauf=""
 for versuch in 1 2 3 4 5; do
     farbe=$(am_zug)
     read -r sx sy <<<"${mitte[$farbe]}"
     ziele_und_schiesse "$farbe"
-    sleep 0.05
-    a=$E2E_TMP/a$versuch.png b=$E2E_TMP/b$versuch.png
-    beginn=$(date +%s%N)
-    e2e_schnappschuss "$a"
-    while [ $(($(date +%s%N) - beginn)) -lt 300000000 ]; do sleep 0.01; done
-    e2e_schnappschuss "$b"
-    kopfA=$(farbmitte "$a" "$farbe" "$sx" "$sy")
-    kopfB=$(farbmitte "$b" "$farbe" "$sx" "$sy")
-    panel0 "$a" "$E2E_TMP/pa.png"
-    panel0 "$b" "$E2E_TMP/pb.png"
-    if [ -n "$kopfA" ] && [ -n "$kopfB" ] && [ "$kopfA" != "$kopfB" ] &&
-        gleich "$E2E_TMP/pa.png" "$E2E_TMP/pb.png" && ! gleich "$E2E_TMP/pa.png" "$E2E_TMP/null.png"; then
-        gesehen="$kopfA -> $kopfB"
-        break
-    fi
-    echo "try $versuch: no flight seen (head ${kopfA:-none}, then ${kopfB:-none})" >&2
+    for k in 1 2 3 4 5 6 7 8; do
+        e2e_schnappschuss "$E2E_TMP/s$k.miff"
+    done
+    bisher=""
+    for k in 1 2 3 4 5 6 7 8; do
+        kopf=$(farbmitte "$E2E_TMP/s$k.miff" "$farbe" "$sx" "$sy")
+        panel0 "$E2E_TMP/s$k.miff" "$E2E_TMP/p$k.png"
+        gleich "$E2E_TMP/p$k.png" "$E2E_TMP/null.png" && kopf=""
+        if [ -n "$kopf" ] && [ -n "$bisher" ] && [ "$kopf" != "$bisher" ] &&
+            gleich "$E2E_TMP/p$k.png" "$E2E_TMP/p$((k - 1)).png"; then
+            gesehen="$bisher -> $kopf"
+            break 2
+        fi
+        bisher=$kopf
+        verlauf+=" ${kopf:-none}"
+    done
+    echo "try $versuch: no flight seen (heads in flight:$verlauf)" >&2
+    verlauf=""
     # Before the next try the shot must have ended: the count of no flight again.
     for _ in $(seq 120); do
         e2e_schnappschuss "$E2E_TMP/z.png"
