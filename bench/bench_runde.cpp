@@ -8,8 +8,12 @@
 #include "Benchumgebung.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QWindow>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -46,29 +50,68 @@ void ersterFrame() {
     F_Universum->repaint(F_Universum->Flaeche().nimmVeraendert());
 }
 
-void NeuesSpiel(benchmark::State& state) {
-    vorbereiten();
-    for (auto _ : state) F_Universum->NeuesSpiel();
-    state.SetLabel("hidden window, full HD");
+// A round starts on an idle display: the evaluation window closed long ago, the X server has
+// shown every earlier frame. Between two rounds, untimed, the server finishes the last frame's
+// copy (a round trip returns only after it), so an iteration does not wait for the one before.
+// With `mitKopie` the round trip is timed too: until the server holds the new frame.
+template <typename Runde>
+void zeitRunde(benchmark::State& state, bool mitKopie, Runde runde,
+               const std::function<void()>& vorher = {}) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (vorher) {
+            vorher();
+            ersterFrame();
+        }
+        QGuiApplication::sync();
+        state.ResumeTiming();
+        runde();
+        ersterFrame();
+        if (mitKopie) QGuiApplication::sync();
+    }
 }
-BENCHMARK(NeuesSpiel)->Unit(benchmark::kMillisecond);
+
+// What a round of many shots leaves: 40 long trails across the battlefield, one in ten of
+// them with its 3-pixel head, so that the next clear has much of the window to black out.
+void SchuesseDerLetztenRunde() {
+    Zeichenflaeche& f = F_Universum->Flaeche();
+    const int b = f.groesse().width(), h = f.groesse().height();
+    std::uint32_t z = 12345;
+    const auto zufall = [&](int n) {
+        z = z * 1103515245u + 12345u;
+        return int((z >> 8) % std::uint32_t(n));
+    };
+    f.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
+    f.setzeStiftfarbe(Farbe::Spurgrau);
+    for (int k = 0; k < 40; ++k) {
+        f.setzeStiftbreite(k % 10 == 0 ? 3 : 1);
+        f.moveTo(zufall(b), zufall(h));
+        for (int s = 0; s < 4; ++s) f.lineTo(zufall(b), zufall(h));
+    }
+}
 
 void NeuesSpiel_gezeigt(benchmark::State& state) {
-    const int b = int(state.range(0)), h = int(state.range(1));
+    const int b = int(state.range(0)), h = int(state.range(1)), fall = int(state.range(2));
     if (!zeige(b, h)) {
         state.SkipWithError("the display is smaller than the window");
         return;
     }
-    for (auto _ : state) {
-        F_Universum->NeuesSpiel();
-        ersterFrame();
-    }
+    zeitRunde(
+        state, fall == 1, [] { F_Universum->NeuesSpiel(); },
+        fall == 2 ? std::function<void()>(SchuesseDerLetztenRunde) : nullptr);
     F_Universum->hide();
-    state.SetLabel("shown, with its first frame; target < 5 ms at 3840 x 2160");
+    const char* was[] = {"after a round without shots", "until the X server holds the frame",
+                         "after a round of 40 long trails"};
+    state.SetLabel(std::string("shown, first frame, ") + was[fall] +
+                   (fall == 1 ? "" : "; target < 5 ms at 3840 x 2160"));
 }
 BENCHMARK(NeuesSpiel_gezeigt)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
+    ->ArgNames({"b", "h", "fall"})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 2})
+    ->Args({3840, 2160, 0})
+    ->Args({3840, 2160, 1})
+    ->Args({3840, 2160, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -87,12 +130,11 @@ void Runde_schlimmsterFall(benchmark::State& state) {
         Planeten[std::size_t(p)] = TPlanet{b * (0.1 + 0.1 * p), h * (p % 2 ? 0.3 : 0.7),
                                            radius * radius * radius * 0.05, radius, p % 5};
     Zeichenflaeche& f = F_Universum->Flaeche();
-    for (auto _ : state) {
+    zeitRunde(state, false, [&] {
         f.setzePinselfarbe(Farbe::Schwarz);
         f.fuelleBisRand(1, 1, Farbe::Fuchsia);
         F_Universum->ZeichnePlanetenNeu();
-        ersterFrame();
-    }
+    });
     F_Universum->hide();
     state.SetLabel("8 planets of radius " + std::to_string(radius) + ", first frame");
 }

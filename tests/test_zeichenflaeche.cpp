@@ -324,6 +324,104 @@ private Q_SLOTS:
         }
     }
 
+    // A clear leaves the tiles alone that still hold the last clear's colour, for the picture
+    // and for the screen. Every way of drawing must make the next clear write its tiles again.
+    void fuellungUeberschreibtNurBemaltes_data() {
+        QTest::addColumn<int>("weg");
+        QTest::newRow("Pixel") << 0;
+        QTest::newRow("duenne Linie") << 1;
+        QTest::newRow("breite Linie") << 2;
+        QTest::newRow("Ellipse") << 3;
+        QTest::newRow("XOR") << 4;
+        QTest::newRow("Bild") << 5;
+        QTest::newRow("gestrecktes Bild") << 6;
+        QTest::newRow("Fuellung mit Rand") << 7;
+        QTest::newRow("neue Groesse") << 8;
+    }
+    void fuellungUeberschreibtNurBemaltes() {
+        QFETCH(int, weg);
+        constexpr int k = Zeichenflaeche::Kachel;
+        const int w = 6 * k + 5, h = 4 * k + 3; // partial tiles at the right and the bottom
+        Zeichenflaeche f(QSize(w, h));
+        f.setzePinselfarbe(Farbe::Schwarz);
+        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
+        f.nimmVeraendert();
+        QImage bild(3, 3, QImage::Format_RGB32);
+        bild.fill(alsQRgb(Farbe::Teal));
+        f.setzeStiftfarbe(Farbe::Weiss);
+        f.setzePinselfarbe(Farbe::Gelb);
+        // Drawn in the last, partial tile, where the stretch of a tile past the edge must hold.
+        const int x = 6 * k + 2, y = 4 * k + 1;
+        switch (weg) {
+        case 0:
+            f.setzePixel(x, y, Farbe::Weiss);
+            break;
+        case 1:
+            f.moveTo(x, y), f.lineTo(x + 1, y);
+            break;
+        case 2:
+            f.setzeStiftbreite(3), f.moveTo(x, y), f.lineTo(x, y);
+            break;
+        case 3:
+            f.ellipse(x - 1, y - 1, x + 2, y + 2);
+            break;
+        case 4:
+            f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+            f.moveTo(x, y), f.lineTo(x + 1, y);
+            break;
+        case 5:
+            f.zeichneBild(x, y, bild);
+            break;
+        case 6:
+            f.zeichneBildGestreckt(x, y, x + 2, y + 2, bild);
+            break;
+        case 7: // a fuchsia pixel bounds the fill, which then reaches the rest of the picture
+            f.setzePixel(0, 0, Farbe::Fuchsia);
+            f.fuelleBisRand(x, y, Farbe::Fuchsia);
+            f.setzePixel(0, 0, Farbe::Schwarz);
+            break;
+        case 8: // the old picture is kept, here with a white pixel
+            f.setzePixel(x, y, Farbe::Weiss);
+            f.setzeGroesse(QSize(w + 1, h + 1));
+            break;
+        }
+        QVERIFY(f.pixel(x, y) != Farbe::Schwarz);
+        f.nimmVeraendert();
+        int rufe = 0;
+        f.beiErsterAenderung([&] { ++rufe; });
+        f.setzePinselfarbe(Farbe::Schwarz);
+        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(zaehle(f, Farbe::Schwarz), f.groesse().width() * f.groesse().height());
+        QCOMPARE(rufe, 1);
+        QVERIFY(f.nimmVeraendert().contains(QPoint(x, y)));
+        // Black again: nothing to write, nothing to show.
+        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(rufe, 1);
+        QVERIFY(f.nimmVeraendert().isEmpty());
+    }
+
+    // Only the tiles that held something else are written and shown again; another colour
+    // covers the whole picture.
+    void fuellungZeigtNurBemalteKacheln() {
+        constexpr int k = Zeichenflaeche::Kachel;
+        Zeichenflaeche f(QSize(8 * k, 4 * k));
+        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
+        f.nimmVeraendert();
+        f.setzePixel(k + 3, 2 * k + 3, Farbe::Weiss);
+        f.setzeStiftfarbe(Farbe::Weiss);
+        f.moveTo(4 * k + 1, 1), f.lineTo(6 * k + 1, 1);
+        f.nimmVeraendert(); // shown
+        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
+        QVERIFY(gleich(f.nimmVeraendert(), QRegion(k, 2 * k, k, k) + QRegion(4 * k, 0, 3 * k, k)));
+        f.setzePinselfarbe(Farbe::Gelb);
+        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
+        QVERIFY(gleich(f.nimmVeraendert(), QRegion(0, 0, 8 * k, 4 * k)));
+        QCOMPARE(zaehle(f, Farbe::Gelb), 32 * k * k);
+        f.setzePinselfarbe(Farbe::Schwarz);
+        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
+        QCOMPARE(zaehle(f, Farbe::Schwarz), 32 * k * k);
+    }
+
     void groesseBehaeltInhalt() {
         Zeichenflaeche f(QSize(10, 10));
         f.setzePixel(3, 3, Farbe::Weiss);

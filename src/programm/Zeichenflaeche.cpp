@@ -13,26 +13,25 @@ namespace {
 constexpr std::int64_t Min32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Max32 = std::numeric_limits<std::int32_t>::max();
 
-// Fills at memory speed. A picture larger than a processor's cache is filled with stores
-// that go past it, so the processor need not read what is about to be overwritten.
-void fuelleSpeicher(std::uint32_t* anfang, std::size_t anzahl, std::uint32_t wert) {
+// Fills a run of pixels; with `vorbei` through stores that go past the cache, for fills of
+// megabytes, which then need not read what is about to be overwritten (measured: from 4 MB
+// on this is quicker, at full HD and at 4K alike).
+void fuelleSpeicher(std::uint32_t* anfang, std::size_t anzahl, std::uint32_t wert, bool vorbei) {
 #if defined(__SSE2__)
-    constexpr std::size_t Cachegroesse = std::size_t(16) << 20; // bytes
-    if (anzahl * sizeof(std::uint32_t) <= Cachegroesse) {
-        std::fill(anfang, anfang + anzahl, wert);
-        return;
+    if (vorbei) {
+        while (anzahl > 0 && reinterpret_cast<std::uintptr_t>(anfang) % 16 != 0) {
+            *anfang++ = wert;
+            --anzahl;
+        }
+        const __m128i vier = _mm_set1_epi32(static_cast<int>(wert));
+        auto* block = reinterpret_cast<__m128i*>(anfang);
+        const std::size_t bloecke = anzahl / 4;
+        for (std::size_t k = 0; k < bloecke; ++k) _mm_stream_si128(block + k, vier);
+        anfang += bloecke * 4;
+        anzahl -= bloecke * 4;
     }
-    while (anzahl > 0 && reinterpret_cast<std::uintptr_t>(anfang) % 16 != 0) {
-        *anfang++ = wert;
-        --anzahl;
-    }
-    const __m128i vier = _mm_set1_epi32(static_cast<int>(wert));
-    auto* block = reinterpret_cast<__m128i*>(anfang);
-    const std::size_t bloecke = anzahl / 4;
-    for (std::size_t k = 0; k < bloecke; ++k) _mm_stream_si128(block + k, vier);
-    _mm_sfence();
-    anfang += bloecke * 4;
-    anzahl -= bloecke * 4;
+#else
+    (void)vorbei;
 #endif
     std::fill(anfang, anfang + anzahl, wert);
 }
@@ -70,24 +69,79 @@ void Zeichenflaeche::setzeGroesse(QSize groesse) {
     markiere(m_bild.rect());
 }
 
+// The whole picture in one colour. Tiles known to hold that colour already are left as they
+// are, unchanged for the screen too: after a round, most of a large battlefield is still the
+// black of the last clear, and neither the clear nor the next frame need touch it.
+void Zeichenflaeche::fuelleGanz(std::uint32_t fuellung) {
+    const bool gleicheFarbe = fuellung == m_kachelfarbe;
+    const int zeilen = int(m_kacheln.size()) / std::max(m_kachelnX, 1);
+    std::size_t zuFuellen = 0;
+    for (const std::uint8_t k : m_kacheln) zuFuellen += !(gleicheFarbe && (k & Einfarbig));
+    constexpr std::size_t Grosse = std::size_t(4) << 20; // bytes
+    constexpr int Luecke = 2;                            // tiles
+    const bool vorbei = zuFuellen * Kachel * Kachel * sizeof(std::uint32_t) > Grosse;
+    for (int ky = 0; ky < zeilen; ++ky) {
+        auto* zeile = &m_kacheln[std::size_t(ky * m_kachelnX)];
+        const int y0 = ky * Kachel, y1 = std::min(m_hoehe, y0 + Kachel);
+        for (int kx = 0, bis = 0; kx < m_kachelnX;) {
+            if (gleicheFarbe && (zeile[kx] & Einfarbig)) {
+                ++kx;
+                continue;
+            }
+            // Across a short gap of tiles of the colour already: one longer run is quicker.
+            const int von = kx;
+            for (int luecke = 0; kx < m_kachelnX && luecke <= Luecke; ++kx) {
+                if (gleicheFarbe && (zeile[kx] & Einfarbig)) {
+                    ++luecke;
+                    continue;
+                }
+                luecke = 0;
+                zeile[kx] = Veraendert | Einfarbig;
+                bis = kx + 1;
+            }
+            kx = bis;
+            const int x0 = von * Kachel, x1 = std::min(m_breite, bis * Kachel);
+            for (int y = y0; y < y1; ++y)
+                fuelleSpeicher(m_pixel + y * m_zeile + x0, std::size_t(x1 - x0), fuellung, vorbei);
+        }
+    }
+#if defined(__SSE2__)
+    if (vorbei) _mm_sfence();
+#endif
+    m_kachelfarbe = fuellung;
+    m_fuchsiaMoeglich = fuellung == FuchsiaRgb;
+    if (zuFuellen > 0 && !m_veraendert) {
+        m_veraendert = true;
+        if (m_beiAenderung) m_beiAenderung();
+    }
+}
+
 QRegion Zeichenflaeche::nimmVeraendert() {
     QRegion region;
     if (!m_veraendert) return region;
     m_veraendert = false;
     const int zeilen = int(m_kacheln.size()) / std::max(m_kachelnX, 1);
     std::vector<QRect> streifen;
+    std::int64_t flaeche = 0;
+    QRect umriss;
     for (int ky = 0; ky < zeilen; ++ky) {
         auto* zeile = &m_kacheln[std::size_t(ky * m_kachelnX)];
         for (int kx = 0; kx < m_kachelnX;) {
-            if (!zeile[kx]) {
+            if (!(zeile[kx] & Veraendert)) {
                 ++kx;
                 continue;
             }
             const int von = kx;
-            while (kx < m_kachelnX && zeile[kx]) zeile[kx++] = 0;
+            while (kx < m_kachelnX && (zeile[kx] & Veraendert)) zeile[kx++] &= Einfarbig;
             streifen.emplace_back(von * Kachel, ky * Kachel, (kx - von) * Kachel, Kachel);
+            flaeche += std::int64_t(kx - von) * Kachel * Kachel;
+            umriss |= streifen.back();
         }
     }
+    // Tiles that cover most of their bounding rectangle are shown as that rectangle: one large
+    // copy to the screen costs less than many small ones.
+    if (2 * flaeche > std::int64_t(umriss.width()) * umriss.height())
+        return QRegion(umriss & m_bild.rect());
     region.setRects(streifen.data(), int(streifen.size()));
     return region & m_bild.rect();
 }
@@ -302,9 +356,7 @@ void Zeichenflaeche::fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand
     // the search through the whole picture when the border colour is fuchsia.
     const bool ohneRand = grenze == FuchsiaRgb && !m_fuchsiaMoeglich;
     if (ohneRand || std::find(bits, const_cast<std::uint32_t*>(ende), grenze) == ende) {
-        fuelleSpeicher(bits, std::size_t(h) * zeile, fuellung);
-        m_fuchsiaMoeglich = fuellung == FuchsiaRgb;
-        markiere(m_bild.rect());
+        fuelleGanz(fuellung);
         return;
     }
     if (fuellung == grenze) return; // would never end

@@ -79,11 +79,15 @@ private:
     bool imBild(std::int64_t x, std::int64_t y) const {
         return x >= 0 && y >= 0 && x < m_breite && y < m_hoehe;
     }
+    // A tile's state: changed since nimmVeraendert(), and known to hold only pixels of the
+    // last whole-picture fill's colour.
+    static constexpr std::uint8_t Veraendert = 1, Einfarbig = 2;
     // Marks the tiles a rectangle of the picture touches; r must lie inside the picture.
+    // Whatever was written there, the tile is no longer known to be of one colour.
     void markiere(int links, int oben, int rechts, int unten) {
         for (int ky = oben / Kachel; ky <= unten / Kachel; ++ky)
             for (int kx = links / Kachel; kx <= rechts / Kachel; ++kx)
-                m_kacheln[std::size_t(ky * m_kachelnX + kx)] = 1;
+                m_kacheln[std::size_t(ky * m_kachelnX + kx)] = Veraendert;
         if (!m_veraendert) {
             m_veraendert = true;
             if (m_beiAenderung) m_beiAenderung();
@@ -96,6 +100,7 @@ private:
     void zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb);
+    void fuelleGanz(std::uint32_t fuellung);
     QRect bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
 
     QImage m_bild;
@@ -108,6 +113,8 @@ private:
     // False only while no fuchsia pixel can be in the picture: then a fill bounded by fuchsia
     // reaches everything and needs no search for its border.
     bool m_fuchsiaMoeglich = false;
+    // The colour of the tiles marked Einfarbig.
+    std::uint32_t m_kachelfarbe = 0;
     Farbwert m_stiftfarbe = Farbe::Schwarz;
     Farbwert m_pinselfarbe = Farbe::Schwarz;
     int m_stiftbreite = 1;
