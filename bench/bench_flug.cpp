@@ -18,6 +18,7 @@
 #include "../src/Universum/F_Universum.h"
 #include "../src/programm/Fehlerbox.h"
 #include "../src/programm/Fenster.h"
+#include "../src/programm/Klang.h"
 #include "../src/programm/Uhr.h"
 #include "../src/programm/Zufall.h"
 
@@ -41,6 +42,11 @@
 #include <numbers>
 #include <string>
 #include <sys/resource.h>
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <thread>
 #include <vector>
 
@@ -622,9 +628,48 @@ int alleLebend(const std::vector<TTruemmer*>& wolken) {
     return n;
 }
 
+// The machine's floor for a hop whose worker sleeps: two threads hand a turn to each other
+// through a futex, as a waiting worker and its waker do, and the process CPU per hand-over is
+// what one sleep and wake-up costs here. Every step of a sleeping worker pays it once.
+void weckpreis() {
+#if defined(__linux__)
+    std::atomic<std::uint32_t> zug{0};
+    constexpr int Runden = 20000;
+    const auto warte = [&](std::uint32_t bis) {
+        for (std::uint32_t z; (z = zug.load()) != bis;)
+            syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&zug), FUTEX_WAIT_PRIVATE, z,
+                    nullptr, nullptr, 0);
+    };
+    const auto reiche = [&](std::uint32_t an) {
+        zug.store(an);
+        syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&zug), FUTEX_WAKE_PRIVATE, 1, nullptr,
+                nullptr, 0);
+    };
+    const double cpu0 = cpuSekunden();
+    const auto t0 = Uhrwerk::now();
+    std::thread gegenueber([&] {
+        for (int k = 0; k < Runden; ++k) {
+            warte(std::uint32_t(2 * k + 1));
+            reiche(std::uint32_t(2 * k + 2));
+        }
+    });
+    for (int k = 0; k < Runden; ++k) {
+        reiche(std::uint32_t(2 * k + 1));
+        warte(std::uint32_t(2 * k + 2));
+    }
+    gegenueber.join();
+    const double s = std::chrono::duration<double>(Uhrwerk::now() - t0).count();
+    const double jeUebergabe = (cpuSekunden() - cpu0) / (2.0 * Runden);
+    std::printf("Floor: one sleep and wake-up of a thread costs %.1f us of process CPU (%.1f us "
+                "apart); a sleeping worker per step at 300000 steps/s alone needs %.2f cores\n",
+                jeUebergabe * 1e6, s / (2.0 * Runden) * 1e6, jeUebergabe * 300000);
+#endif
+}
+
 void szenarien() {
     std::printf("\n== Threads through the step hop (%s platform, %u cores)\n",
                 qPrintable(QGuiApplication::platformName()), std::thread::hardware_concurrency());
+    weckpreis();
     baueSystem();
     baueSpieler();
     zeigeSchlachtfeld();
@@ -737,10 +782,17 @@ void szenarien() {
 
 // The program's end with flights and clouds under way, in a process of its own: it prints
 // its peak memory and the moment it closes the battlefield, and the parent sees it exit.
+// The figures are those of the unpaced steps, silent, whatever a player's settings say.
+void unabhaengigVonEinstellungen() {
+    F_Universum->Verteiler().SetzeFlugtempoSofort(true);
+    SetzeTon(false);
+}
+
 int endeKind(int& argc, char** argv) {
     const int fluege = std::atoi(argv[2]), wolken = std::atoi(argv[3]);
     TAnwendung anwendung(argc, argv);
     auto fenster = std::make_unique<Fenster>();
+    unabhaengigVonEinstellungen();
     baueSystem();
     baueSpieler();
     zeigeSchlachtfeld();
@@ -803,6 +855,7 @@ int main(int argc, char** argv) {
     Fehlermeldung = [](const QString& text) { std::printf("Fehler: %s\n", qPrintable(text)); };
     {
         Fenster fenster;
+        unabhaengigVonEinstellungen();
         benchmark::Initialize(&n, argumente.data());
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
