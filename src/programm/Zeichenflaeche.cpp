@@ -10,6 +10,10 @@
 
 namespace {
 
+// Runs of tiles to fill or to show go across gaps of up to this many tiles: one longer run
+// costs less than two calls.
+constexpr int Luecke = 2;
+
 constexpr std::int64_t Min32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Max32 = std::numeric_limits<std::int32_t>::max();
 
@@ -78,7 +82,6 @@ void Zeichenflaeche::fuelleGanz(std::uint32_t fuellung) {
     std::size_t zuFuellen = 0;
     for (const std::uint8_t k : m_kacheln) zuFuellen += !(gleicheFarbe && (k & Einfarbig));
     constexpr std::size_t Grosse = std::size_t(4) << 20; // bytes
-    constexpr int Luecke = 2;                            // tiles
     const bool vorbei = zuFuellen * Kachel * Kachel * sizeof(std::uint32_t) > Grosse;
     for (int ky = 0; ky < zeilen; ++ky) {
         auto* zeile = &m_kacheln[std::size_t(ky * m_kachelnX)];
@@ -88,7 +91,7 @@ void Zeichenflaeche::fuelleGanz(std::uint32_t fuellung) {
                 ++kx;
                 continue;
             }
-            // Across a short gap of tiles of the colour already: one longer run is quicker.
+            // Across a short gap of tiles of the colour already.
             const int von = kx;
             for (int luecke = 0; kx < m_kachelnX && luecke <= Luecke; ++kx) {
                 if (gleicheFarbe && (zeile[kx] & Einfarbig)) {
@@ -131,10 +134,21 @@ QRegion Zeichenflaeche::nimmVeraendert() {
                 ++kx;
                 continue;
             }
+            // Across a gap of a tile or two: one longer strip is shown quicker than two.
             const int von = kx;
-            while (kx < m_kachelnX && (zeile[kx] & Veraendert)) zeile[kx++] &= Einfarbig;
-            streifen.emplace_back(von * Kachel, ky * Kachel, (kx - von) * Kachel, Kachel);
-            flaeche += std::int64_t(kx - von) * Kachel * Kachel;
+            int bis = kx;
+            for (int luecke = 0; kx < m_kachelnX && luecke <= Luecke; ++kx) {
+                if (!(zeile[kx] & Veraendert)) {
+                    ++luecke;
+                    continue;
+                }
+                luecke = 0;
+                zeile[kx] &= Einfarbig;
+                bis = kx + 1;
+            }
+            kx = bis;
+            streifen.emplace_back(von * Kachel, ky * Kachel, (bis - von) * Kachel, Kachel);
+            flaeche += std::int64_t(bis - von) * Kachel * Kachel;
             umriss |= streifen.back();
         }
     }
@@ -418,10 +432,17 @@ void Zeichenflaeche::zeichneBildGestreckt(std::int64_t links, std::int64_t oben,
     for (int x = ziel.left(); x <= ziel.right(); ++x)
         spalten[std::size_t(x - ziel.left())] = quelle2(x - links, q.width(), zw);
     std::uint32_t fuchsia = 0;
+    int letzteQuellzeile = -1;
     for (int y = ziel.top(); y <= ziel.bottom(); ++y) {
-        const auto* qzeile = reinterpret_cast<const std::uint32_t*>(
-            q.constScanLine(quelle2(y - oben, q.height(), zh)));
+        const int qy = quelle2(y - oben, q.height(), zh);
         auto* zeile = m_pixel + y * m_zeile + ziel.left();
+        // An enlarged picture repeats each source row: the row above is copied as it is.
+        if (qy == letzteQuellzeile) {
+            std::copy_n(zeile - m_zeile, spalten.size(), zeile);
+            continue;
+        }
+        letzteQuellzeile = qy;
+        const auto* qzeile = reinterpret_cast<const std::uint32_t*>(q.constScanLine(qy));
         for (std::size_t k = 0; k < spalten.size(); ++k) {
             const std::uint32_t p = qzeile[spalten[k]] | 0xFF000000u;
             fuchsia |= p == FuchsiaRgb;
