@@ -10,7 +10,6 @@
 #include <climits>
 #if defined(__linux__)
 #include <linux/futex.h>
-#include <ctime>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -51,28 +50,27 @@ inline void kurzePause() {
 }
 
 // Sleeping and waking on a word, without the spinning and yielding that the library's
-// atomic wait does first: a worker that has decided to sleep sleeps at once. Either may
-// return without cause; callers look at the word again. The sleep ends after a few
-// milliseconds at the latest: a wake-up that met another sleeper on a reused address (and
-// so did not pass the wake-ups on) costs at most that long.
+// atomic wait does first: a worker that has decided to sleep sleeps at once. The sleep may
+// end without cause; callers look again.
 void schlafeSolange(std::atomic<std::uint32_t>& wort, std::uint32_t wert) {
 #if defined(__linux__)
-    const timespec hoechstens{0, 5'000'000};
-    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&wort), FUTEX_WAIT_PRIVATE, wert,
-            &hoechstens, nullptr, 0);
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&wort), FUTEX_WAIT_PRIVATE, wert, nullptr,
+            nullptr, 0);
 #else
     wort.wait(wert);
 #endif
 }
 
-// Wakes whoever sleeps on the word, if anybody; true when somebody was woken. The word may
-// belong to an object that is gone by now: the call uses the address only.
-bool wecke(std::atomic<std::uint32_t>* wort) {
+// Wakes up to n sleepers on the word; true when somebody was woken.
+bool wecke(std::atomic<std::uint32_t>& wort, int n) {
 #if defined(__linux__)
-    return syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(wort), FUTEX_WAKE_PRIVATE, INT_MAX,
+    return syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&wort), FUTEX_WAKE_PRIVATE, n,
                    nullptr, nullptr, 0) > 0;
 #else
-    wort->notify_all();
+    if (n == 1)
+        wort.notify_one();
+    else
+        wort.notify_all();
     return true;
 #endif
 }
@@ -89,44 +87,29 @@ void TSchrittverteiler::warte(Auftrag& a, bool wach) {
     }
     std::uint32_t erwartet = Wartet;
     if (!a.zustand.compare_exchange_strong(erwartet, Schlaeft)) return; // done meanwhile
-    while (a.zustand.load() != Fertig) {
-        schlafeSolange(a.zustand, Schlaeft);
-        // Woken, perhaps for someone else: pass the wake-ups on.
-        if (m_notiertAnzahl.load() > 0) weckeNotierte(false);
+    for (;;) {
+        // The round is read before the step's state: a round that ends after this reading
+        // changes the word, and the sleep below then returns at once.
+        const std::uint32_t runde = m_weckrunde.load();
+        if (a.zustand.load() == Fertig) return;
+        schlafeSolange(m_weckrunde, runde);
+        // The first one woken wakes the others, so the user-interface thread pays for one.
+        if (m_weitergeben.exchange(false)) wecke(m_weckrunde, INT_MAX);
     }
 }
 
 void TSchrittverteiler::gibZurueck(Auftrag* a) {
-    auto* wort = &a->zustand;
-    if (a->zustand.exchange(Fertig) == Schlaeft) m_runde.push_back(wort);
+    if (a->zustand.exchange(Fertig) == Schlaeft) m_schlaeferFertig = true;
 }
 
-void TSchrittverteiler::weckeNotierte(bool bisEinerWach) {
-    for (;;) {
-        std::atomic<std::uint32_t>* wort = nullptr;
-        {
-            std::lock_guard sperre(m_weckMutex);
-            if (m_notiert.empty()) return;
-            wort = m_notiert.back();
-            m_notiert.pop_back();
-            m_notiertAnzahl.store(m_notiert.size());
-        }
-        // Nobody woken: that worker saw its step done before it fell asleep, and has gone.
-        if (wecke(wort) && bisEinerWach) return;
-    }
-}
-
-// User-interface thread: hands the sleepers noted in this batch to the wake-up chain.
+// User-interface thread: a new round of the wake-up word ends the sleep of every worker
+// whose step has run. One of them is woken here; it wakes the rest.
 void TSchrittverteiler::weckeRunde() {
-    if (m_runde.empty()) return;
-    {
-        std::lock_guard sperre(m_weckMutex);
-        // Oldest last: they are woken first.
-        m_notiert.insert(m_notiert.begin(), m_runde.rbegin(), m_runde.rend());
-        m_notiertAnzahl.store(m_notiert.size());
-    }
-    m_runde.clear();
-    weckeNotierte(true);
+    if (!m_schlaeferFertig) return;
+    m_schlaeferFertig = false;
+    m_weitergeben.store(true);
+    m_weckrunde.fetch_add(1);
+    if (!wecke(m_weckrunde, 1)) m_weitergeben.store(false); // all of them still awake
 }
 
 bool TSchrittverteiler::event(QEvent* e) {
@@ -143,17 +126,25 @@ void TSchrittverteiler::stapelAusfuehren() {
         m_angestossen = false;
     }
     bool wiederkehrErwartet = false;
+    // The steps run in rounds: a round is what was queued when it began, so a worker that
+    // asks again within a round waits for the next one, as everybody else, and no flight
+    // takes two steps while another takes one.
+    std::size_t rundeRest = 0;
     for (;;) {
-        // Every queued step has run: the sleepers among them come back in one round.
-        if (m_wartend.load() == 0) weckeRunde();
-        if (wiederkehrErwartet && m_wartend.load() == 0) {
-            const auto bis = std::min(frist, Uhrwerk::now() + Wiederkehrfrist);
-            // Spinning, not yielding: a yield is a system call, and the worker is back within
-            // a microsecond.
-            for (unsigned k = 1; m_wartend.load() == 0; ++k) {
-                kurzePause();
-                if (k % 64 == 0 && Uhrwerk::now() >= bis) break;
+        if (rundeRest == 0) {
+            // The round has run: its sleepers come back together.
+            weckeRunde();
+            if (wiederkehrErwartet && m_wartend.load() == 0) {
+                const auto bis = std::min(frist, Uhrwerk::now() + Wiederkehrfrist);
+                // Spinning, not yielding: a yield is a system call, and the worker is back
+                // within a microsecond.
+                for (unsigned k = 1; m_wartend.load() == 0; ++k) {
+                    kurzePause();
+                    if (k % 64 == 0 && Uhrwerk::now() >= bis) break;
+                }
             }
+            rundeRest = m_wartend.load();
+            if (rundeRest == 0) break;
         }
         Auftrag* a = nullptr;
         {
@@ -173,6 +164,7 @@ void TSchrittverteiler::stapelAusfuehren() {
         } catch (...) {
         }
         a->ausgefuehrt = true;
+        --rundeRest;
         wiederkehrErwartet = a->kommtWieder;
         gibZurueck(a); // a belongs to the worker from here on
         if (Uhrwerk::now() >= frist) break;
@@ -244,13 +236,9 @@ void TSchrittverteiler::Beenden(QObject* benachrichtigt) {
         m_warteschlange.clear();
         m_wartend.store(0);
     }
-    {
-        std::lock_guard sperre(m_weckMutex);
-        m_notiert.insert(m_notiert.end(), m_runde.begin(), m_runde.end());
-        m_notiertAnzahl.store(m_notiert.size());
-    }
-    m_runde.clear();
-    weckeNotierte(false);
+    m_schlaeferFertig = false;
+    m_weckrunde.fetch_add(1);
+    wecke(m_weckrunde, INT_MAX);
     m_wecker.notify_all();
     // Every worker now runs to its end without waiting on this thread.
     for (QThread* t : Threads()) t->wait();

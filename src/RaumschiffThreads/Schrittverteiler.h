@@ -13,11 +13,11 @@
 // The hand-back is as cheap: a worker alone in the hop spins up to Spinfrist on its
 // request's state, so the batch hands its step back with one atomic store and no system
 // call. With others in the hop it sleeps at once (a spinner would come back before woken
-// sleepers and take their turns). The batch does not wake a sleeper when its step has run,
-// but notes it; once the queue has run empty, or when the batch hands the event loop its
-// turn, it wakes the first of the noted ones, and every worker woken wakes further noted
-// ones until none is left. Waking a thread costs the waker several microseconds; so the
-// user-interface thread pays for one per round, and the wake-ups spread among the workers.
+// sleepers and take their turns). Sleepers sleep on one shared word, not on their own
+// requests. The batch does not wake a sleeper when its step has run; once the queue has run
+// empty, or when the batch hands the event loop its turn, it changes the word and wakes one
+// sleeper, which wakes all the others with one more call. Waking a thread costs the waker
+// several microseconds; so the user-interface thread pays for one per round.
 //
 // The register only watches the threads; it owns none. A thread belongs to the battlefield
 // (its parent) and is deleted by its termination handler (deleteLater), or with the
@@ -96,22 +96,19 @@ private:
         bool kommtWieder = false;
         bool ausgefuehrt = false;
         // Set to Fertig by the user-interface thread, once; the worker owns a from then on.
-        // A sleeping worker sleeps on this word.
         std::atomic<std::uint32_t> zustand{Wartet};
     };
     bool einreihen(Auftrag& a);
     void warte(Auftrag& a, bool wach);
-    // Marks a as done; notes its worker when it sleeps. After this a is not touched again:
-    // only the address of its word is used for the wake-up, which does not read it.
+    // Marks a as done, and notes when its worker sleeps. After this a is not touched again.
     void gibZurueck(Auftrag* a);
-    // Wakes noted sleepers: until one has been woken (user-interface thread), or all of them.
-    void weckeNotierte(bool bisEinerWach);
     void weckeRunde();
 
-    std::mutex m_weckMutex;
-    std::vector<std::atomic<std::uint32_t>*> m_notiert; // sleepers whose step has run
-    std::atomic<std::size_t> m_notiertAnzahl{0};
-    std::vector<std::atomic<std::uint32_t>*> m_runde; // noted in this batch, not yet handed on
+    // Sleeping workers sleep on this word; each new value ends a round of sleep.
+    std::atomic<std::uint32_t> m_weckrunde{0};
+    // Set for the first worker woken in a round: it wakes the others.
+    std::atomic<bool> m_weitergeben{false};
+    bool m_schlaeferFertig = false; // a sleeper's step ran in this batch (user-interface thread)
     void stapelAusfuehren();
 
     mutable std::mutex m_mutex;
