@@ -104,11 +104,12 @@ private Q_SLOTS:
         LaufeSchleife(200);
         const std::uint64_t sofort = flug->Schrittzahl - vorher;
         QVERIFY2(sofort > 4 * 0.2 * Takt, qPrintable(QString::number(sofort)));
-        QTest::keyClick(F_Universum, Qt::Key_F5);
-        QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Flugtempo: normal"));
+        // The time counts from before the key: all that the switch does lies inside it.
         const std::uint64_t zurueck = flug->Schrittzahl;
         QElapsedTimer uhr;
         uhr.start();
+        QTest::keyClick(F_Universum, Qt::Key_F5);
+        QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Flugtempo: normal"));
         LaufeSchleife(400);
         const double sekunden = uhr.nsecsElapsed() / 1e9;
         const double normal = double(flug->Schrittzahl - zurueck);

@@ -34,24 +34,25 @@ void TRaumschiff::run() {
     Startzeit = Uhr::Uhrzeit();
     auto schritt = [this] { Schritt(); };
     // Paced, each step has its due time, one Flugtakt period after the one before, counted
-    // from the launch: a late step is caught up at once and the pace does not drift. While
-    // the pace is off, the due time follows the clock, so that switching the pace on again
-    // goes on from where the flight is instead of waiting for the schedule.
+    // from the launch: a late step is caught up at once and the pace does not drift. When
+    // the pace is switched on again, the schedule starts anew from the moment the worker sees
+    // it, so the flight goes on from where it is: neither waiting for the schedule that the
+    // unpaced steps ran ahead of, nor catching up the time since its last unpaced step.
     using Uhrwerk = std::chrono::steady_clock;
     constexpr Uhrwerk::duration abstand =
         std::chrono::duration_cast<Uhrwerk::duration>(std::chrono::seconds(1)) /
         TSchrittverteiler::Flugtakt;
     auto termin = Uhrwerk::now();
+    bool warSofort = false;
     do {
         const bool sofort = m_verteiler.FlugtempoSofort();
+        if (warSofort && !sofort) termin = Uhrwerk::now();
+        warSofort = sofort;
         // Unpaced, the worker asks again at once; paced, it sleeps first.
         if (!m_verteiler.Synchronisiere(schritt, sofort)) return;
         if (Abbruch.load()) imFlug = false;
         if (!imFlug) break;
-        if (sofort) {
-            termin = Uhrwerk::now();
-            continue;
-        }
+        if (sofort) continue;
         termin += abstand;
         if (!m_verteiler.SchlafeBis(termin)) return;
         // A round that began during the sleep gets no stroke of this flight.
