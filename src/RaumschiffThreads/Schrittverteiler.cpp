@@ -37,7 +37,8 @@ bool TSchrittverteiler::einreihen(Auftrag& a) {
     }
     if (anstossen)
         QCoreApplication::postEvent(this, new QEvent(Stapelereignis), Qt::LowEventPriority);
-    warte(a, allein);
+    // Only a worker that will ask again at once is worth the spin: a paced one sleeps anyway.
+    warte(a, allein && a.kommtWieder);
     m_imVerteiler.fetch_sub(1);
     return a.ausgefuehrt;
 }
