@@ -10,13 +10,14 @@
 // to Wiederkehrfrist for its next request instead of putting the user-interface thread to
 // sleep and having it woken again, which costs a lone projectile nine tenths of its speed.
 //
-// The hand-back is as cheap: a worker alone in the hop spins up to Spinfrist on its
-// request's state, so the batch hands its step back with one atomic store and no system
+// The hand-back is as cheap: such a worker, when alone in the hop, spins up to Spinfrist on
+// its request's state, so the batch hands its step back with one atomic store and no system
 // call. With others in the hop it sleeps at once (a spinner would come back before woken
 // sleepers and take their turns). Sleepers sleep on one shared word, not on their own
-// requests. The batch does not wake a sleeper when its step has run; once the queue has run
-// empty, or when the batch hands the event loop its turn, it changes the word and wakes one
-// sleeper, which wakes all the others with one more call. Waking a thread costs the waker
+// requests. The batch runs in rounds, each of what was queued when it began. It does not
+// wake a sleeper when its step has run; once the round has run, or when the batch hands the
+// event loop its turn, it changes the word and wakes one sleeper, which wakes all the others
+// with one more call. Waking a thread costs the waker
 // several microseconds; so the user-interface thread pays for one per round.
 //
 // The register only watches the threads; it owns none. A thread belongs to the battlefield
@@ -42,7 +43,7 @@ public:
     static constexpr std::chrono::microseconds Stapelbudget{1000};
     // How long a batch waits for a worker that said it comes back at once.
     static constexpr std::chrono::microseconds Wiederkehrfrist{20};
-    // How long a worker alone in the hop waits awake for its step.
+    // How long a worker alone in the hop that will ask again at once waits awake for its step.
     static constexpr std::chrono::microseconds Spinfrist{50};
 
     explicit TSchrittverteiler(QObject* parent = nullptr);
