@@ -120,12 +120,6 @@ double ms(Uhrwerk::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double perzentil(std::vector<double> w, double p) {
-    if (w.empty()) return 0;
-    std::sort(w.begin(), w.end());
-    return w[std::size_t(p * double(w.size() - 1))];
-}
-
 struct TGestempelt final : QMouseEvent {
     Uhrwerk::time_point gesendet;
     TGestempelt(QPointF p, Uhrwerk::time_point t)
@@ -177,21 +171,13 @@ TPhase messePhase(bool denken, int dauerMs) {
             std::this_thread::sleep_for(std::chrono::microseconds(2500));
         }
     });
-    QTimer takt;
-    takt.setTimerType(Qt::PreciseTimer);
-    takt.setSingleShot(true);
-    auto gestellt = Uhrwerk::now();
-    QObject::connect(&takt, &QTimer::timeout, [&] {
-        const auto jetzt = Uhrwerk::now();
-        ph.verspaetung.push_back(ms(jetzt - gestellt) - 16.0);
-        gestellt = jetzt;
-        takt.start(16);
-    });
-    takt.start(16);
+    TTaktmesser takt;
+    takt.starte();
     QEventLoop schleife;
     QTimer::singleShot(dauerMs, Qt::PreciseTimer, &schleife, &QEventLoop::quit);
     schleife.exec();
-    takt.stop();
+    takt.stoppe();
+    ph.verspaetung = takt.Verspaetung;
     laeuft = false;
     sender.join();
     if (denker) {
@@ -239,9 +225,9 @@ void reaktion() {
     auto zeile = [](const char* was, const std::vector<double>& o, const std::vector<double>& m) {
         std::printf("%-22s without: p50 %.2f p99 %.2f max %.2f ms | thinking: p50 %.2f p99 %.2f "
                     "max %.2f ms | p99 ratio %.2f\n",
-                    was, perzentil(o, 0.5), perzentil(o, 0.99), perzentil(o, 1), perzentil(m, 0.5),
-                    perzentil(m, 0.99), perzentil(m, 1),
-                    perzentil(m, 0.99) / std::max(perzentil(o, 0.99), 1e-3));
+                    was, Perzentil(o, 0.5), Perzentil(o, 0.99), Perzentil(o, 1), Perzentil(m, 0.5),
+                    Perzentil(m, 0.99), Perzentil(m, 1),
+                    Perzentil(m, 0.99) / std::max(Perzentil(o, 0.99), 1e-3));
     };
     zeile("16-ms timer lateness", ohneT, mitT);
     zeile("mouse move delay", ohneE, mitE);

@@ -18,9 +18,9 @@
 #include "../src/Universum/F_Universum.h"
 #include "../src/programm/Fehlerbox.h"
 #include "../src/programm/Fenster.h"
-#include "../src/programm/Klang.h"
 #include "../src/programm/Uhr.h"
 #include "../src/programm/Zufall.h"
+#include "Benchumgebung.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -134,13 +134,6 @@ void alleAbbrechen() {
     RaketenImOrbit = 0;
 }
 
-double perzentil(std::vector<double> w, double p) {
-    if (w.empty()) return NAN;
-    std::sort(w.begin(), w.end());
-    const auto i = std::size_t(std::clamp(p * double(w.size() - 1), 0.0, double(w.size() - 1)));
-    return w[i];
-}
-
 double cpuSekunden() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
@@ -245,9 +238,13 @@ void BM_RaumschiffSchritt_1920x1080_echteUhr(benchmark::State& state) {
 }
 BENCHMARK(BM_RaumschiffSchritt_1920x1080_echteUhr);
 
-void BM_TruemmerSchritt_150Teile(benchmark::State& state) {
+// One step of a cloud of 150 particles among 8 planets, with the clock moved on a tick before
+// each step or, as in play, the real clock with the last step's reading forgotten, so that
+// every step moves. Now and then back to the start, so that all 150 stay alive.
+void truemmerSchritte(benchmark::State& state, bool echteUhr) {
     baueSystem();
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
+    Uhr::setzeTestzeit(-1);
     Zufallskeim = 12345;
     TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 10, 0,
                 MitteX + 300, MitteY);
@@ -256,9 +253,11 @@ void BM_TruemmerSchritt_150Teile(benchmark::State& state) {
     int lebend = 0;
     std::uint64_t n = 0;
     for (auto _ : state) {
-        Uhr::setzeTestzeit(zeit += 1.0 / 86400);
+        if (echteUhr)
+            t.letzteZeit = 0;
+        else
+            Uhr::setzeTestzeit(zeit += 1.0 / 86400);
         t.Schritt();
-        // Now and then back to the start, so that all 150 stay alive.
         if (++n % 64 == 0) {
             state.PauseTiming();
             lebend = int(std::count_if(t.Teile.begin(), t.Teile.end(),
@@ -269,36 +268,16 @@ void BM_TruemmerSchritt_150Teile(benchmark::State& state) {
     }
     Uhr::setzeTestzeit(-1);
     state.counters["lebend"] = lebend;
-    state.SetLabel("150 live particles, 8 planets");
+    state.SetLabel(echteUhr ? "real clock; target < 8 us" : "150 live particles, 8 planets");
     F_Universum->Flaeche().nimmVeraendert();
+}
+void BM_TruemmerSchritt_150Teile(benchmark::State& state) {
+    truemmerSchritte(state, false);
 }
 BENCHMARK(BM_TruemmerSchritt_150Teile);
 
-// The same with the real clock; the last step's reading is forgotten, so every step moves.
 void BM_TruemmerSchritt_150Teile_echteUhr(benchmark::State& state) {
-    baueSystem();
-    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
-    Uhr::setzeTestzeit(-1);
-    Zufallskeim = 12345;
-    TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 10, 0,
-                MitteX + 300, MitteY);
-    const auto anfang = t.Teile;
-    int lebend = 0;
-    std::uint64_t n = 0;
-    for (auto _ : state) {
-        t.letzteZeit = 0;
-        t.Schritt();
-        if (++n % 64 == 0) {
-            state.PauseTiming();
-            lebend = int(std::count_if(t.Teile.begin(), t.Teile.end(),
-                                       [](const TTruemmerteil& k) { return k.lebt; }));
-            t.Teile = anfang;
-            state.ResumeTiming();
-        }
-    }
-    state.counters["lebend"] = lebend;
-    state.SetLabel("real clock; target < 8 us");
-    F_Universum->Flaeche().nimmVeraendert();
+    truemmerSchritte(state, true);
 }
 BENCHMARK(BM_TruemmerSchritt_150Teile_echteUhr);
 
@@ -724,29 +703,18 @@ void szenarien() {
         qApp->installEventFilter(&eingabe);
 
         // A 16-ms timer, re-armed at every firing: how late does it come?
-        std::vector<double> verspaetung;
-        QTimer takt;
-        takt.setTimerType(Qt::PreciseTimer);
-        takt.setSingleShot(true);
-        auto gestellt = Uhrwerk::now();
-        QObject::connect(&takt, &QTimer::timeout, [&] {
-            const auto jetzt = Uhrwerk::now();
-            verspaetung.push_back(
-                std::chrono::duration<double, std::milli>(jetzt - gestellt).count() - 16.0);
-            gestellt = jetzt;
-            takt.start(16);
-        });
+        TTaktmesser takt;
         laufeEreignisse(300);
         const int lebendVorher = alleLebend(w);
         eingabe.starte();
-        gestellt = Uhrwerk::now();
-        takt.start(16);
+        takt.starte();
         const int maler0 = maler.n;
         const auto t0 = Uhrwerk::now();
         const auto d = messe(f, w, 4000);
         const double s = std::chrono::duration<double>(Uhrwerk::now() - t0).count();
         const int bilder = maler.n - maler0;
-        takt.stop();
+        takt.stoppe();
+        const std::vector<double>& verspaetung = takt.Verspaetung;
         eingabe.stoppe();
         laufeEreignisse(50);
         qApp->removeEventFilter(&eingabe);
@@ -757,15 +725,15 @@ void szenarien() {
                     d.gesamt, lebendVorher, alleLebend(w));
         std::printf("  16-ms timer lateness:       p50 %.2f ms, p99 %.2f ms, max %.2f ms "
                     "(%zu firings; target p99 < 5 ms)\n",
-                    perzentil(verspaetung, 0.5), perzentil(verspaetung, 0.99),
-                    perzentil(verspaetung, 1.0), verspaetung.size());
+                    Perzentil(verspaetung, 0.5), Perzentil(verspaetung, 0.99),
+                    Perzentil(verspaetung, 1.0), verspaetung.size());
         std::printf("  input (%s):   mouse moves p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu); "
                     "key presses p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu); target p99 < 5 ms\n",
                     eingabe.echt ? "X server, XTest" : "posted events  ",
-                    perzentil(eingabe.mausMs, 0.5), perzentil(eingabe.mausMs, 0.99),
-                    perzentil(eingabe.mausMs, 1.0), eingabe.mausMs.size(),
-                    perzentil(eingabe.tasteMs, 0.5), perzentil(eingabe.tasteMs, 0.99),
-                    perzentil(eingabe.tasteMs, 1.0), eingabe.tasteMs.size());
+                    Perzentil(eingabe.mausMs, 0.5), Perzentil(eingabe.mausMs, 0.99),
+                    Perzentil(eingabe.mausMs, 1.0), eingabe.mausMs.size(),
+                    Perzentil(eingabe.tasteMs, 0.5), Perzentil(eingabe.tasteMs, 0.99),
+                    Perzentil(eingabe.tasteMs, 1.0), eingabe.tasteMs.size());
         std::printf("  repaints:                   %.1f per second (target >= 55)\n", bilder / s);
         std::printf("  process CPU:                %.2f cores busy\n", d.uiAuslastung);
         alleAbbrechen();
@@ -782,17 +750,11 @@ void szenarien() {
 
 // The program's end with flights and clouds under way, in a process of its own: it prints
 // its peak memory and the moment it closes the battlefield, and the parent sees it exit.
-// The figures are those of the unpaced steps, silent, whatever a player's settings say.
-void unabhaengigVonEinstellungen() {
-    F_Universum->Verteiler().SetzeFlugtempoSofort(true);
-    SetzeTon(false);
-}
-
 int endeKind(int& argc, char** argv) {
     const int fluege = std::atoi(argv[2]), wolken = std::atoi(argv[3]);
     TAnwendung anwendung(argc, argv);
     auto fenster = std::make_unique<Fenster>();
-    unabhaengigVonEinstellungen();
+    BenchmarkEinstellungen();
     baueSystem();
     baueSpieler();
     zeigeSchlachtfeld();
@@ -855,7 +817,7 @@ int main(int argc, char** argv) {
     Fehlermeldung = [](const QString& text) { std::printf("Fehler: %s\n", qPrintable(text)); };
     {
         Fenster fenster;
-        unabhaengigVonEinstellungen();
+        BenchmarkEinstellungen();
         benchmark::Initialize(&n, argumente.data());
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -1,7 +1,7 @@
 // Mouse aiming on a full-HD battlefield with eight planets: one move with Shift held (the
 // 500-step preview erased and drawn again, the band, both edits and the station redrawn),
 // one move without Shift, and the preview's erase and redraw alone.
-#include "../src/RaumschiffThreads/Gravitation.h"
+#include "../src/RaumschiffThreads/Flugbahn.h"
 #include "../src/RaumschiffThreads/Planeten.h"
 #include "../src/Spielernameneingabe/Spieler.h"
 #include "../src/Universum/F_Universum.h"
@@ -49,15 +49,14 @@ int vorschauschritte(int zeigerY) {
     const double dx = StationX - ZeigerX, dy = zeigerY - StationY;
     double winkel = std::atan(dy / dx) * 180 / std::numbers::pi;
     if (dy < 0) winkel += 360;
-    const double v = 0.1 * std::hypot(dx, dy), phi = winkel * std::numbers::pi / 180;
-    double x = StationX + 10 * std::cos(phi), y = StationY - 10 * std::sin(phi);
-    double vx = v * std::cos(phi), vy = -v * std::sin(phi);
+    const double v = 0.1 * std::hypot(dx, dy);
+    const TMuendung m = Muendung(StationX, StationY, winkel);
+    TFlugpunkt p = Abschuss(m.x, m.y, v, winkel);
     for (int k = 1; k <= 500; ++k) {
-        bool kontakt = false;
-        for (int p = 1; p <= Planetenanzahl; ++p)
-            kontakt = PlanetBeruehrt(p, Anziehung(p, x, y, vx, vy)) || kontakt;
-        x += vx;
-        y += vy;
+        const bool kontakt =
+            Planetenwirkung(Planeten, Planetenanzahl, p.x, p.y, p.vx, p.vy, GrenzeRakete).Kontakt !=
+            0;
+        Vorruecken(p);
         if (kontakt) return k;
     }
     return 500;

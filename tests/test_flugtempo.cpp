@@ -41,6 +41,12 @@ std::size_t fluege() {
     return n;
 }
 
+// Whether n steps in sekunden keep the pace: no more than were due by then and zugabe, and
+// none missing beyond the last 0.15 s.
+bool imTakt(double n, double sekunden, double zugabe) {
+    return n <= sekunden * Takt + zugabe && n >= (sekunden - 0.15) * Takt;
+}
+
 struct TErgebnis {
     QImage bild;
     int punkte = 0;
@@ -83,9 +89,8 @@ private Q_SLOTS:
         LaufeSchleife(200);
         const double sekunden = uhr.nsecsElapsed() / 1e9;
         const double schritte = double(flug->Schrittzahl);
-        QVERIFY2(schritte <= sekunden * Takt + 1, qPrintable(QString::number(schritte)));
         // Without the catch-up the stall's 77 steps would be missing.
-        QVERIFY2(schritte >= (sekunden - 0.15) * Takt, qPrintable(QString::number(schritte)));
+        QVERIFY2(imTakt(schritte, sekunden, 1), qPrintable(QString::number(schritte)));
         beendeAlle();
     }
 
@@ -113,8 +118,7 @@ private Q_SLOTS:
         LaufeSchleife(400);
         const double sekunden = uhr.nsecsElapsed() / 1e9;
         const double normal = double(flug->Schrittzahl - zurueck);
-        QVERIFY2(normal <= sekunden * Takt + 2, qPrintable(QString::number(normal)));
-        QVERIFY2(normal >= (sekunden - 0.15) * Takt, qPrintable(QString::number(normal)));
+        QVERIFY2(imTakt(normal, sekunden, 2), qPrintable(QString::number(normal)));
         beendeAlle();
     }
 

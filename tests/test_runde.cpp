@@ -1,4 +1,5 @@
 // Round generation: planets and stations fitted to the client area.
+#include "../src/Universum/Aufstellung.h"
 #include "../src/Universum/F_Universum.h"
 #include "Testumgebung.h"
 
@@ -186,7 +187,7 @@ private Q_SLOTS:
 
     void potenz() {
         for (int r : {10, 11, 37, 61, 100})
-            QVERIFY(std::fabs(TF_Universum::Potenz(r, 3) - double(r) * r * r) < 1e-9 * r * r * r);
+            QVERIFY(std::fabs(Potenz(r, 3) - double(r) * r * r) < 1e-9 * r * r * r);
     }
 };
 

@@ -50,9 +50,12 @@ inline void Anziehungsschritt(double x, double y, double& vx, double& vy, Abstae
 
 // Radius^2 + 9 >= r2, the left side in 64 bits so that no radius can overflow. A NaN distance
 // touches nothing.
-inline bool PlanetBeruehrt(const TPlanet& pl, double r2) {
+inline double Kontaktgrenze(const TPlanet& pl) {
     const std::int64_t r = pl.Radius;
-    return double(r * r + Kontaktzugabe) >= r2;
+    return double(r * r + Kontaktzugabe);
+}
+inline bool PlanetBeruehrt(const TPlanet& pl, double r2) {
+    return Kontaktgrenze(pl) >= r2;
 }
 inline bool PlanetBeruehrt(int p, double r2) {
     return PlanetBeruehrt(Planeten[std::size_t(p)], r2);

@@ -2,10 +2,10 @@
 // The synchronised call of the flight and debris threads, and the register of those threads.
 //
 // A worker asks for one step to run on the user-interface thread and waits until it has run.
-// Requests are queued here, and one posted event at a time, of
-// low priority, runs the queued steps in the order in which they came, for at most
-// Stapelbudget; then the event loop gets its turn (timers, input, repaints) before the next
-// batch. One queued call per step instead would leave the loop only the gaps between steps.
+// Requests are queued here, and one posted event at a time, of low priority, runs the queued
+// steps in the order in which they came, for at most Stapelbudget; then the event loop gets
+// its turn (timers, input, repaints) before the next batch. One queued call per step instead
+// would leave the loop only the gaps between steps.
 // A worker that will ask again at once (a flight) says so; after its step the batch waits up
 // to Wiederkehrfrist for its next request instead of putting the user-interface thread to
 // sleep and having it woken again, which costs a lone projectile nine tenths of its speed.
@@ -17,8 +17,8 @@
 // requests. The batch runs in rounds, each of what was queued when it began. It does not
 // wake a sleeper when its step has run; once the round has run, or when the batch hands the
 // event loop its turn, it changes the word and wakes one sleeper, which wakes all the others
-// with one more call. Waking a thread costs the waker
-// several microseconds; so the user-interface thread pays for one per round.
+// with one more call. Waking a thread costs the waker several microseconds; so the
+// user-interface thread pays for one per round.
 //
 // The register only watches the threads; it owns none. A thread belongs to the battlefield
 // (its parent) and is deleted by its termination handler (deleteLater), or with the

@@ -88,8 +88,7 @@ void TTruemmer::ziehe() {
         px[p] = pl.x;
         py[p] = pl.y;
         pm[p] = pl.Masse;
-        const std::int64_t r = pl.Radius;
-        pk[p] = double(r * r + Kontaktzugabe); // as PlanetBeruehrt compares
+        pk[p] = Kontaktgrenze(pl);
     }
     std::array<std::uint8_t, Teilanzahl> lebend;
     std::size_t m = 0;

@@ -98,7 +98,7 @@ void SpielertabelleFuellen(const std::array<QString, 6>& namen) {
     Spieleranzahl = 0;
     for (int i = 1; i <= MaxSpieler; ++i) {
         TSpieler& s = Spieler[std::size_t(i)];
-        // Worked in higher precision on the original: the nearest double to 2.0 + n / 10.
+        // The nearest double to 2.0 + n / 10, as a wider intermediate would give it too.
         s.v0 = (Zufallszahl(80) + 20) / 10.0;
         s.phi0 = Zufallswert() * 360;
         s.phiGezeichnet = s.phi0;

@@ -47,7 +47,6 @@ public:
     static constexpr int HinweisdauerMs = 2000;
 
     void NeuesSpiel();
-    static double Potenz(double basis, double exponent);
 
     void b_neueschiffeClick();
     // The turn to the next station in play, and the panel showing it.

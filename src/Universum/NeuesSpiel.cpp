@@ -12,10 +12,6 @@ namespace {
 const QString Kontaktadresse = QStringLiteral("vorlanth@example.org");
 } // namespace
 
-double TF_Universum::Potenz(double basis, double exponent) {
-    return ::Potenz(basis, exponent);
-}
-
 void TF_Universum::NeuesSpiel() {
     if (Auswertung) {
         Auswertung->hide();

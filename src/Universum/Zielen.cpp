@@ -59,9 +59,8 @@ void TF_Universum::FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers
         ZeichneBahnvorschau(); // the last preview, unchanged
 }
 
-void TF_Universum::FormMouseUp(int x, int y) {
-    ZeichneGummiband(x, y, true);
-    Bahnvorschau(true, 0, 0);
+void TF_Universum::FormMouseUp(int, int) {
+    BeendeZielhilfen();
     b_neueschiffeClick();
 }
 

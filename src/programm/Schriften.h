@@ -3,7 +3,7 @@
 #include <QFont>
 
 // MsSansSerifSchmal: a narrower sans serif of the same height, for a field whose text must fit
-// a width designed for the original font's narrower letters.
+// a width laid out for MS Sans Serif's narrower letters.
 enum class Schriftart { MsSansSerif, MsSansSerifSchmal, Arial, CourierNew };
 
 struct Schriftstil {

@@ -14,6 +14,21 @@ namespace {
 // costs less than two calls.
 constexpr int Luecke = 2;
 
+// The end of a run of a row's tiles that begins at von: nimm(k) tells whether tile k belongs
+// to it, and takes it if so; the run goes on across gaps of up to Luecke tiles.
+template <typename Nimm> int laufende(int von, int anzahl, Nimm nimm) {
+    int bis = von;
+    for (int k = von, luecke = 0; k < anzahl && luecke <= Luecke; ++k) {
+        if (!nimm(k)) {
+            ++luecke;
+            continue;
+        }
+        luecke = 0;
+        bis = k + 1;
+    }
+    return bis;
+}
+
 constexpr std::int64_t Min32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Max32 = std::numeric_limits<std::int32_t>::max();
 
@@ -86,24 +101,20 @@ void Zeichenflaeche::fuelleGanz(std::uint32_t fuellung) {
     for (int ky = 0; ky < zeilen; ++ky) {
         auto* zeile = &m_kacheln[std::size_t(ky * m_kachelnX)];
         const int y0 = ky * Kachel, y1 = std::min(m_hoehe, y0 + Kachel);
-        for (int kx = 0, bis = 0; kx < m_kachelnX;) {
-            if (gleicheFarbe && (zeile[kx] & Einfarbig)) {
+        const auto schonSo = [&](int kx) { return gleicheFarbe && (zeile[kx] & Einfarbig); };
+        for (int kx = 0; kx < m_kachelnX;) {
+            if (schonSo(kx)) {
                 ++kx;
                 continue;
             }
-            // Across a short gap of tiles of the colour already.
+            // A gap of tiles of the colour already is filled with the run.
             const int von = kx;
-            for (int luecke = 0; kx < m_kachelnX && luecke <= Luecke; ++kx) {
-                if (gleicheFarbe && (zeile[kx] & Einfarbig)) {
-                    ++luecke;
-                    continue;
-                }
-                luecke = 0;
-                zeile[kx] = Veraendert | Einfarbig;
-                bis = kx + 1;
-            }
-            kx = bis;
-            const int x0 = von * Kachel, x1 = std::min(m_breite, bis * Kachel);
+            kx = laufende(von, m_kachelnX, [&](int k) {
+                if (schonSo(k)) return false;
+                zeile[k] = Veraendert | Einfarbig;
+                return true;
+            });
+            const int x0 = von * Kachel, x1 = std::min(m_breite, kx * Kachel);
             for (int y = y0; y < y1; ++y)
                 fuelleSpeicher(m_pixel + y * m_zeile + x0, std::size_t(x1 - x0), fuellung, vorbei);
         }
@@ -134,21 +145,15 @@ QRegion Zeichenflaeche::nimmVeraendert() {
                 ++kx;
                 continue;
             }
-            // Across a gap of a tile or two: one longer strip is shown quicker than two.
+            // A gap of unchanged tiles is shown with the strip.
             const int von = kx;
-            int bis = kx;
-            for (int luecke = 0; kx < m_kachelnX && luecke <= Luecke; ++kx) {
-                if (!(zeile[kx] & Veraendert)) {
-                    ++luecke;
-                    continue;
-                }
-                luecke = 0;
-                zeile[kx] &= Einfarbig;
-                bis = kx + 1;
-            }
-            kx = bis;
-            streifen.emplace_back(von * Kachel, ky * Kachel, (bis - von) * Kachel, Kachel);
-            flaeche += std::int64_t(bis - von) * Kachel * Kachel;
+            kx = laufende(von, m_kachelnX, [&](int k) {
+                if (!(zeile[k] & Veraendert)) return false;
+                zeile[k] &= Einfarbig;
+                return true;
+            });
+            streifen.emplace_back(von * Kachel, ky * Kachel, (kx - von) * Kachel, Kachel);
+            flaeche += std::int64_t(kx - von) * Kachel * Kachel;
             umriss |= streifen.back();
         }
     }
