@@ -86,6 +86,10 @@ private Q_SLOTS:
         Uhr::setzeTestzeit(Testzeit + 1.0 / 86400);
         r->Schritt();
         QCOMPARE(r->x, 203.0);
+        // From then on the clock is not read: set back to the launch reading, it stops nothing.
+        Uhr::setzeTestzeit(Testzeit);
+        r->Schritt();
+        QCOMPARE(r->x, 206.0);
     }
 
     // Head in the shooter's colour, 3 px; behind it the grey trail, 1 px; the old head

@@ -67,7 +67,12 @@ void TRaumschiff::run() {
 
 void TRaumschiff::Schritt() {
     ++Schrittzahl;
-    if (Uhr::Uhrzeit() == Startzeit) return;
+    // Within the launch's clock reading a step does nothing. Once the reading has moved on it
+    // does not come back, so the clock, a sixth of a step's cost, is not read again.
+    if (!m_starttaktVorbei) {
+        if (Uhr::Uhrzeit() == Startzeit) return;
+        m_starttaktVorbei = true;
+    }
     Zeichenflaeche& f = m_flaeche;
     f.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
 

@@ -45,4 +45,5 @@ private:
     TF_Universum& m_universum;
     TSchrittverteiler& m_verteiler;
     Zeichenflaeche& m_flaeche;
+    bool m_starttaktVorbei = false; // a step found the clock past Startzeit
 };
