@@ -7,9 +7,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWindow>
-#include <utility>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using Fuenf = QList<int>; // values for slots 1..5
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
             QTest::keyClick(Auswertung, Qt::Key_Return);
         });
         pruefer.start();
-        F_Universum->tim_auswertungTimer();
+        F_Universum->Runde().Auswertungszeit();
         pruefer.stop();
 
         QVERIFY(modal);
@@ -275,9 +275,8 @@ private Q_SLOTS:
     void rundenendeNach2500ms() {
         QFETCH(int, phase);
         Spielumgebung umgebung;
-        // Without the window the timer's handler does nothing: the timeout alone is measured.
-        TAuswertung* fenster = std::exchange(Auswertung, nullptr);
-        const auto zurueck = qScopeGuard([&] { Auswertung = fenster; });
+        // Without the evaluation behind it the timer opens nothing: the timeout alone is measured.
+        QObject::disconnect(&F_Universum->Runde(), &TRunde::Auswertungszeit, Auswertung, nullptr);
         QElapsedTimer uhr;
         qint64 abgelaufen = -1;
         QEventLoop schleife;
@@ -317,7 +316,7 @@ private Q_SLOTS:
             zurueck = !Auswertung->isMinimized() && Auswertung->isVisible();
             Auswertung->Button1->click();
         });
-        F_Universum->tim_auswertungTimer();
+        F_Universum->Runde().Auswertungszeit();
         QCOMPARE(besitzer, F_Universum->windowHandle());
         QVERIFY(minimiert);
         QVERIFY(zurueck);

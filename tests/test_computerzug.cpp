@@ -29,6 +29,7 @@ struct Feld : Spielumgebung {
         meldeAn(2, 700, 300);
         setzePlanet(1, 400, 300, 40);
         aktuellerSpieler = 1;
+        F_Universum->BesetzeSitze();
         F_Universum->SpielerwerteAnzeigen();
         F_Universum->Computerzug().setzeBedenkzeit(Pause);
         // The round end opens no evaluation window by itself here.
@@ -46,9 +47,9 @@ private Q_SLOTS:
     void feuertNachDerPause() {
         Feld feld;
         TComputerzug& zug = F_Universum->Computerzug();
-        // The fire button, not the turn: an unpaced shot may hit before the turn is looked at,
-        // and the fallen station's turn passes back at once.
-        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
+        // The launch, not the turn: an unpaced shot may hit before the turn is looked at, and
+        // the fallen station's turn passes back at once.
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
         zug.Zugwechsel(true);
         QVERIFY(zug.Denkt());
         QTest::qWait(Pause / 2);
@@ -80,7 +81,7 @@ private Q_SLOTS:
             Auswertung->show();
         else
             F_Universum->GummibandGezeichnet = true;
-        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
         F_Universum->Computerzug().Zugwechsel(true);
         QTest::qWait(Pause * 4);
         QCOMPARE(feuer.count(), 0);

@@ -133,9 +133,8 @@ private Q_SLOTS:
                                            << QStringList{"€ß😀\t;'\"", "", "", "", ""} << 1;
         // Cut by what a player sees as one character: an emoji (two code units) or a letter
         // with its combining accent at the cut stays whole.
-        QTest::newRow("emoji am schnitt")
-            << QStringList{"Elf Zeichen😀x", "", "", "", ""}
-            << QStringList{"Elf Zeichen😀", "", "", "", ""} << 1;
+        QTest::newRow("emoji am schnitt") << QStringList{"Elf Zeichen😀x", "", "", "", ""}
+                                          << QStringList{"Elf Zeichen😀", "", "", "", ""} << 1;
         QTest::newRow("akzent am schnitt")
             << QStringList{"", "Elf Zeichene\u0301x", "", "", ""}
             << QStringList{"", "Elf Zeichene\u0301", "", "", ""} << 1;

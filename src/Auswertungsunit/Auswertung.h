@@ -2,7 +2,6 @@
 // The round evaluation, "Die Halle der Tapferen": credits the survivor, adds up, ranks, and
 // starts the next round.
 #include <QDialog>
-#include <QImage>
 
 class QLabel;
 class QListWidget;
@@ -13,9 +12,6 @@ class TAuswertung final : public QDialog {
     Q_OBJECT
 public:
     explicit TAuswertung(QWidget* parent = nullptr);
-
-    // The dialog background, also shown by the registration dialog.
-    const QImage& Hintergrundbild() const { return m_hintergrund; }
 
     // The evaluation, run each time the window opens.
     void FormShow();
@@ -31,14 +27,21 @@ public:
     QListWidget* b_highscoreliste = nullptr;
     // With only computers in play, presses "Los, weiter!" once it runs out.
     QTimer* Selbstweiter = nullptr;
+    // The window the evaluation belongs to (the battlefield).
+    QWidget* Besitzer = nullptr;
+
+Q_SIGNALS:
+    // The evaluation opens: the round's points must be credited and added up now, before the
+    // ranking is shown.
+    void Geoeffnet();
+    // "Los, weiter!".
+    void Weiter();
+    // The window is hidden again.
+    void Verborgen();
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    QImage m_hintergrund;
 };
-
-extern TAuswertung* Auswertung;

@@ -1,17 +1,12 @@
-#include "Computerzug.h"
+#include "Computerspieler/Computerzug.h"
 
-#include "../Auswertungsunit/Auswertung.h"
-#include "../Universum/Edittext.h"
-#include "../Universum/F_Universum.h"
-#include "../Universum/Zahlen.h"
+#include "programm/Zahlen.h"
 
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QThread>
 #include <algorithm>
 
-TComputerzug::TComputerzug(TF_Universum& universum) : QObject(&universum), m_universum(universum) {
+TComputerzug::TComputerzug(TRunde& runde, std::function<bool()> wartet, QObject* parent)
+    : TSitzhalter(parent), m_runde(runde), m_wartet(std::move(wartet)) {
     m_pause.setSingleShot(true);
     m_pause.setInterval(Bedenkzeit);
     connect(&m_pause, &QTimer::timeout, this, &TComputerzug::versucheZuFeuern);
@@ -52,7 +47,7 @@ void TComputerzug::Zugwechsel(bool neueRunde) {
     if (neueRunde) m_gedaechtnis.fill(TGedaechtnis{});
     if (m_beendet) return;
     const int s = aktuellerSpieler;
-    if (Spieleranzahl < 2 || !IstComputer(s)) return;
+    if (Spieleranzahl < 2 || m_runde.Halter(s) != this) return;
     // A seat whose station has fallen only passes the turn on, as the fire button does; with
     // only computers in play nobody else would.
     if (!Spieler[std::size_t(s)].aktiv && !NurComputerImSpiel()) return;
@@ -96,10 +91,8 @@ void TComputerzug::ergebnis(std::uint64_t auftrag, const TEntscheidung& e) {
 
 bool TComputerzug::darfFeuern() const {
     // Not into a person's aiming, and not while the round is being evaluated.
-    if (m_universum.GummibandGezeichnet || (QGuiApplication::mouseButtons() & Qt::LeftButton))
-        return false;
-    if (Auswertung && Auswertung->isVisible()) return false;
-    return true;
+    if (m_wartet && m_wartet()) return false;
+    return !m_runde.AuswertungOffen();
 }
 
 void TComputerzug::versucheZuFeuern() {
@@ -114,17 +107,20 @@ void TComputerzug::versucheZuFeuern() {
         return;
     }
     const TEntscheidung e = *m_ergebnis;
-    if (Spieler[std::size_t(s)].aktiv) {
+    const TSpieler& spieler = Spieler[std::size_t(s)];
+    // A fallen seat only passes the turn on, with its values as they are.
+    QString v0 = DreiDezimalen(spieler.v0), phi0 = DreiDezimalen(spieler.phi0);
+    if (spieler.aktiv) {
         // Its target fell while it thought: plan afresh on the tables as they are now.
         if (e.Ziel == 0 || !Spieler[std::size_t(e.Ziel)].aktiv) {
             Zugwechsel(false);
             return;
         }
         Merke(m_gedaechtnis[std::size_t(s)], e);
-        // Through the edits' own change handlers, so the barrel turns to the values.
-        SetzeEditText(m_universum.b_v0, DreiDezimalen(e.Schuss.v0));
-        SetzeEditText(m_universum.b_phi0, DreiDezimalen(e.Schuss.phi0));
+        v0 = DreiDezimalen(e.Schuss.v0);
+        phi0 = DreiDezimalen(e.Schuss.phi0);
+        m_runde.Sitz(s).ZeigeWerte(v0, phi0);
     }
     abbrechen();
-    m_universum.b_neueschiffe->click();
+    m_runde.Sitz(s).Feuere(v0, phi0);
 }

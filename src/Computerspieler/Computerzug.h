@@ -1,12 +1,12 @@
 #pragma once
-// A computer's turn on the battlefield: when the turn reaches a computer's station it takes a
-// copy of the tables, searches on a worker thread, and after a short pause writes the chosen
-// values into the control panel and presses the fire button, as a person would. A person's
-// aiming and the evaluation window make it wait; a turn change, a new round or the end of the
-// battlefield drops its thought at once.
-#include "Computerspieler.h"
+// The computer players: the driver of every seat a computer holds. When the turn reaches such
+// a seat it takes a copy of the tables, searches on a worker thread, and after a short pause
+// fires the chosen values through the seat, which the control panel shows as a person's. A
+// person's aiming and the round's evaluation make it wait; a turn change, a new round or the
+// end of the game drops its thought at once.
+#include "Computerspieler/Computerspieler.h"
+#include "Runde/Runde.h"
 
-#include <QObject>
 #include <QTimer>
 #include <atomic>
 #include <memory>
@@ -14,25 +14,25 @@
 #include <vector>
 
 class QThread;
-class TF_Universum;
 
-class TComputerzug final : public QObject {
+class TComputerzug final : public TSitzhalter {
 public:
     // The pause between the turn's arrival and the shot, so that people can follow.
     static constexpr int Bedenkzeit = 1000; // ms
     // How often a computer that may not fire yet looks again.
     static constexpr int Nachsehzeit = 200; // ms
 
-    explicit TComputerzug(TF_Universum& universum);
+    // wartet: whether a person here is aiming, so that no shot may come now.
+    TComputerzug(TRunde& runde, std::function<bool()> wartet, QObject* parent = nullptr);
     ~TComputerzug() override;
 
     // User-interface thread, after every change of turn; neueRunde also forgets what the
     // computers learnt. Drops any thought under way and starts the next one if the turn is a
-    // computer's.
-    void Zugwechsel(bool neueRunde);
+    // seat of this driver's.
+    void Zugwechsel(bool neueRunde) override;
     // After a station fell: with the round over, the thought is dropped. (A fallen target is
     // noticed before the shot.)
-    void StationGefallen();
+    void StationGefallen() override;
     // Drops every thought, waits for the workers and starts none any more.
     void Beenden();
 
@@ -48,7 +48,8 @@ private:
     void versucheZuFeuern();
     bool darfFeuern() const;
 
-    TF_Universum& m_universum;
+    TRunde& m_runde;
+    std::function<bool()> m_wartet;
     std::uint64_t m_auftrag = 0; // the thought under way; 0 none
     std::uint64_t m_zuege = 0;
     int m_schuetze = 0;

@@ -1,9 +1,8 @@
 #include "Spielernamen.h"
 
-#include "../Auswertungsunit/Auswertung.h"
 #include "../Computerspieler/Computerspieler.h"
-#include "../Universum/F_Universum.h"
 #include "../Universum/Spielersymbol.h"
+#include "../programm/Bilder.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
@@ -17,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-TSpielernamen* Spielernamen = nullptr;
 
 namespace {
 constexpr int ZeilenOben[6] = {0, 24, 56, 88, 120, 152};
@@ -75,7 +72,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
 void TSpielernamen::showEvent(QShowEvent* e) {
     // Opening, not coming back from the minimised state.
     if (!e->spontaneous()) WaehleFokusTextAus(this);
-    if (Auswertung) Hintergrund->setPixmap(QPixmap::fromImage(Auswertung->Hintergrundbild()));
+    Hintergrund->setPixmap(QPixmap::fromImage(Spielbild(Hintergrund_)));
 }
 
 void TSpielernamen::closeEvent(QCloseEvent* e) {
@@ -119,8 +116,5 @@ void TSpielernamen::OKClick() {
     }
     SpielertabelleFuellen(namen);
     hide();
-    if (F_Universum) {
-        F_Universum->ZeigeMaximiert();
-        F_Universum->NeuesSpiel();
-    }
+    Q_EMIT Bestaetigt();
 }

@@ -1,9 +1,6 @@
 #include "F_Universum.h"
 
-#include "../Auswertungsunit/Auswertung.h"
 #include "../Computerspieler/Computerzug.h"
-#include "../Spielernameneingabe/Spielernamen.h"
-#include "../Titel/Willkommen.h"
 #include "../programm/Einstellungen.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
@@ -24,8 +21,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
-
-TF_Universum* F_Universum = nullptr;
 
 namespace {
 // For a window manager that never gives the maximised size: it is taken once the size has
@@ -67,16 +62,23 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (Statustext(1) == m_hinweis) slprint(1, m_textVorHinweis);
     });
 
-    tim_auswertung = new QTimer(this);
-    tim_auswertung->setSingleShot(false);
-    tim_auswertung->setInterval(2500);
-    // A coarse timer may fire 5 % early or late, depending on the phase within the second.
-    tim_auswertung->setTimerType(Qt::PreciseTimer);
-    connect(tim_auswertung, &QTimer::timeout, this,
-            [this] { Sicher([&] { tim_auswertungTimer(); }); });
+    m_zughinweisende.setSingleShot(true);
+    m_zughinweisende.setInterval(HinweisdauerMs);
+    connect(&m_zughinweisende, &QTimer::timeout, this, [this] {
+        if (Statustext(0) == m_zughinweis) orbitinfo();
+    });
 
+    tim_auswertung = m_runde.tim_auswertung;
     baueSteuerpult();
-    m_computerzug = new TComputerzug(*this);
+    // The computers wait while a person here aims or holds the left button down.
+    m_computerzug = new TComputerzug(
+        m_runde,
+        [this] {
+            return GummibandGezeichnet || (QGuiApplication::mouseButtons() & Qt::LeftButton);
+        },
+        this);
+    BesetzeSitze();
+    verbindeRunde();
 
     Statuszeile = new TStatuszeile(this);
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
@@ -84,7 +86,7 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
         QStringLiteral("F5: Flugtempo normal oder sofort\nF6: Ton an oder aus"));
 
     const TEinstellungen einstellungen = LiesEinstellungen();
-    m_verteiler.SetzeFlugtempoSofort(einstellungen.FlugtempoSofort);
+    Verteiler().SetzeFlugtempoSofort(einstellungen.FlugtempoSofort);
     SetzeTon(einstellungen.TonAn);
 }
 
@@ -152,8 +154,8 @@ void TF_Universum::ZeigeMaximiert() {
 }
 
 void TF_Universum::WechsleFlugtempo() {
-    const bool sofort = !m_verteiler.FlugtempoSofort();
-    m_verteiler.SetzeFlugtempoSofort(sofort);
+    const bool sofort = !Verteiler().FlugtempoSofort();
+    Verteiler().SetzeFlugtempoSofort(sofort);
     merkeEinstellungen();
     zeigeHinweis(sofort ? QStringLiteral("Flugtempo: sofort")
                         : QStringLiteral("Flugtempo: normal"));
@@ -167,7 +169,7 @@ void TF_Universum::WechsleTon() {
 
 void TF_Universum::merkeEinstellungen() {
     TEinstellungen werte;
-    werte.FlugtempoSofort = m_verteiler.FlugtempoSofort();
+    werte.FlugtempoSofort = Verteiler().FlugtempoSofort();
     werte.TonAn = TonAn();
     SchreibeEinstellungen(werte);
 }
@@ -242,9 +244,7 @@ void TF_Universum::closeEvent(QCloseEvent* e) {
 
 void TF_Universum::FormClose() {
     m_computerzug->Beenden();
-    if (Spielernamen) Spielernamen->close();
-    if (Willkommen) Willkommen->close();
-    if (Auswertung) Auswertung->close();
+    Q_EMIT Geschlossen();
 }
 
 void TF_Universum::mouseMoveEvent(QMouseEvent* e) {
