@@ -41,6 +41,8 @@ private Q_SLOTS:
         QTest::newRow("aktueller nicht im Spiel") << QList<int>{2, 3} << 1 << 2;
         QTest::newRow("aktueller nicht im Spiel, zurueck") << QList<int>{2} << 4 << 2;
         QTest::newRow("eine Station uebrig") << QList<int>{3} << 3 << 3;
+        QTest::newRow("4 und 5, 4 am Zug") << QList<int>{4, 5} << 4 << 5;
+        QTest::newRow("nur 5 im Spiel") << QList<int>{5} << 1 << 5;
         QTest::newRow("alle fuenf, 5 am Zug") << QList<int>{1, 2, 3, 4, 5} << 5 << 1;
     }
     void zugwechsel() {
