@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the window manager is told about the game's windows, and what it then allows: the
 # welcome window and "Wer spielt mit?" can be neither maximised nor minimised (a minimise is
-# undone), the ranking of a game of computers has a close box, and closing the battlefield or
-# the ranking while the ranking of a game of computers is open ends the game.
+# undone), the ranking of a game of computers has a close box, and the battlefield's close box
+# or Alt+F4 on the ranking, while the ranking of a game of computers is open, ends the game.
 spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
 
@@ -83,7 +83,17 @@ f=$(mwm_funktionen "$halle")
 [ $((f & 32)) -ne 0 ] || e2e_fehler "the ranking of a game of computers asks for no close box: $f"
 e2e_schnappschuss "$E2E_TMP/halle.png"
 cp "$E2E_TMP/halle.png" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-halle-computer.png" 2>/dev/null || true
-endet_mit_alt_f4 "$(e2e_fenster Vorlanth)" "the battlefield"
+# The battlefield's own close box: a window manager puts the keyboard on the ranking, where
+# Alt+F4 would go, so the box is clicked.
+feld=$(e2e_fenster Vorlanth)
+e2e_geometrie "$feld"
+xdotool mousemove $((E2E_X + E2E_W - 10)) $((E2E_Y - 10)) click 1
+frist=$(e2e_frist 5)
+while kill -0 "$E2E_SPIEL_PID" 2>/dev/null; do
+    e2e_vor_frist "$frist" || e2e_fehler "the game did not end on the battlefield's close box"
+    sleep 0.1
+done
+wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
 
 "$spiel" >>"$E2E_TMP/spiel.log" 2>&1 &
 E2E_SPIEL_PID=$!
