@@ -83,6 +83,16 @@ TAuswertung::TAuswertung(QWidget* parent)
     Zentriere(this);
 }
 
+void TAuswertung::Oeffne() {
+    const bool nurComputer = NurComputerImSpiel();
+    // Changes the native window only when the kind of game changed, so once a run at most.
+    setWindowFlag(Qt::WindowCloseButtonHint, nurComputer);
+    if (nurComputer)
+        show();
+    else
+        exec();
+}
+
 void TAuswertung::FormShow() {
     SpieleKlang(TKlang::Auswertung);
     if (F_Universum) F_Universum->tim_auswertung->stop();
@@ -143,9 +153,16 @@ void TAuswertung::keyPressEvent(QKeyEvent* e) {
 }
 
 void TAuswertung::closeEvent(QCloseEvent* e) {
-    // The window manager's close is refused; the program itself may close it.
-    if (e->spontaneous())
+    if (!e->spontaneous()) {
+        QDialog::closeEvent(e); // the program itself closes it
+        return;
+    }
+    // With a person in play the window manager's close is refused: "Los, weiter!" goes on.
+    // A game of computers is left as the battlefield is, by closing it.
+    if (!NurComputerImSpiel() || !F_Universum) {
         e->ignore();
-    else
-        QDialog::closeEvent(e);
+        return;
+    }
+    QDialog::closeEvent(e);
+    Sicher([] { F_Universum->close(); });
 }

@@ -17,6 +17,11 @@ public:
     // The dialog background, also shown by the registration dialog.
     const QImage& Hintergrundbild() const { return m_hintergrund; }
 
+    // Opens the window at a round's end. With a person in play it is modal and returns when
+    // the window has closed. A game of computers only plays itself: there the window opens
+    // beside the battlefield, which stays closable, has a close button that ends the game,
+    // and this returns at once.
+    void Oeffne();
     // The evaluation, run each time the window opens.
     void FormShow();
     // "Los, weiter!": every registered player back, next round.

@@ -3,11 +3,11 @@
 #include "F_Universum.h"
 
 void TF_Universum::tim_auswertungTimer() {
-    // The window stops the timer as it opens; exec() keeps the flights' steps running.
+    // The window stops the timer as it opens; the flights' steps keep running while it is open.
     if (!Auswertung || Auswertung->isVisible()) return;
-    // The modal window takes the release of a drag in progress: that drag ends here, unfired.
+    // The window takes the release of a drag in progress: that drag ends here, unfired.
     BeendeZielhilfen();
-    Auswertung->exec();
+    Auswertung->Oeffne();
 }
 
 void TF_Universum::SchalteAuswertungEin() {
