@@ -2,6 +2,7 @@
 #include "../src/Auswertungsunit/Auswertung.h"
 #include "../src/Auswertungsunit/Rangliste.h"
 #include "../src/Universum/F_Universum.h"
+#include "../src/programm/Klang.h"
 #include "Testumgebung.h"
 
 #include <QListWidget>
@@ -262,6 +263,37 @@ private Q_SLOTS:
         QCOMPARE(Spieler[1].Punkte, 0);
         QCOMPARE(Spieleranzahl, 2);
         QVERIFY(Spieler[1].aktiv);
+    }
+
+    // F5 and F6 reach the battlefield from the modal ranking, with the battlefield's message.
+    void tastenUnterDerRangliste_data() {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("F5") << int(Qt::Key_F5) << QStringLiteral("Flugtempo: sofort");
+        QTest::newRow("F6") << int(Qt::Key_F6) << QStringLiteral("Ton: aus");
+    }
+    void tastenUnterDerRangliste() {
+        QFETCH(int, taste);
+        QFETCH(QString, meldung);
+        Spielumgebung umgebung;
+        richteRundeEin({"A", "B", "", "", ""}, {0, 20, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0},
+                       2);
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        bool modal = false;
+        QString gezeigt;
+        QTimer::singleShot(0, [&] {
+            modal = QApplication::activeModalWidget() == Auswertung;
+            QTest::keyClick(Auswertung->Button1, Qt::Key(taste));
+            gezeigt = F_Universum->Statustext(1);
+            QTest::keyClick(Auswertung->Button1, Qt::Key(taste)); // and back, for the next test
+            Auswertung->Button1->click();
+        });
+        F_Universum->Runde().Auswertungszeit();
+        QVERIFY(modal);
+        QCOMPARE(gezeigt, meldung);
+        QVERIFY(!F_Universum->Verteiler().FlugtempoSofort());
+        QVERIFY(TonAn());
     }
 
     // 2500 ms on the real timer, wherever in the second the station fell: a coarse timer

@@ -164,11 +164,21 @@ private Q_SLOTS:
 
     void anleitung() {
         const QStringList z = Anleitungstext().split(u'\n');
-        // The version is the build's project version, in the usual three parts.
-        QCOMPARE(z.first(), QStringLiteral("Willkommen zu Vorlanth " VORLANTH_VERSION "!"));
+        QCOMPARE(z.first(), QStringLiteral("Willkommen zu Vorlanth!"));
+        // The version, the build's project version in the usual three parts, is the last line.
+        QCOMPARE(z.last(), QStringLiteral("Dies ist Vorlanth " VORLANTH_VERSION "."));
         const QRegularExpression dreiTeile(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"));
         QVERIFY(dreiTeile.match(QStringLiteral(VORLANTH_VERSION)).hasMatch());
-        QVERIFY2(z.size() >= 85 && z.size() <= 95, qPrintable(QString::number(z.size())));
+        // The instructions proper end with the contact line; what the game has beyond them
+        // comes after it.
+        const qsizetype kontakt = z.indexOf(QStringLiteral("Kontakt: vorlanth@example.org"));
+        QVERIFY2(kontakt >= 84 && kontakt <= 94, qPrintable(QString::number(kontakt)));
+        const QString zusatz = z.mid(kontakt + 1).join(u'\n');
+        for (const char* wort : {"Wer spielt mit?", "Computer leicht", "Computer mittel",
+                                 "Computer stark", "Rechtsklick", "F5", "F6"}) {
+            QVERIFY2(zusatz.contains(QString::fromUtf8(wort)), wort);
+            QVERIFY2(!z.mid(0, kontakt).join(u'\n').contains(QString::fromUtf8(wort)), wort);
+        }
         for (const QString& zeile : z) QVERIFY2(zeile.size() <= 72, qPrintable(zeile));
         QVERIFY(Anleitungstext().contains(
             QStringLiteral("Alle Winkel in Vorlanth sind mathematisch positiv anzugeben")));

@@ -78,6 +78,16 @@ TAuswertung::TAuswertung(QWidget* parent)
     Zentriere(this);
 }
 
+void TAuswertung::Oeffne() {
+    const bool nurComputer = NurComputerImSpiel();
+    // Changes the native window only when the kind of game changed, so once a run at most.
+    setWindowFlag(Qt::WindowCloseButtonHint, nurComputer);
+    if (nurComputer)
+        show();
+    else
+        exec();
+}
+
 void TAuswertung::FormShow() {
     SpieleKlang(TKlang::Auswertung);
     Q_EMIT Geoeffnet();
@@ -124,9 +134,16 @@ void TAuswertung::keyPressEvent(QKeyEvent* e) {
 }
 
 void TAuswertung::closeEvent(QCloseEvent* e) {
-    // The window manager's close is refused; the program itself may close it.
-    if (e->spontaneous())
+    if (!e->spontaneous()) {
+        QDialog::closeEvent(e); // the program itself closes it
+        return;
+    }
+    // With a person in play the window manager's close is refused: "Los, weiter!" goes on.
+    // A game of computers is left as the battlefield is, by closing it.
+    if (!NurComputerImSpiel()) {
         e->ignore();
-    else
-        QDialog::closeEvent(e);
+        return;
+    }
+    QDialog::closeEvent(e);
+    Q_EMIT SpielBeenden();
 }

@@ -13,6 +13,11 @@ class TAuswertung final : public QDialog {
 public:
     explicit TAuswertung(QWidget* parent = nullptr);
 
+    // Opens the window at a round's end. With a person in play it is modal and returns when
+    // the window has closed. A game of computers only plays itself: there the window opens
+    // beside the battlefield, which stays closable, has a close button that ends the game,
+    // and this returns at once.
+    void Oeffne();
     // The evaluation, run each time the window opens.
     void FormShow();
     // "Los, weiter!": every registered player back, next round.
@@ -38,6 +43,8 @@ Q_SIGNALS:
     void Weiter();
     // The window is hidden again.
     void Verborgen();
+    // Its close button, in a game of computers: the game ends.
+    void SpielBeenden();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -24,8 +24,10 @@ constexpr int ZeilenOben[6] = {0, 24, 56, 88, 120, 152};
 TSpielernamen::TSpielernamen(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Wer spielt mit?"));
-    // Wider than the name rows alone, for the choice of who plays each colour.
-    resize(470, 231);
+    // Wider than the name rows alone, for the choice of who plays each colour. Fixed in size:
+    // the rows do not grow with the window, and a window manager offers a window that can be
+    // resized also to be maximised.
+    setFixedSize(470, 231);
     SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);
@@ -66,6 +68,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
     Edit[1]->setFocus();
     connect(OK, &QPushButton::clicked, this, [this] { Sicher([&] { OKClick(); }); });
 
+    VerbieteMinimieren(this);
     Zentriere(this);
 }
 

@@ -57,6 +57,8 @@ TWillkommen::TWillkommen(QWidget* parent)
     connect(b_Start, &QPushButton::clicked, this, [this] { Sicher([&] { b_StartClick(); }); });
     connect(b_info, &QPushButton::clicked, this, [this] { Sicher([&] { b_infoClick(); }); });
 
+    // Fixed in size, the window manager offers no maximising; minimising is refused.
+    VerbieteMinimieren(this);
     Zentriere(this);
 }
 

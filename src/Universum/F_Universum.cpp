@@ -9,6 +9,7 @@
 #include "Statuszeile.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -36,6 +37,36 @@ Uhrwerk::duration bildabstand(const QScreen* schirm) {
     if (!(hz >= 20 && hz <= 500)) hz = 60;
     return std::chrono::duration_cast<Uhrwerk::duration>(std::chrono::duration<double>(1 / hz));
 }
+// F5 and F6 from whichever of the program's windows has the keyboard, the ranking over the
+// battlefield too: an application-wide filter sees the key before any window or modality
+// does. No edit of the game takes either key.
+class TFunktionstasten final : public QObject {
+public:
+    explicit TFunktionstasten(TF_Universum& universum)
+        : QObject(&universum), m_universum(universum) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* empfaenger, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !empfaenger->isWidgetType()) return false;
+        const auto* taste = static_cast<QKeyEvent*>(e);
+        if (taste->modifiers() != Qt::NoModifier) return false;
+        if (taste->key() != Qt::Key_F5 && taste->key() != Qt::Key_F6) return false;
+        // Before the game the settings' message would have nowhere to show.
+        if (static_cast<QWidget*>(empfaenger)->window() != &m_universum && !m_universum.isVisible())
+            return false;
+        if (taste->key() == Qt::Key_F5)
+            Sicher([&] { m_universum.WechsleFlugtempo(); });
+        else
+            Sicher([&] { m_universum.WechsleTon(); });
+        return true;
+    }
+
+private:
+    TF_Universum& m_universum;
+};
+
 } // namespace
 
 TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -79,6 +110,7 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
         this);
     BesetzeSitze();
     verbindeRunde();
+    new TFunktionstasten(*this);
 
     Statuszeile = new TStatuszeile(this);
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
@@ -248,11 +280,14 @@ void TF_Universum::FormClose() {
 }
 
 void TF_Universum::mouseMoveEvent(QMouseEvent* e) {
+    // The ranking of a game of computers leaves the battlefield open, but not for aiming.
+    if (m_runde.AuswertungOffen()) return;
     const QPoint p = e->position().toPoint();
     Sicher([&] { FormMouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
 }
 
 void TF_Universum::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_runde.AuswertungOffen()) return;
     const QPoint p = e->position().toPoint();
     Sicher([&] { FormMouseUp(p.x(), p.y()); });
 }
@@ -263,15 +298,6 @@ void TF_Universum::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TF_Universum::keyPressEvent(QKeyEvent* e) {
-    // No edit takes the function keys; they come here from anywhere on the battlefield.
-    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
-        Sicher([&] { WechsleFlugtempo(); });
-        return;
-    }
-    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
-        Sicher([&] { WechsleTon(); });
-        return;
-    }
     // Enter anywhere presses the window's default button; a focused button takes it itself.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

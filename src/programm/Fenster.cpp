@@ -62,12 +62,12 @@ void Fenster::verbinde() {
     });
     QObject::connect(runde, &TRunde::Auswertungszeit, auswertung, [universum, auswertung] {
         Sicher([&] {
-            // The window stops the timer as it opens; exec() keeps the flights' steps running.
+            // The window stops the timer as it opens; the flights' steps keep running while it
+            // is open.
             if (auswertung->isVisible()) return;
-            // The modal window takes the release of a drag in progress: that drag ends here,
-            // unfired.
+            // The window takes the release of a drag in progress: that drag ends here, unfired.
             universum->BeendeZielhilfen();
-            auswertung->exec();
+            auswertung->Oeffne();
         });
     });
     // Direct: the points are credited before the ranking is filled.
@@ -87,6 +87,7 @@ void Fenster::verbinde() {
         auswertung->close();
         universum->NeuesSpiel();
     });
+    QObject::connect(auswertung, &TAuswertung::SpielBeenden, universum, &QWidget::close);
     QObject::connect(universum, &TF_Universum::Geschlossen, willkommen,
                      [willkommen, spielernamen, auswertung] {
                          spielernamen->close();
