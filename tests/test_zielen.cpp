@@ -278,6 +278,57 @@ private Q_SLOTS:
         QCOMPARE(zaehle(flaeche().bild(), Farbe::Teal), 0);
     }
 
+    // A release fires only for a press that began on the battlefield in this round, of any
+    // button; a button held from the last round, through the ranking or a new round by the
+    // name, neither aims nor fires.
+    void loslassenNurNachDruckInDieserRunde_data() {
+        QTest::addColumn<Qt::MouseButton>("knopf");
+        QTest::addColumn<QString>("dazwischen"); // what comes between press and release
+        QTest::addColumn<bool>("feuert");
+        QTest::newRow("links") << Qt::LeftButton << "" << true;
+        QTest::newRow("rechts") << Qt::RightButton << "" << true;
+        QTest::newRow("Mitte") << Qt::MiddleButton << "" << true;
+        QTest::newRow("links durch die Rangliste") << Qt::LeftButton << "Rangliste" << false;
+        QTest::newRow("rechts durch die Rangliste") << Qt::RightButton << "Rangliste" << false;
+        QTest::newRow("links in eine neue Runde") << Qt::LeftButton << "neue Runde" << false;
+        QTest::newRow("ohne Druck") << Qt::LeftButton << "kein Druck" << false;
+    }
+    void loslassenNurNachDruckInDieserRunde() {
+        QFETCH(Qt::MouseButton, knopf);
+        QFETCH(QString, dazwischen);
+        QFETCH(bool, feuert);
+        Feld feld;
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        const QPoint p(150, 320);
+        if (dazwischen != "kein Druck") {
+            QMouseEvent druck(QEvent::MouseButtonPress, p, F_Universum->mapToGlobal(p), knopf,
+                              knopf, Qt::NoModifier);
+            QCoreApplication::sendEvent(F_Universum, &druck);
+        }
+        if (dazwischen == "Rangliste") {
+            QTimer::singleShot(0, [] { Auswertung->Button1->click(); });
+            F_Universum->tim_auswertungTimer();
+        } else if (dazwischen == "neue Runde") {
+            F_Universum->NeuesSpiel();
+        }
+        aktuellerSpieler = 1;
+        F_Universum->SpielerwerteAnzeigen();
+        const QString winkel = F_Universum->b_phi0->text();
+        QMouseEvent zug(QEvent::MouseMove, p, F_Universum->mapToGlobal(p), Qt::NoButton, knopf,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(F_Universum, &zug);
+        QCOMPARE(F_Universum->GummibandGezeichnet, feuert && knopf == Qt::LeftButton);
+        if (!feuert) QCOMPARE(F_Universum->b_phi0->text(), winkel);
+        QMouseEvent los(QEvent::MouseButtonRelease, p, F_Universum->mapToGlobal(p), knopf,
+                        Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(F_Universum, &los);
+        QCOMPARE(aktuellerSpieler, feuert ? 2 : 1);
+        if (!feuert) QCOMPARE(F_Universum->Verteiler().Anzahl(), std::size_t(0));
+        QVERIFY(!F_Universum->GummibandGezeichnet);
+        QVERIFY(feld.fehler.isEmpty());
+    }
+
     // Real mouse events: a click without moving fires the edits' values, a right click fires,
     // a double click fires twice (current and next player); the aids are gone afterwards.
     void loslassenFeuert() {

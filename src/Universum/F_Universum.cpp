@@ -247,18 +247,28 @@ void TF_Universum::FormClose() {
     if (Auswertung) Auswertung->close();
 }
 
+void TF_Universum::mousePressEvent(QMouseEvent* e) {
+    m_gedrueckt |= e->button();
+    e->accept();
+}
+
 void TF_Universum::mouseMoveEvent(QMouseEvent* e) {
+    // A button held since before this round (through the ranking) does not aim.
+    const Qt::MouseButtons knoepfe = e->buttons() & m_gedrueckt;
     const QPoint p = e->position().toPoint();
-    Sicher([&] { FormMouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
+    Sicher([&] { FormMouseMove(knoepfe, e->modifiers(), p.x(), p.y()); });
 }
 
 void TF_Universum::mouseReleaseEvent(QMouseEvent* e) {
+    if (!(m_gedrueckt & e->button())) return; // not pressed here in this round
+    m_gedrueckt &= ~e->button();
     const QPoint p = e->position().toPoint();
     Sicher([&] { FormMouseUp(p.x(), p.y()); });
 }
 
 // A double click is a press and a release more; the release fires again.
 void TF_Universum::mouseDoubleClickEvent(QMouseEvent* e) {
+    m_gedrueckt |= e->button();
     e->accept();
 }
 

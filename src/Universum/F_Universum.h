@@ -131,6 +131,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -153,6 +154,9 @@ private:
     void merkeEinstellungen();
 
     Zeichenflaeche m_flaeche;
+    // The buttons pressed on the battlefield in this round and not yet released: only their
+    // releases fire, and only they aim.
+    Qt::MouseButtons m_gedrueckt;
     QTimer m_bildtakt;
     std::chrono::steady_clock::time_point m_bildtermin;  // due time of the frame armed last
     std::chrono::steady_clock::time_point m_letztesBild; // due time of the last frame shown

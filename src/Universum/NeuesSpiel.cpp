@@ -31,6 +31,8 @@ void TF_Universum::NeuesSpiel() {
     m_flaeche.setzePinselfarbe(Farbe::Schwarz);
     m_flaeche.fuelleBisRand(1, 1, Farbe::Fuchsia);
     VergissZielhilfen();
+    // A button still held from the last round is no press in this one.
+    m_gedrueckt = {};
 
     for (int i = 1; i <= MaxSpieler; ++i) {
         TSpieler& s = Spieler[std::size_t(i)];
