@@ -11,6 +11,7 @@
 //   Rundenende.cpp   the round-end timer
 #include "../RaumschiffThreads/Schrittverteiler.h"
 #include "../programm/Zeichenflaeche.h"
+#include "Feldanzeige.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +34,10 @@ public:
 
     // The persistent picture every routine draws into.
     Zeichenflaeche& Flaeche() { return m_flaeche; }
+
+    // The field the round was laid out for, and how it is shown in the client area now.
+    QSize Feld() const { return m_feld; }
+    TFeldanzeige Anzeige() const { return Feldanzeige(m_feld, size()); }
 
     // Shows the window maximised and returns once its client area has the maximised size.
     void ZeigeMaximiert();
@@ -152,8 +157,12 @@ private:
     // Shows a setting in panel 1 and gives the panel its text back after HinweisdauerMs.
     void zeigeHinweis(const QString& text);
     void merkeEinstellungen();
+    // The surface's size: the client area's, except while the field is shown scaled down,
+    // when the field's pixels stay as they are.
+    QSize Flaechengroesse() const;
 
     Zeichenflaeche m_flaeche;
+    QSize m_feld;
     // The buttons pressed on the battlefield in this round and not yet released: only their
     // releases fire, and only they aim.
     Qt::MouseButtons m_gedrueckt;

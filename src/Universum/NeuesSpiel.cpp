@@ -27,6 +27,7 @@ void TF_Universum::NeuesSpiel() {
         Planeten[std::size_t(p)] = a.Planeten[std::size_t(p)];
 
     // A window not yet shown has had no resize event; the picture must be its size all the same.
+    m_feld = size();
     m_flaeche.setzeGroesse(size());
     m_flaeche.setzePinselfarbe(Farbe::Schwarz);
     m_flaeche.fuelleBisRand(1, 1, Farbe::Fuchsia);
