@@ -211,7 +211,7 @@ private Q_SLOTS:
             F_Universum->b_neueschiffe->setFocus();
             QTest::keyClick(F_Universum->b_neueschiffe, Qt::Key_Space);
         } else {
-            QTest::mouseRelease(F_Universum, Qt::LeftButton, {}, QPoint(400, 500));
+            QTest::mouseClick(F_Universum, Qt::LeftButton, {}, QPoint(400, 500));
         }
         // A mnemonic presses the button for a moment before it clicks.
         if (computer) {

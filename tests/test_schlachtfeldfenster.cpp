@@ -1,10 +1,22 @@
 // The battlefield's window: shown maximised for the round, and restored to its centred
-// 640 x 480 with the whole frame on the screen. Run under a real window manager too
-// (tests/e2e/wiederherstellen.sh).
+// 640 x 480 with the whole frame on the screen; a field larger than the client area shown
+// whole, scaled down. Run under a real window manager too (tests/e2e/wiederherstellen.sh).
 #include "../src/Universum/F_Universum.h"
+#include "../src/Universum/Feldanzeige.h"
+#include "../src/Universum/Statuszeile.h"
 #include "Testumgebung.h"
 
+#include <QFrame>
 #include <QScreen>
+
+namespace {
+
+// The window as the screen shows it.
+QImage gezeigt() {
+    return F_Universum->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
 
 class TestSchlachtfeldfenster : public QObject {
     Q_OBJECT
@@ -28,6 +40,111 @@ private Q_SLOTS:
                                                         .arg(rahmen.height())));
         const QPoint abweichung = F_Universum->geometry().center() - platz.center();
         QVERIFY(abweichung.manhattanLength() <= 40);
+        F_Universum->close();
+    }
+
+    // Where a field is shown: pixel for pixel while the client area holds it, otherwise the
+    // largest size that fits with the field's aspect, centred.
+    void feldanzeige_data() {
+        QTest::addColumn<QSize>("feld");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QRect>("ziel"); // empty: shown pixel for pixel
+        QTest::newRow("keine Runde") << QSize() << QSize(640, 480) << QRect();
+        QTest::newRow("gleich groß") << QSize(1280, 770) << QSize(1280, 770) << QRect();
+        QTest::newRow("größer") << QSize(640, 480) << QSize(1280, 770) << QRect();
+        QTest::newRow("wiederhergestellt")
+            << QSize(1280, 770) << QSize(640, 480) << QRect(0, 47, 640, 385);
+        QTest::newRow("nur schmaler")
+            << QSize(1280, 770) << QSize(1279, 770) << QRect(0, 0, 1279, 769);
+        QTest::newRow("nur niedriger")
+            << QSize(800, 600) << QSize(800, 300) << QRect(200, 0, 400, 300);
+        QTest::newRow("hoch im breiten")
+            << QSize(800, 1000) << QSize(640, 480) << QRect(128, 0, 384, 480);
+    }
+    void feldanzeige() {
+        QFETCH(QSize, feld);
+        QFETCH(QSize, client);
+        QFETCH(QRect, ziel);
+        const TFeldanzeige a = Feldanzeige(feld, client);
+        QCOMPARE(a.verkleinert, !ziel.isEmpty());
+        if (!a.verkleinert) return;
+        QCOMPARE(a.ziel, ziel);
+        // Every field column and row is shown in one client column or row, and the mouse there
+        // gives back a point of the field pixels that client pixel shows.
+        for (int s = 0; s < feld.width(); ++s) {
+            const QRect c = ClientbereichAusFeld(a, QRegion(s, 0, 1, 1)).boundingRect();
+            QCOMPARE(c.width(), 1);
+            QVERIFY(FeldpunktAusClient(a, QPointF(c.left(), 0)).x <= s);
+            QVERIFY(FeldpunktAusClient(a, QPointF(c.left() + 1, 0)).x > s);
+        }
+        for (int s = 0; s < feld.height(); ++s) {
+            const QRect c = ClientbereichAusFeld(a, QRegion(0, s, 1, 1)).boundingRect();
+            QCOMPARE(c.height(), 1);
+            QVERIFY(FeldpunktAusClient(a, QPointF(0, c.top())).y <= s);
+            QVERIFY(FeldpunktAusClient(a, QPointF(0, c.top() + 1)).y > s);
+        }
+        QVERIFY(ClientbereichAusFeld(a, QRegion(0, 0, feld.width(), feld.height())) ==
+                QRegion(a.ziel));
+    }
+
+    // A round's field in a window that shrinks below it is shown whole, scaled down, with the
+    // one-pixel lines still there; the surface keeps the field. At full size the window shows
+    // the surface as it is.
+    void verkleinertGanzGezeigt() {
+        Spielumgebung umgebung;
+        for (int i = 1; i <= MaxSpieler; ++i) meldeAn(i, 0, 0);
+        F_Universum->resize(800, 600);
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        F_Universum->NeuesSpiel();
+        // A one-pixel trail right across the field, near its bottom edge, on an odd row: every
+        // second row shown alone would miss it.
+        flaeche().setzeStiftfarbe(Farbe::Rot);
+        flaeche().moveTo(0, 591);
+        flaeche().lineTo(800, 591);
+        const QImage feld = flaeche().bild().copy();
+        // What the panel and the status bar cover is theirs.
+        const auto himmel = [](QImage bild) {
+            const QRect pult = F_Universum->Panel1->geometry();
+            for (int y = 0; y < bild.height(); ++y)
+                for (int x = 0; x < bild.width(); ++x)
+                    if (pult.contains(x, y) || y >= F_Universum->height() - TStatuszeile::Hoehe)
+                        bild.setPixel(x, y, 0xff000000u);
+            return bild;
+        };
+        LaufeSchleife(50);
+        QCOMPARE(himmel(gezeigt()), himmel(feld));
+
+        F_Universum->resize(400, 340);
+        QVERIFY(LaufeSchleife(2000, [] { return F_Universum->size() == QSize(400, 340); }));
+        LaufeSchleife(50);
+        QCOMPARE(flaeche().bild(), feld);
+        const TFeldanzeige a = F_Universum->Anzeige();
+        QCOMPARE(a.ziel, QRect(0, 20, 400, 300));
+        QImage erwartet(F_Universum->size(), QImage::Format_RGB32);
+        erwartet.fill(0xff000000u);
+        const QImage klein = VerkleinerterAusschnitt(a, feld, a.ziel);
+        for (int y = 0; y < klein.height(); ++y)
+            for (int x = 0; x < klein.width(); ++x) erwartet.setPixel(x, y + 20, klein.pixel(x, y));
+        QCOMPARE(himmel(gezeigt()), himmel(erwartet));
+        // Every station, also those beyond 400 x 300, is there in its colour.
+        for (int i = 1; i <= MaxSpieler; ++i) {
+            const TSpieler& s = Spieler[std::size_t(i)];
+            int n = 0;
+            for (int y = s.Y / 2 - 3; y <= s.Y / 2 + 3; ++y)
+                for (int x = s.X / 2 - 3; x <= s.X / 2 + 3; ++x)
+                    n += ausQRgb(klein.pixel(x, y)) == s.Farbe;
+            QVERIFY2(n >= 4, qPrintable(QStringLiteral("station %1: %2 pixels").arg(i).arg(n)));
+        }
+        // The trail is unbroken.
+        for (int x = 0; x < 400; ++x) QCOMPARE(ausQRgb(klein.pixel(x, 295)), Farbe::Rot);
+
+        // Back to the field's size: pixel for pixel again.
+        F_Universum->resize(800, 600);
+        QVERIFY(LaufeSchleife(2000, [] { return F_Universum->size() == QSize(800, 600); }));
+        LaufeSchleife(50);
+        QVERIFY(!F_Universum->Anzeige().verkleinert);
+        QCOMPARE(himmel(gezeigt()), himmel(flaeche().bild()));
         F_Universum->close();
     }
 };

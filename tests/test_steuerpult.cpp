@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <array>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -295,6 +298,93 @@ private Q_SLOTS:
         F_Universum->SpielerwerteAnzeigen();
         const QLabel* l = F_Universum->L_Spielername;
         QCOMPARE(l->width(), QFontMetrics(l->font()).horizontalAdvance(name));
+    }
+
+    // The symbol's ring shows on the panel in every slot colour, white too: all round it lie
+    // pixels that stand out from the panel, and it keeps the player's colour.
+    void ringAufDemPult_data() {
+        QTest::addColumn<int>("slot");
+        for (int i = 1; i <= MaxSpieler; ++i)
+            QTest::newRow(qPrintable(QString::fromUtf16(Slotvorgaben[std::size_t(i)].name))) << i;
+    }
+    void ringAufDemPult() {
+        QFETCH(int, slot);
+        Pult pult;
+        Spieler[1].Name.clear(); // no letters over the ring
+        Spieler[1].Farbe = Slotvorgaben[std::size_t(slot)].farbe;
+        F_Universum->SpielerwerteAnzeigen();
+        const QRect ort = F_Universum->l_Spielersymbol->geometry();
+        const QImage bild = F_Universum->Panel1->grab(ort).toImage();
+        const QColor grund = F_Universum->Panel1->palette().color(QPalette::Window);
+        const QColor farbe = alsQColor(Spieler[1].Farbe);
+        // Contrast as the ratio of relative luminances; 3 is what thin lines need to be seen.
+        const auto leuchte = [](QColor c) {
+            const auto kanal = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) +
+                   0.0722 * kanal(c.blueF());
+        };
+        const auto hebtSichAb = [&](QColor c) {
+            const double a = leuchte(c), b = leuchte(grund);
+            return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3;
+        };
+        // Counted in eight sectors round the centre: the ring shows all the way round.
+        std::array<int, 8> sektoren{};
+        const QPointF mitte = QRectF(bild.rect()).center();
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                if (!hebtSichAb(bild.pixelColor(x, y))) continue;
+                const QPointF d = QPointF(x + 0.5, y + 0.5) - mitte;
+                const double winkel = std::atan2(-d.y(), d.x()) + std::numbers::pi;
+                ++sektoren[std::size_t(std::min(7, int(winkel / (std::numbers::pi / 4))))];
+            }
+        for (std::size_t k = 0; k < sektoren.size(); ++k)
+            QVERIFY2(sektoren[k] >= 3,
+                     qPrintable(QStringLiteral("sector %1: %2 pixels").arg(k).arg(sektoren[k])));
+        int inFarbe = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) inFarbe += bild.pixelColor(x, y) == farbe;
+        QVERIFY2(inFarbe >= 20, qPrintable(QString::number(inFarbe)));
+    }
+
+    // A name of any width ends before the "v": a short one as it is, a wide one in a smaller
+    // font or cut short, then whole in the hint.
+    void nameVorDemV_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wieImmer"); // shown in the panel's font, uncut
+        QTest::newRow("kurz") << QStringLiteral("Spieler grün") << true;
+        QTest::newRow("zwölf breite") << QStringLiteral("WWWWWWWWWWWW") << true;
+        // Not in the monospaced fonts: drawn from a wider one.
+        QTest::newRow("zwölf römische Achten") << QStringLiteral("ⅧⅧⅧⅧⅧⅧⅧⅧⅧⅧⅧⅧ") << false;
+        QTest::newRow("zwölf Silbenzeichen") << QStringLiteral("漢字漢字漢字漢字漢字漢字") << false;
+    }
+    void nameVorDemV() {
+        QFETCH(QString, name);
+        QFETCH(bool, wieImmer);
+        Pult pult;
+        Spieler[1].Name = name;
+        F_Universum->SpielerwerteAnzeigen();
+        const QLabel* l = F_Universum->L_Spielername;
+        const QFontMetrics masse(l->font());
+        QVERIFY2(l->geometry().right() < F_Universum->Label2->x(),
+                 qPrintable(QStringLiteral("name up to %1, v at %2")
+                                .arg(l->geometry().right())
+                                .arg(F_Universum->Label2->x())));
+        QVERIFY(masse.horizontalAdvance(l->text()) <= l->width());
+        if (wieImmer) {
+            QCOMPARE(l->text(), name);
+            QCOMPARE(l->font().pixelSize(), 13);
+            QVERIFY(l->toolTip().isEmpty());
+        } else if (l->text() != name) {
+            QCOMPARE(l->toolTip(), name);
+        }
+        // The next player's short name is shown in the panel's font again.
+        Spieler[1].Name = QStringLiteral("Ann");
+        F_Universum->SpielerwerteAnzeigen();
+        QCOMPARE(l->font().pixelSize(), 13);
+        QCOMPARE(l->text(), QStringLiteral("Ann"));
+        QVERIFY(l->toolTip().isEmpty());
     }
 
     // Every way to fire passes the turn, which only the fire action does.

@@ -279,6 +279,132 @@ private Q_SLOTS:
         QCOMPARE(zaehle(flaeche().bild(), Farbe::Teal), 0);
     }
 
+    // In a window smaller than the round's field the whole field is shown scaled down. A drag
+    // there aims at the field point shown under the pointer, as a drag at that point does at
+    // full size: the same edits, the same band and preview on the field's own pixels, and
+    // the release fires those values. The surface keeps the field's size and pixels.
+    void verkleinertWieUnverkleinert_data() {
+        QTest::addColumn<QSize>("fenster");
+        QTest::addColumn<QPoint>("zeiger"); // where field point (450, 300) is shown
+        QTest::newRow("halb") << QSize(400, 300) << QPoint(225, 150);
+        QTest::newRow("halb, Rand oben und unten") << QSize(400, 340) << QPoint(225, 170);
+        QTest::newRow("halb, Rand links und rechts") << QSize(460, 300) << QPoint(255, 150);
+        QTest::newRow("nur niedriger") << QSize(800, 300) << QPoint(425, 150);
+        QTest::newRow("drei Fünftel") << QSize(480, 360) << QPoint(270, 180);
+    }
+    void verkleinertWieUnverkleinert() {
+        QFETCH(QSize, fenster);
+        QFETCH(QPoint, zeiger);
+        Spielumgebung umgebung;
+        meldeAn(1, 0, 0);
+        meldeAn(2, 0, 0);
+        F_Universum->resize(800, 600);
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        QCOMPARE(F_Universum->size(), QSize(800, 600));
+        F_Universum->NeuesSpiel();
+        QCOMPARE(F_Universum->Feld(), QSize(800, 600));
+        Spieler[1].X = 400;
+        Spieler[1].Y = 300;
+        aktuellerSpieler = 1;
+        // Nothing of the station where the round had put it, and no planet of the round under
+        // its new place: a redraw would change either.
+        Planetenanzahl = 0;
+        setzePlanet(1, 650, 120, 30);
+        flaeche().setzePinselfarbe(Farbe::Schwarz);
+        flaeche().fuelleBisRand(1, 1, Farbe::Fuchsia);
+        F_Universum->ZeichnePlanetenNeu();
+        const auto ziehe = [](QPoint p) {
+            QMouseEvent druck(QEvent::MouseButtonPress, p, F_Universum->mapToGlobal(p),
+                              Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+            QCoreApplication::sendEvent(F_Universum, &druck);
+            QMouseEvent zug(QEvent::MouseMove, p, F_Universum->mapToGlobal(p), Qt::NoButton,
+                            Qt::LeftButton, Qt::ShiftModifier);
+            QCoreApplication::sendEvent(F_Universum, &zug);
+        };
+
+        ziehe(QPoint(450, 300));
+        const QString winkel = F_Universum->b_phi0->text();
+        const QString v = F_Universum->b_v0->text();
+        QCOMPARE(winkel, QStringLiteral("180.000"));
+        const QImage erwartet = flaeche().bild().copy();
+        F_Universum->BeendeZielhilfen();
+        const QImage vorher = flaeche().bild().copy();
+
+        F_Universum->resize(fenster);
+        QVERIFY(LaufeSchleife(2000, [&] { return F_Universum->size() == fenster; }));
+        QVERIFY(F_Universum->Anzeige().verkleinert);
+        QCOMPARE(unterschiede(flaeche().bild(), vorher), 0);
+        QCOMPARE(flaeche().groesse(), QSize(800, 600));
+
+        F_Universum->b_phi0->setText(QStringLiteral("0.000"));
+        F_Universum->b_v0->setText(QStringLiteral("0.000"));
+        ziehe(zeiger);
+        QCOMPARE(F_Universum->b_phi0->text(), winkel);
+        QCOMPARE(F_Universum->b_v0->text(), v);
+        QCOMPARE(flaeche().groesse(), QSize(800, 600));
+        QCOMPARE(unterschiede(flaeche().bild(), erwartet), 0);
+        QMouseEvent los(QEvent::MouseButtonRelease, zeiger, F_Universum->mapToGlobal(zeiger),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(F_Universum, &los);
+        QVERIFY(!F_Universum->GummibandGezeichnet && !F_Universum->VorschauGezeichnet);
+        QCOMPARE(Spieler[1].phi0, TextZuZahl(winkel));
+        QCOMPARE(Spieler[1].v0, TextZuZahl(v));
+        QCOMPARE(aktuellerSpieler, 2);
+        QVERIFY(umgebung.fehler.isEmpty());
+    }
+
+    // A release fires only for a press that began on the battlefield in this round, of any
+    // button; a button held from the last round, through the ranking or a new round by the
+    // name, neither aims nor fires.
+    void loslassenNurNachDruckInDieserRunde_data() {
+        QTest::addColumn<Qt::MouseButton>("knopf");
+        QTest::addColumn<QString>("dazwischen"); // what comes between press and release
+        QTest::addColumn<bool>("feuert");
+        QTest::newRow("links") << Qt::LeftButton << "" << true;
+        QTest::newRow("rechts") << Qt::RightButton << "" << true;
+        QTest::newRow("Mitte") << Qt::MiddleButton << "" << true;
+        QTest::newRow("links durch die Rangliste") << Qt::LeftButton << "Rangliste" << false;
+        QTest::newRow("rechts durch die Rangliste") << Qt::RightButton << "Rangliste" << false;
+        QTest::newRow("links in eine neue Runde") << Qt::LeftButton << "neue Runde" << false;
+        QTest::newRow("ohne Druck") << Qt::LeftButton << "kein Druck" << false;
+    }
+    void loslassenNurNachDruckInDieserRunde() {
+        QFETCH(Qt::MouseButton, knopf);
+        QFETCH(QString, dazwischen);
+        QFETCH(bool, feuert);
+        Feld feld;
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        const QPoint p(150, 320);
+        if (dazwischen != "kein Druck") {
+            QMouseEvent druck(QEvent::MouseButtonPress, p, F_Universum->mapToGlobal(p), knopf,
+                              knopf, Qt::NoModifier);
+            QCoreApplication::sendEvent(F_Universum, &druck);
+        }
+        if (dazwischen == "Rangliste") {
+            QTimer::singleShot(0, [] { Auswertung->Button1->click(); });
+            F_Universum->Runde().Auswertungszeit();
+        } else if (dazwischen == "neue Runde") {
+            F_Universum->NeuesSpiel();
+        }
+        aktuellerSpieler = 1;
+        F_Universum->SpielerwerteAnzeigen();
+        const QString winkel = F_Universum->b_phi0->text();
+        QMouseEvent zug(QEvent::MouseMove, p, F_Universum->mapToGlobal(p), Qt::NoButton, knopf,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(F_Universum, &zug);
+        QCOMPARE(F_Universum->GummibandGezeichnet, feuert && knopf == Qt::LeftButton);
+        if (!feuert) QCOMPARE(F_Universum->b_phi0->text(), winkel);
+        QMouseEvent los(QEvent::MouseButtonRelease, p, F_Universum->mapToGlobal(p), knopf,
+                        Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(F_Universum, &los);
+        QCOMPARE(aktuellerSpieler, feuert ? 2 : 1);
+        if (!feuert) QCOMPARE(F_Universum->Verteiler().Anzahl(), std::size_t(0));
+        QVERIFY(!F_Universum->GummibandGezeichnet);
+        QVERIFY(feld.fehler.isEmpty());
+    }
+
     // Real mouse events: a click without moving fires the edits' values, a right click fires,
     // a double click fires twice (current and next player); the aids are gone afterwards.
     void loslassenFeuert() {

@@ -244,20 +244,33 @@ void TF_Universum::stelleBildtakt(Uhrwerk::time_point termin) {
 bool TF_Universum::zeigeVeraendertes() {
     const QRegion r = m_flaeche.nimmVeraendert();
     if (r.isEmpty()) return false;
-    update(r);
+    const TFeldanzeige a = Anzeige();
+    update(a.verkleinert ? ClientbereichAusFeld(a, r) : r);
     return true;
+}
+
+QSize TF_Universum::Flaechengroesse() const {
+    return Anzeige().verkleinert ? m_flaeche.groesse() : size();
 }
 
 void TF_Universum::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QImage& bild = m_flaeche.bild();
+    if (const TFeldanzeige a = Anzeige(); a.verkleinert) {
+        // The field scaled down into its place; around it the sky is black.
+        for (const QRect& r : e->region())
+            if (const QRect teil = r & a.ziel; !teil.isEmpty())
+                p.drawImage(teil.topLeft(), VerkleinerterAusschnitt(a, bild, teil));
+        for (const QRect& r : e->region().subtracted(QRegion(a.ziel))) p.fillRect(r, Qt::black);
+        return;
+    }
     for (const QRect& r : e->region()) p.drawImage(r.topLeft(), bild, r);
     // Outside the picture (only before the first resize) the sky is black.
     for (const QRect& r : e->region().subtracted(QRegion(bild.rect()))) p.fillRect(r, Qt::black);
 }
 
 void TF_Universum::resizeEvent(QResizeEvent*) {
-    m_flaeche.setzeGroesse(size());
+    m_flaeche.setzeGroesse(Flaechengroesse());
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
     Sicher([&] { ZeichnePlanetenNeu(); });
 }
@@ -265,7 +278,7 @@ void TF_Universum::resizeEvent(QResizeEvent*) {
 void TF_Universum::showEvent(QShowEvent* e) {
     // Opening, not coming back from the minimised state.
     if (!e->spontaneous()) WaehleFokusTextAus(this);
-    m_flaeche.setzeGroesse(size());
+    m_flaeche.setzeGroesse(Flaechengroesse());
     Sicher([&] { ZeichnePlanetenNeu(); });
 }
 
@@ -279,21 +292,31 @@ void TF_Universum::FormClose() {
     Q_EMIT Geschlossen();
 }
 
+void TF_Universum::mousePressEvent(QMouseEvent* e) {
+    m_gedrueckt |= e->button();
+    e->accept();
+}
+
 void TF_Universum::mouseMoveEvent(QMouseEvent* e) {
     // The ranking of a game of computers leaves the battlefield open, but not for aiming.
     if (m_runde.AuswertungOffen()) return;
-    const QPoint p = e->position().toPoint();
-    Sicher([&] { FormMouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
+    // A button held since before this round (through the ranking) does not aim.
+    const Qt::MouseButtons knoepfe = e->buttons() & m_gedrueckt;
+    const TFeldpunkt p = FeldpunktAusClient(Anzeige(), e->position());
+    Sicher([&] { FormMouseMove(knoepfe, e->modifiers(), int(p.x), int(p.y)); });
 }
 
 void TF_Universum::mouseReleaseEvent(QMouseEvent* e) {
     if (m_runde.AuswertungOffen()) return;
-    const QPoint p = e->position().toPoint();
-    Sicher([&] { FormMouseUp(p.x(), p.y()); });
+    if (!(m_gedrueckt & e->button())) return; // not pressed here in this round
+    m_gedrueckt &= ~e->button();
+    const TFeldpunkt p = FeldpunktAusClient(Anzeige(), e->position());
+    Sicher([&] { FormMouseUp(int(p.x), int(p.y)); });
 }
 
 // A double click is a press and a release more; the release fires again.
 void TF_Universum::mouseDoubleClickEvent(QMouseEvent* e) {
+    m_gedrueckt |= e->button();
     e->accept();
 }
 

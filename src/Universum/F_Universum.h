@@ -8,9 +8,11 @@
 //   Feuer.cpp        the panel's fire action
 //   Zerstoerung.cpp  what a fallen station and an ended flight look and sound like
 //   Zielen.cpp       rubber-band aiming and the trajectory preview
+//   Feldanzeige.cpp  the field scaled down into a window smaller than it
 // The round itself is the model (TRunde) the window holds: the window shows what it does and
 // is the driver of the seats of the people at this PC.
 #include "Runde/Runde.h"
+#include "Universum/Feldanzeige.h"
 #include "programm/Zeichenflaeche.h"
 
 #include <QTimer>
@@ -34,6 +36,10 @@ public:
 
     // The persistent picture every routine draws into.
     Zeichenflaeche& Flaeche() { return m_flaeche; }
+
+    // The field the round was laid out for, and how it is shown in the client area now.
+    QSize Feld() const { return m_feld; }
+    TFeldanzeige Anzeige() const { return Feldanzeige(m_feld, size()); }
 
     // Shows the window maximised and returns once its client area has the maximised size.
     void ZeigeMaximiert();
@@ -142,6 +148,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -169,8 +176,15 @@ private:
     void zeigeWerte(int i, const QString& v0, const QString& phi0);
     // Whose turn it is, in panel 0 for a moment, when the panel may not fire.
     void zeigeZughinweis();
+    // The surface's size: the client area's, except while the field is shown scaled down,
+    // when the field's pixels stay as they are.
+    QSize Flaechengroesse() const;
 
     Zeichenflaeche m_flaeche;
+    QSize m_feld;
+    // The buttons pressed on the battlefield in this round and not yet released: only their
+    // releases fire, and only they aim.
+    Qt::MouseButtons m_gedrueckt;
     QTimer m_bildtakt;
     std::chrono::steady_clock::time_point m_bildtermin;  // due time of the frame armed last
     std::chrono::steady_clock::time_point m_letztesBild; // due time of the last frame shown

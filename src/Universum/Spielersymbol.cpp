@@ -16,8 +16,13 @@ void TSpielersymbol::setzeFarbe(const QColor& farbe) {
 void TSpielersymbol::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_farbe, m_stiftbreite));
     p.setBrush(Qt::NoBrush);
-    const qreal rand = m_stiftbreite / 2.0;
-    p.drawEllipse(QRectF(rect()).adjusted(rand, rand, -rand, -rand));
+    // The ring in the player's colour with a dark edge on either side, so that the light
+    // colours, white above all, show on the light panel. All of it stays inside the widget.
+    const qreal rand = Kontur + m_stiftbreite / 2.0;
+    const QRectF kreis = QRectF(rect()).adjusted(rand, rand, -rand, -rand);
+    p.setPen(QPen(Konturfarbe, m_stiftbreite + 2 * Kontur));
+    p.drawEllipse(kreis);
+    p.setPen(QPen(m_farbe, m_stiftbreite));
+    p.drawEllipse(kreis);
 }

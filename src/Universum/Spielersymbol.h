@@ -1,5 +1,5 @@
 #pragma once
-// A circle outline in the current player's colour.
+// A circle outline in the current player's colour, edged in a dark grey.
 #include <QColor>
 #include <QWidget>
 
@@ -10,6 +10,9 @@ public:
 
     void setzeFarbe(const QColor& farbe);
     QColor farbe() const { return m_farbe; }
+
+    static constexpr int Kontur = 1; // the dark edge's width on each side of the ring
+    static constexpr QColor Konturfarbe{40, 40, 40};
 
 protected:
     void paintEvent(QPaintEvent* e) override;

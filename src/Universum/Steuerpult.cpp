@@ -9,6 +9,7 @@
 #include "SpinButton.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,28 @@ QLabel* neuesLabel(const QString& text, QRect ort, QWidget* eltern) {
     l->setGeometry(ort);
     l->setAttribute(Qt::WA_TranslucentBackground);
     return l;
+}
+
+constexpr int NamensSchrift = 13;
+// A name too wide for its room is set smaller, down to this height, and then cut short.
+constexpr int KleinsteNamensSchrift = 9;
+// Free pixels between the name and the "v".
+constexpr int NamensAbstand = 4;
+
+struct TNamensanzeige {
+    QFont schrift;
+    QString text;
+};
+
+TNamensanzeige PasseNamenEin(const QString& name, int platz) {
+    TNamensanzeige n{Schrift(Schriftart::CourierNew, NamensSchrift), name};
+    while (QFontMetrics(n.schrift).horizontalAdvance(name) > platz &&
+           n.schrift.pixelSize() > KleinsteNamensSchrift)
+        n.schrift.setPixelSize(n.schrift.pixelSize() - 1);
+    const QFontMetrics masse(n.schrift);
+    if (masse.horizontalAdvance(name) > platz)
+        n.text = masse.elidedText(name, Qt::ElideRight, platz);
+    return n;
 }
 
 } // namespace
@@ -42,7 +65,7 @@ void TF_Universum::baueSteuerpult() {
     L_Spielername = neuesLabel(QString(), QRect(12, 8, 96, 16), Panel1);
     // A name is shown as typed: "<b>Ann</b>" is no markup.
     L_Spielername->setTextFormat(Qt::PlainText);
-    L_Spielername->setFont(Schrift(Schriftart::CourierNew, 13));
+    L_Spielername->setFont(Schrift(Schriftart::CourierNew, NamensSchrift));
     QPalette schwarz = L_Spielername->palette();
     schwarz.setColor(QPalette::WindowText, Qt::black);
     L_Spielername->setPalette(schwarz);
@@ -138,7 +161,12 @@ void TF_Universum::SpielerwerteAnzeigen() {
     SetzeEditText(b_v0, DreiDezimalen(s.v0));
     // The change handler may have stored the value back; read the slot afresh.
     SetzeEditText(b_phi0, DreiDezimalen(Spieler[std::size_t(aktuellerSpieler)].phi0));
-    L_Spielername->setText(Spieler[std::size_t(aktuellerSpieler)].Name);
+    // The name ends before the "v", smaller or cut short if need be; cut, it is in the hint.
+    const QString& name = Spieler[std::size_t(aktuellerSpieler)].Name;
+    const TNamensanzeige n = PasseNamenEin(name, Label2->x() - NamensAbstand - L_Spielername->x());
+    L_Spielername->setFont(n.schrift);
+    L_Spielername->setText(n.text);
+    L_Spielername->setToolTip(n.text == name ? QString() : name);
     L_Spielername->adjustSize();
     l_Spielersymbol->setzeFarbe(alsQColor(Spieler[std::size_t(aktuellerSpieler)].Farbe));
 }

@@ -16,7 +16,7 @@ constexpr int SternfeldBreite = 1600, SternfeldHoehe = 1200;
 } // namespace
 
 void TF_Universum::ZeichnePlanetenNeu() {
-    m_flaeche.setzeGroesse(size()); // also before a hidden window's first resize event
+    m_flaeche.setzeGroesse(Flaechengroesse()); // also before a hidden window's first resize event
     // Seed 0 every time: the same stars on every redraw and in every run.
     Zufallskeim = 0;
     for (int k = 0; k < Sterne; ++k) {

@@ -1,9 +1,125 @@
 #!/usr/bin/env bash
 # Under a real window manager, restoring the maximised battlefield gives the centred 640 x 480
 # window with its title bar on the screen: the window test, run on X instead of offscreen.
+# Then a real game restored by its title bar: the whole round's field is shown scaled down,
+# both stations where the scale puts them, a drag there draws the band from the station to
+# the pointer and its release fires; maximised again, the field is as it was.
 spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
 e2e_anzeige
 "$(dirname "$spiel")/tests/test_schlachtfeldfenster" wiederherstellen ||
     e2e_fehler "the restored battlefield is not the centred normal window"
 echo "PASS: restored battlefield centred at 640 x 480 with its frame on the screen"
+
+# Centre of a station: the mean of its ring's and barrel's pixels in the slot colour, outside
+# the control panel. Sets STATION_X STATION_Y in client pixels.
+station() {
+    local bild=$1 farbe=$2
+    read -r STATION_X STATION_Y < <(convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
+        -fill black -draw "rectangle 0,0 240,70" txt:- |
+        awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" 'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
+            END { if (n < 8) exit 1; printf "%d %d\n", x / n, y / n }') ||
+        e2e_fehler "no station in colour $farbe"
+}
+
+# A double click on the title bar: openbox maximises or restores. Waits for the given size,
+# or for any other size when none is given, and sets the client geometry.
+titelleiste() {
+    local id=$1 breite=${2:-} hoehe=${3:-} vorher=$E2E_W frist
+    xdotool mousemove $((E2E_X + E2E_W / 2)) $((E2E_Y - 8)) click --repeat 2 --delay 80 1
+    xdotool mousemove 0 0
+    frist=$(e2e_frist 30)
+    while true; do
+        e2e_geometrie "$id"
+        if [ -n "$breite" ]; then
+            [ "$E2E_W" -eq "$breite" ] && [ "$E2E_H" -eq "$hoehe" ] && break
+        else
+            [ "$E2E_W" -ne "$vorher" ] && break
+        fi
+        e2e_vor_frist "$frist" || e2e_fehler "the title bar's double click did not resize ($E2E_W x $E2E_H)"
+        sleep 0.1
+    done
+    sleep 1
+}
+
+"$spiel" >"$E2E_TMP/spiel.log" 2>&1 &
+E2E_SPIEL_PID=$!
+E2E_PIDS+=("$E2E_SPIEL_PID")
+# Red and green; the other three names emptied (each name field is followed by its row's
+# choice of who plays it).
+e2e_zur_anmeldung
+xdotool key Tab Tab Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return
+e2e_fenster_weg "Wer spielt mit?"
+feld=$(e2e_fenster Vorlanth)
+e2e_aktiviere "$feld"
+sleep 1
+e2e_geometrie "$feld"
+feldW=$E2E_W feldH=$E2E_H
+gross=$E2E_TMP/gross.png
+e2e_schnappschuss "$gross"
+station "$gross" ff0000
+rotX=$STATION_X rotY=$STATION_Y
+station "$gross" 00ff00
+gruenX=$STATION_X gruenY=$STATION_Y
+[ "$rotX" -ge 640 ] || [ "$rotY" -ge 480 ] || [ "$gruenX" -ge 640 ] || [ "$gruenY" -ge 480 ] ||
+    echo "note: both stations lie inside 640 x 480 this time"
+
+titelleiste "$feld" 640 480
+# The field scaled to fit 640 x 480, aspect kept, centred.
+read -r zielW zielH zielX zielY < <(awk -v w="$feldW" -v h="$feldH" 'BEGIN {
+    s = 640 / w; if (480 / h < s) s = 480 / h
+    tw = int(w * s + 0.5); th = int(h * s + 0.5)
+    printf "%d %d %d %d\n", tw, th, int((640 - tw) / 2), int((480 - th) / 2) }')
+gezeigt() { # field point to the client pixel that shows it: sets GX GY
+    GX=$((zielX + $1 * zielW / feldW))
+    GY=$((zielY + $2 * zielH / feldH))
+}
+klein=$E2E_TMP/klein.png
+e2e_schnappschuss "$klein"
+cp "$klein" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wiederhergestellt.png" 2>/dev/null || true
+for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
+    read -r farbe x y <<<"$s"
+    gezeigt "$x" "$y"
+    n=$(e2e_anzahl "$klein" "$farbe" "11x11+$((E2E_X + GX - 5))+$((E2E_Y + GY - 5))")
+    [ "$n" -ge 4 ] || e2e_fehler "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the restored window ($n pixels)"
+done
+
+# Maximised again: the field pixel for pixel as before.
+titelleiste "$feld" "$feldW" "$feldH"
+wieder=$E2E_TMP/wieder.png
+e2e_schnappschuss "$wieder"
+region="${feldW}x$((feldH - 17))+${E2E_X}+${E2E_Y}"
+ohne_pult() { # the panel's edit has a blinking cursor
+    convert "$1" -crop "$region" +repage -fill black -draw "rectangle 0,0 240,70" "$2"
+}
+ohne_pult "$gross" "$E2E_TMP/gross-feld.png"
+ohne_pult "$wieder" "$E2E_TMP/wieder-feld.png"
+anders=$(compare -metric AE "$E2E_TMP/gross-feld.png" "$E2E_TMP/wieder-feld.png" null: 2>&1 || true)
+[ "${anders%% *}" = 0 ] || e2e_fehler "maximised again, the battlefield differs ($anders pixels)"
+
+# Restored again, red aims 40 field pixels below its station: the band runs from the
+# station to the pointer on the screen, and the release fires: green's turn.
+titelleiste "$feld" 640 480
+gezeigt "$rotX" "$rotY"
+stationX=$GX stationY=$GY
+gezeigt "$rotX" $((rotY + 40))
+zeigerX=$GX zeigerY=$GY
+xdotool mousemove $((E2E_X + zeigerX)) $((E2E_Y + zeigerY + 1)) mousedown 1
+for d in 2 0; do
+    xdotool mousemove $((E2E_X + zeigerX)) $((E2E_Y + zeigerY + d))
+    sleep 0.2
+done
+sleep 0.3
+zielen=$E2E_TMP/zielen.png
+e2e_schnappschuss "$zielen"
+xdotool mouseup 1
+band=$(e2e_anzahl "$zielen" 008000 "9x$((zeigerY - stationY - 6))+$((E2E_X + stationX - 4))+$((E2E_Y + stationY + 4))")
+[ "$band" -ge 5 ] || e2e_fehler "no rubber band from the station to the pointer in the restored window ($band pixels)"
+sleep 0.5
+nachher=$E2E_TMP/nachher.png
+e2e_schnappschuss "$nachher"
+n=$(e2e_anzahl "$nachher" 00ff00 "20x20+$((E2E_X + 14))+$((E2E_Y + 14))")
+[ "$n" -ge 5 ] || e2e_fehler "the release in the restored window did not pass the turn to green ($n pixels)"
+
+e2e_schliessen_beendet "$feld"
+echo "PASS: the restored battlefield shows the whole field scaled, aims and fires there"
