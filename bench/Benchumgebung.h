@@ -13,6 +13,14 @@
 #include <functional>
 #include <vector>
 
+class TSpielernamen;
+class TAuswertung;
+
+// The windows of the game LaufeBenchmarks made, while it runs.
+inline TF_Universum* F_Universum = nullptr;
+inline TSpielernamen* Spielernamen = nullptr;
+inline TAuswertung* Auswertung = nullptr;
+
 // The value below which the share p of the values lies (0: the least, 1: the largest).
 inline double Perzentil(std::vector<double> w, double p) {
     if (w.empty()) return NAN;
@@ -58,6 +66,9 @@ inline int LaufeBenchmarks(int argc, char** argv, const std::function<void()>& v
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TAnwendung anwendung(argc, argv);
     Fenster fenster;
+    F_Universum = &fenster.Universum();
+    Spielernamen = &fenster.Spielernamen();
+    Auswertung = &fenster.Auswertung();
     BenchmarkEinstellungen();
     if (vorher) vorher();
     benchmark::Initialize(&argc, argv);

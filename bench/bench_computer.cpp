@@ -2,7 +2,7 @@
 // share of first shots of "stark" that hit and the shots "mittel" and "leicht" need.
 #include "../src/Computerspieler/Computerspieler.h"
 #include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/Universum/Aufstellung.h"
+#include "../src/Runde/Aufstellung.h"
 #include "../src/Universum/F_Universum.h"
 #include "../src/programm/Zufall.h"
 #include "Benchumgebung.h"

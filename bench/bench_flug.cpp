@@ -92,8 +92,9 @@ void baueSpieler() {
 // A flight on a circle of radius r about the middle planet.
 TRaumschiff* neueBahn(double r, int schuetze) {
     const double v = std::sqrt(Planeten[1].Masse / r);
-    return new TRaumschiff(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), schuetze,
-                           v, MitteX + r, MitteY, 90, Spieler[std::size_t(schuetze)].Farbe);
+    return new TRaumschiff(F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
+                           F_Universum->Flaeche(), schuetze, v, MitteX + r, MitteY, 90,
+                           Spieler[std::size_t(schuetze)].Farbe);
 }
 
 // A cloud 500 px from the middle, its particles thrown sideways: most of them live for
@@ -106,11 +107,11 @@ TTruemmer* neueWolke(int k) {
 }
 
 void starte(TRaumschiff* r) {
-    QObject::connect(r, &QThread::finished, F_Universum, &TF_Universum::RaumschiffEnde);
+    QObject::connect(r, &QThread::finished, &F_Universum->Runde(), &TRunde::RaumschiffEnde);
     r->start();
 }
 void starte(TTruemmer* t) {
-    QObject::connect(t, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
+    QObject::connect(t, &QThread::finished, &F_Universum->Runde(), &TRunde::TruemmerEnde);
     t->start();
 }
 
@@ -209,8 +210,9 @@ void raumschiffSchritte(benchmark::State& state, bool echteUhr) {
     baueSpieler();
     F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
     Uhr::setzeTestzeit(echteUhr ? -1 : 1000.0);
-    TRaumschiff r(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 1,
-                  std::sqrt(Planeten[1].Masse / 200), MitteX + 200, MitteY, 90, Spieler[1].Farbe);
+    TRaumschiff r(F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
+                  F_Universum->Flaeche(), 1, std::sqrt(Planeten[1].Masse / 200), MitteX + 200,
+                  MitteY, 90, Spieler[1].Farbe);
     r.Vorbereiten();
     r.Startzeit = echteUhr ? 0 : 999.0; // long past: every step is carried out
     for (auto _ : state) r.Schritt();

@@ -22,6 +22,9 @@
 #include <sys/resource.h>
 #include <vector>
 
+// The battlefield, once main has made it.
+TF_Universum* F_Universum = nullptr;
+
 namespace {
 
 using Uhrwerk = std::chrono::steady_clock;
@@ -125,6 +128,7 @@ void miss(const char* name, int fluege, bool sofort, TBildzaehler& zaehler) {
 int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv);
     Fenster fenster;
+    F_Universum = &fenster.Universum();
     SetzeTon(false);
     SpielertabelleFuellen({"", "a", "b", "c", "d", "e"});
     for (int i = 2; i <= MaxSpieler; ++i) Spieler[std::size_t(i)].aktiv = false;

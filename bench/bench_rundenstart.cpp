@@ -31,6 +31,10 @@
 #define VORLANTH_XLIB 1
 #endif
 
+// The game's windows, once main has made them.
+TF_Universum* F_Universum = nullptr;
+TSpielernamen* Spielernamen = nullptr;
+
 namespace {
 
 using Uhrwerk = std::chrono::steady_clock;
@@ -154,6 +158,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     Fenster fenster;
+    F_Universum = &fenster.Universum();
+    Spielernamen = &fenster.Spielernamen();
     SetzeTon(false);
     const QSize schirm = QGuiApplication::primaryScreen()->size();
     std::printf("Round start, click on OK to the planets on the screen, %dx%d:\n", schirm.width(),

@@ -43,7 +43,7 @@ done
 desktop-file-validate "$wurzel/usr/share/applications/$id.desktop" || fehler "the desktop entry is not valid"
 appstreamcli validate --no-net "$wurzel/usr/share/metainfo/$id.metainfo.xml" || fehler "the metainfo is not valid"
 grep -q "<release version=\"$version\"" "$wurzel/usr/share/metainfo/$id.metainfo.xml" || fehler "the metainfo names another version"
-grep -aq "Willkommen zu Vorlanth $version!" "$wurzel/usr/bin/vorlanth" || fehler "the info window names another version"
+grep -aq "Dies ist Vorlanth $version." "$wurzel/usr/bin/vorlanth" || fehler "the info window names another version"
 grep -q "Icon=$id$" "$wurzel/usr/share/applications/$id.desktop" || fehler "the desktop entry names another icon"
 if command -v man >/dev/null; then
     [ -n "$(man -l "$wurzel/usr/share/man/man6/vorlanth.6" 2>&1 >/dev/null)" ] && fehler "the manual page does not format cleanly"

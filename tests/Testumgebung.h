@@ -5,6 +5,7 @@
 #include "../src/RaumschiffThreads/Planeten.h"
 #include "../src/Spielernameneingabe/Spieler.h"
 #include "../src/Universum/F_Universum.h"
+#include "../src/programm/Bilder.h"
 #include "../src/programm/Fehlerbox.h"
 #include "../src/programm/Fenster.h"
 #include "../src/programm/Uhr.h"
@@ -19,6 +20,18 @@
 #include <functional>
 #include <memory>
 
+class TWillkommen;
+class TSpielernamen;
+class TAuswertung;
+class Tf_info;
+
+// The windows of the game a Spielumgebung made, while it lives; null otherwise.
+inline TWillkommen* Willkommen = nullptr;
+inline TSpielernamen* Spielernamen = nullptr;
+inline TF_Universum* F_Universum = nullptr;
+inline TAuswertung* Auswertung = nullptr;
+inline Tf_info* f_info = nullptr;
+
 // Fresh windows and game state for one test; error boxes are recorded instead of shown.
 struct Spielumgebung {
     QStringList fehler;
@@ -32,8 +45,21 @@ struct Spielumgebung {
         Uhr::setzeTestzeit(-1);
         Fehlermeldung = [this](const QString& text) { fehler << text + '.'; };
         fenster = std::make_unique<Fenster>();
+        Willkommen = &fenster->Willkommen();
+        Spielernamen = &fenster->Spielernamen();
+        F_Universum = &fenster->Universum();
+        Auswertung = &fenster->Auswertung();
+        f_info = &fenster->Info();
     }
-    ~Spielumgebung() { Uhr::setzeTestzeit(-1); }
+    ~Spielumgebung() {
+        fenster.reset();
+        Willkommen = nullptr;
+        Spielernamen = nullptr;
+        F_Universum = nullptr;
+        Auswertung = nullptr;
+        f_info = nullptr;
+        Uhr::setzeTestzeit(-1);
+    }
 };
 
 inline Zeichenflaeche& flaeche() {

@@ -2,14 +2,15 @@
 #include "../src/Auswertungsunit/Auswertung.h"
 #include "../src/Auswertungsunit/Rangliste.h"
 #include "../src/Universum/F_Universum.h"
+#include "../src/programm/Klang.h"
 #include "Testumgebung.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QWindow>
-#include <utility>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using Fuenf = QList<int>; // values for slots 1..5
 
@@ -247,7 +248,7 @@ private Q_SLOTS:
             QTest::keyClick(Auswertung, Qt::Key_Return);
         });
         pruefer.start();
-        F_Universum->tim_auswertungTimer();
+        F_Universum->Runde().Auswertungszeit();
         pruefer.stop();
 
         QVERIFY(modal);
@@ -264,6 +265,37 @@ private Q_SLOTS:
         QVERIFY(Spieler[1].aktiv);
     }
 
+    // F5 and F6 reach the battlefield from the modal ranking, with the battlefield's message.
+    void tastenUnterDerRangliste_data() {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("F5") << int(Qt::Key_F5) << QStringLiteral("Flugtempo: sofort");
+        QTest::newRow("F6") << int(Qt::Key_F6) << QStringLiteral("Ton: aus");
+    }
+    void tastenUnterDerRangliste() {
+        QFETCH(int, taste);
+        QFETCH(QString, meldung);
+        Spielumgebung umgebung;
+        richteRundeEin({"A", "B", "", "", ""}, {0, 20, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0},
+                       2);
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        bool modal = false;
+        QString gezeigt;
+        QTimer::singleShot(0, [&] {
+            modal = QApplication::activeModalWidget() == Auswertung;
+            QTest::keyClick(Auswertung->Button1, Qt::Key(taste));
+            gezeigt = F_Universum->Statustext(1);
+            QTest::keyClick(Auswertung->Button1, Qt::Key(taste)); // and back, for the next test
+            Auswertung->Button1->click();
+        });
+        F_Universum->Runde().Auswertungszeit();
+        QVERIFY(modal);
+        QCOMPARE(gezeigt, meldung);
+        QVERIFY(!F_Universum->Verteiler().FlugtempoSofort());
+        QVERIFY(TonAn());
+    }
+
     // 2500 ms on the real timer, wherever in the second the station fell: a coarse timer
     // lands on a nearby quarter or full second instead, up to 125 ms early or late.
     void rundenendeNach2500ms_data() {
@@ -275,9 +307,8 @@ private Q_SLOTS:
     void rundenendeNach2500ms() {
         QFETCH(int, phase);
         Spielumgebung umgebung;
-        // Without the window the timer's handler does nothing: the timeout alone is measured.
-        TAuswertung* fenster = std::exchange(Auswertung, nullptr);
-        const auto zurueck = qScopeGuard([&] { Auswertung = fenster; });
+        // Without the evaluation behind it the timer opens nothing: the timeout alone is measured.
+        QObject::disconnect(&F_Universum->Runde(), &TRunde::Auswertungszeit, Auswertung, nullptr);
         QElapsedTimer uhr;
         qint64 abgelaufen = -1;
         QEventLoop schleife;
@@ -317,7 +348,7 @@ private Q_SLOTS:
             zurueck = !Auswertung->isMinimized() && Auswertung->isVisible();
             Auswertung->Button1->click();
         });
-        F_Universum->tim_auswertungTimer();
+        F_Universum->Runde().Auswertungszeit();
         QCOMPARE(besitzer, F_Universum->windowHandle());
         QVERIFY(minimiert);
         QVERIFY(zurueck);

@@ -32,8 +32,8 @@ void stelleAuf(const QList<TStationsort>& stationen, const QList<TPlanetort>& pl
 void fliege(int schuetze, TSchuss s) {
     const TSpieler& sp = Spieler[std::size_t(schuetze)];
     const TMuendung m = Muendung(sp.X, sp.Y, s.phi0);
-    TRaumschiff flug(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), schuetze, s.v0,
-                     m.x, m.y, s.phi0, sp.Farbe);
+    TRaumschiff flug(F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
+                     F_Universum->Flaeche(), schuetze, s.v0, m.x, m.y, s.phi0, sp.Farbe);
     flug.Vorbereiten();
     flug.Startzeit = 1000.0 - 1.0 / 86400;
     for (int k = 0; flug.imFlug && k < Schrittgrenze; ++k) flug.Schritt();

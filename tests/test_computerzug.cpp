@@ -7,7 +7,7 @@
 #include "../src/RaumschiffThreads/Raumschiff.h"
 #include "../src/Spielernameneingabe/Spielernamen.h"
 #include "../src/Universum/Spielersymbol.h"
-#include "../src/Universum/Zahlen.h"
+#include "../src/programm/Zahlen.h"
 #include "Testumgebung.h"
 
 #include <QComboBox>
@@ -30,6 +30,7 @@ struct Feld : Spielumgebung {
         meldeAn(2, 700, 300);
         setzePlanet(1, 400, 300, 40);
         aktuellerSpieler = 1;
+        F_Universum->BesetzeSitze();
         F_Universum->SpielerwerteAnzeigen();
         F_Universum->Computerzug().setzeBedenkzeit(Pause);
         // The round end opens no evaluation window by itself here.
@@ -56,9 +57,9 @@ private Q_SLOTS:
         TComputerzug& zug = F_Universum->Computerzug();
         std::int64_t jetzt = 1000;
         zug.setzeUhr([&jetzt] { return jetzt; });
-        // The fire button, not the turn: an unpaced shot may hit before the turn is looked at,
-        // and the fallen station's turn passes back at once.
-        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
+        // The launch, not the turn: an unpaced shot may hit before the turn is looked at, and
+        // the fallen station's turn passes back at once.
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
         const QString vorher = F_Universum->b_phi0->text();
         zug.Zugwechsel(true);
         zug.WarteAufDenker(); // the result waits in the queue until the loop runs
@@ -107,7 +108,7 @@ private Q_SLOTS:
             Auswertung->show();
         else
             F_Universum->GummibandGezeichnet = true;
-        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
         QSignalSpy geschrieben(F_Universum->b_phi0, &QLineEdit::textChanged);
         F_Universum->Computerzug().Zugwechsel(true);
         QTest::qWait(Pause * 4);
@@ -168,8 +169,9 @@ private Q_SLOTS:
         QFETCH(bool, computer);
         Feld feld;
         Spielerarten[2] = computer ? TSpielerart::Stark : TSpielerart::Mensch;
+        F_Universum->BesetzeSitze();
         TComputerzug& zug = F_Universum->Computerzug();
-        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
         zug.Zugwechsel(true);
         zug.WarteAufDenker();
         F_Universum->GibZugWeiter(); // as when a person fired in its place
@@ -195,14 +197,14 @@ private Q_SLOTS:
         Feld feld;
         constexpr TSpielerart art = TSpielerart::Mittel;
         Spielerarten[1] = art;
+        F_Universum->BesetzeSitze();
         TComputerzug& zug = F_Universum->Computerzug();
         const TEntscheidung erste =
             Entscheide(LageImSpiel(), 1, art, TGedaechtnis{}, zug.Zuege() + 1);
-        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
         // The shot ends after its first step: this test is about the memory, not the hit.
         QObject kontext;
-        connect(F_Universum->b_neueschiffe, &QPushButton::clicked, &kontext,
-                [] { Abbruch = true; });
+        connect(&F_Universum->Runde(), &TRunde::Abgefeuert, &kontext, [] { Abbruch = true; });
         zug.Zugwechsel(true);
         QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, 30000);
         QCOMPARE(Spieler[1].phi0, erste.Schuss.phi0);
@@ -236,28 +238,21 @@ private Q_SLOTS:
         Spieler[1].aktiv = false;
         --Spieleranzahl;
         if (nurComputer) Spielerarten[2] = Spielerarten[3] = TSpielerart::Leicht;
+        F_Universum->BesetzeSitze();
         TComputerzug& zug = F_Universum->Computerzug();
-        int zugDanach = 0;
-        bool flog = false;
-        QSignalSpy feuer(F_Universum->b_neueschiffe, &QPushButton::clicked);
-        QObject kontext;
-        connect(F_Universum->b_neueschiffe, &QPushButton::clicked, &kontext, [&] {
-            if (zugDanach != 0) return;
-            zugDanach = aktuellerSpieler;
-            for (QThread* t : F_Universum->Verteiler().Threads())
-                flog = flog || qobject_cast<TRaumschiff*>(t);
-        });
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
+        QSignalSpy zugwechsel(&F_Universum->Runde(), &TRunde::ZugGewechselt);
         zug.Zugwechsel(true);
         if (!nurComputer) {
             QVERIFY(!zug.Denkt());
             LaufeSchleife(Pause * 4);
-            QCOMPARE(feuer.count(), 0);
+            QCOMPARE(zugwechsel.count(), 0);
             QCOMPARE(aktuellerSpieler, 1);
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(feuer.count() >= 1, 30000);
-        QCOMPARE(zugDanach, 2);
-        QVERIFY(!flog);
+        QTRY_VERIFY_WITH_TIMEOUT(zugwechsel.count() >= 1, 30000);
+        QCOMPARE(zugwechsel.first().first().toInt(), 2);
+        for (const QList<QVariant>& schuss : feuer) QVERIFY(schuss.first().toInt() != 1);
         QVERIFY(feld.fehler.isEmpty());
     }
 

@@ -24,6 +24,8 @@ private Q_SLOTS:
             << QByteArray("Flugtempo=schnell\nTon=1\n") << false << true;
         QTest::newRow("beschaedigt, mit lesbarem Schluessel")
             << QByteArray("[General\nFlugtempo=sofort\nTon=aus\n") << false << true;
+        QTest::newRow("beschaedigt nach lesbaren Zeilen")
+            << QByteArray("[General]\nFlugtempo=sofort\nTon=aus\nkaputt\n") << false << true;
         QTest::newRow("Binaermuell") << QByteArray("\x01\x02\xff\xfe\x00\x03", 6) << false << true;
     }
     void lesen() {

@@ -6,11 +6,14 @@
 #include "../src/info/f_info.h"
 #include "Testumgebung.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -27,6 +30,27 @@ bool endetProgramm(const std::function<void()>& ausloeser) {
     notbremse.start(2000);
     QCoreApplication::exec();
     return beendet;
+}
+
+// What the window manager's close box or Alt+F4 brings: a spontaneous close event, and the
+// window hidden if it takes it. (A modal window's block of the others is not simulated: a
+// test that needs a window unblocked checks that no window is modal.)
+void schliesseWieDerFenstermanager(QWidget* fenster) {
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    // Straight to notify: sendEvent would take the mark off again.
+    QCoreApplication::instance()->notify(fenster, &e);
+    if (e.isAccepted()) fenster->hide();
+}
+
+// Two named seats, the second one's station the last in play, each played as given.
+void rundeZuEnde(TSpielerart art) {
+    meldeAn(1, 100, 100);
+    meldeAn(2, 300, 300);
+    Spieler[1].aktiv = false;
+    Spieleranzahl = 1;
+    aktuellerSpieler = 2;
+    Spielerarten[1] = Spielerarten[2] = art;
 }
 
 constexpr double Tageszeit = 46378.5; // noon
@@ -133,9 +157,8 @@ private Q_SLOTS:
                                            << QStringList{"€ß😀\t;'\"", "", "", "", ""} << 1;
         // Cut by what a player sees as one character: an emoji (two code units) or a letter
         // with its combining accent at the cut stays whole.
-        QTest::newRow("emoji am schnitt")
-            << QStringList{"Elf Zeichen😀x", "", "", "", ""}
-            << QStringList{"Elf Zeichen😀", "", "", "", ""} << 1;
+        QTest::newRow("emoji am schnitt") << QStringList{"Elf Zeichen😀x", "", "", "", ""}
+                                          << QStringList{"Elf Zeichen😀", "", "", "", ""} << 1;
         QTest::newRow("akzent am schnitt")
             << QStringList{"", "Elf Zeichene\u0301x", "", "", ""}
             << QStringList{"", "Elf Zeichene\u0301", "", "", ""} << 1;
@@ -205,6 +228,81 @@ private Q_SLOTS:
         QVERIFY(endetProgramm([] { F_Universum->close(); }));
         QVERIFY(!Spielernamen->isVisible());
         QVERIFY(!Willkommen->isVisible());
+    }
+
+    // A game of computers: the ranking opens beside the battlefield, which can still be closed,
+    // and its own close box ends the game as the battlefield's does.
+    void ranglisteEinesComputerspiels_data() {
+        QTest::addColumn<bool>("schlachtfeldSchliessen");
+        QTest::newRow("die Rangliste schliessen") << false;
+        QTest::newRow("das Schlachtfeld schliessen") << true;
+    }
+    void ranglisteEinesComputerspiels() {
+        QFETCH(bool, schlachtfeldSchliessen);
+        Spielumgebung umgebung;
+        rundeZuEnde(TSpielerart::Stark);
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        bool offen = false, modal = true, schliessknopf = false;
+        QVERIFY(endetProgramm([&] {
+            F_Universum->Runde().Auswertungszeit(); // returns at once
+            offen = Auswertung->isVisible();
+            modal = QApplication::activeModalWidget() != nullptr;
+            schliessknopf = Auswertung->windowFlags() & Qt::WindowCloseButtonHint;
+            schliesseWieDerFenstermanager(schlachtfeldSchliessen
+                                              ? static_cast<QWidget*>(F_Universum)
+                                              : static_cast<QWidget*>(Auswertung));
+        }));
+        QVERIFY(offen);
+        QVERIFY(!modal);
+        QVERIFY(schliessknopf);
+        QVERIFY(!F_Universum->isVisible());
+        QVERIFY(!Auswertung->isVisible());
+    }
+
+    // With a person in play the ranking is modal and has no way out but "Los, weiter!".
+    void ranglisteMitMenschen() {
+        Spielumgebung umgebung;
+        rundeZuEnde(TSpielerart::Mensch);
+        Spielerarten[1] = TSpielerart::Stark;
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        bool modal = false, nochOffen = false, schliessknopf = true;
+        QTimer::singleShot(0, [&] {
+            modal = QApplication::activeModalWidget() == Auswertung;
+            schliessknopf = Auswertung->windowFlags() & Qt::WindowCloseButtonHint;
+            schliesseWieDerFenstermanager(Auswertung);
+            nochOffen = Auswertung->isVisible();
+            Auswertung->Button1->click();
+        });
+        F_Universum->Runde().Auswertungszeit();
+        QVERIFY(modal);
+        QVERIFY(!schliessknopf);
+        QVERIFY(nochOffen);
+        QVERIFY(F_Universum->isVisible());
+        QVERIFY(!Auswertung->isVisible());
+    }
+
+    // The welcome window and the registration cannot be maximised or minimised: fixed in size,
+    // and a minimise, which a window manager may offer all the same, is undone.
+    void keinMinimierenUndMaximieren_data() {
+        QTest::addColumn<int>("fenster");
+        QTest::newRow("Willkommen") << 0;
+        QTest::newRow("Wer spielt mit?") << 1;
+    }
+    void keinMinimierenUndMaximieren() {
+        QFETCH(int, fenster);
+        Spielumgebung umgebung;
+        QWidget* w = fenster == 0 ? static_cast<QWidget*>(Willkommen) : Spielernamen;
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(
+            !(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->setWindowState(Qt::WindowMinimized);
+        QVERIFY(LaufeSchleife(2000, [w] { return !w->isMinimized(); }));
+        QVERIFY(w->isVisible());
+        w->hide();
     }
 
     void minimierenUndWiederherstellen() {

@@ -1,4 +1,5 @@
 // The fire action and the turn advance.
+#include "../src/Computerspieler/Computerzug.h"
 #include "../src/RaumschiffThreads/Raumschiff.h"
 #include "../src/Universum/F_Universum.h"
 #include "../src/programm/Threadstart.h"
@@ -41,6 +42,8 @@ private Q_SLOTS:
         QTest::newRow("aktueller nicht im Spiel") << QList<int>{2, 3} << 1 << 2;
         QTest::newRow("aktueller nicht im Spiel, zurueck") << QList<int>{2} << 4 << 2;
         QTest::newRow("eine Station uebrig") << QList<int>{3} << 3 << 3;
+        QTest::newRow("4 und 5, 4 am Zug") << QList<int>{4, 5} << 4 << 5;
+        QTest::newRow("nur 5 im Spiel") << QList<int>{5} << 1 << 5;
         QTest::newRow("alle fuenf, 5 am Zug") << QList<int>{1, 2, 3, 4, 5} << 5 << 1;
     }
     void zugwechsel() {
@@ -168,6 +171,59 @@ private Q_SLOTS:
         int von1 = 0;
         for (const TRaumschiff* r : fluege()) von1 += r->Schuetze == 1;
         QCOMPARE(von1, 3);
+    }
+
+    // Every way the panel fires acts for a person's seat only: on a computer's turn nothing is
+    // launched, the turn stays, and the status bar says whose turn it is.
+    void feuerwegeAmZug_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<bool>("computer");
+        for (const char* weg : {"Knopf", "Enter", "Alt+F", "Leertaste", "Loslassen"}) {
+            QTest::addRow("%s, Mensch am Zug", weg) << QString::fromLatin1(weg) << false;
+            QTest::addRow("%s, Computer am Zug", weg) << QString::fromLatin1(weg) << true;
+        }
+    }
+    void feuerwegeAmZug() {
+        QFETCH(QString, weg);
+        QFETCH(bool, computer);
+        Spielumgebung umgebung;
+        F_Universum->resize(800, 600);
+        flaeche().setzeGroesse(F_Universum->size());
+        meldeAnMitWerten(3, 200, 300);
+        meldeAnMitWerten(4, 600, 300);
+        if (computer) Spielerarten[3] = TSpielerart::Leicht;
+        F_Universum->BesetzeSitze();
+        // The computer thinks, but not within this test.
+        F_Universum->Computerzug().setzeBedenkzeit(600000);
+        aktuellerSpieler = 3;
+        F_Universum->SpielerwerteAnzeigen();
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        F_Universum->activateWindow();
+        if (weg == u"Knopf") {
+            QTest::mouseClick(F_Universum->b_neueschiffe, Qt::LeftButton);
+        } else if (weg == u"Enter") {
+            F_Universum->b_v0->setFocus();
+            QTest::keyClick(F_Universum->b_v0, Qt::Key_Return);
+        } else if (weg == u"Alt+F") {
+            QTest::keyClick(F_Universum->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        } else if (weg == u"Leertaste") {
+            F_Universum->b_neueschiffe->setFocus();
+            QTest::keyClick(F_Universum->b_neueschiffe, Qt::Key_Space);
+        } else {
+            QTest::mouseRelease(F_Universum, Qt::LeftButton, {}, QPoint(400, 500));
+        }
+        // A mnemonic presses the button for a moment before it clicks.
+        if (computer) {
+            QTRY_COMPARE(F_Universum->Statustext(0), QStringLiteral("Computer gelb ist am Zug"));
+            QVERIFY(fluege().empty());
+            QCOMPARE(aktuellerSpieler, 3);
+        } else {
+            QTRY_COMPARE(aktuellerSpieler, 4);
+            QCOMPARE(int(fluege().size()), 1);
+            QCOMPARE(fluege()[0]->Schuetze, 3);
+        }
+        QVERIFY(umgebung.fehler.isEmpty());
     }
 };
 

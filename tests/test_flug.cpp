@@ -27,9 +27,9 @@ void weisserGrund() {
 // tick before the pinned test clock, so that its steps are carried out.
 constexpr double Testzeit = 46000.5;
 std::unique_ptr<TRaumschiff> flug(int schuetze, double x0, double y0, double v0, double phi0) {
-    auto r = std::make_unique<TRaumschiff>(*F_Universum, F_Universum->Verteiler(),
-                                           F_Universum->Flaeche(), schuetze, v0, x0, y0, phi0,
-                                           Spieler[std::size_t(schuetze)].Farbe);
+    auto r = std::make_unique<TRaumschiff>(
+        F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
+        F_Universum->Flaeche(), schuetze, v0, x0, y0, phi0, Spieler[std::size_t(schuetze)].Farbe);
     r->Vorbereiten();
     r->Startzeit = Testzeit - 1.0 / 86400;
     return r;
@@ -252,13 +252,13 @@ private Q_SLOTS:
         QCOMPARE(Trefferplanet, 3);
         b->Schritt();
         QCOMPARE(Trefferplanet, 5);
-        F_Universum->RaumschiffEnde();
+        F_Universum->Runde().RaumschiffEnde();
         QCOMPARE(Trefferplanet, 0);
-        const QImage& bild5 = Willkommen->Planetenbild(Planeten[5].Bild);
+        const QImage& bild5 = Planetenbild(Planeten[5].Bild);
         QCOMPARE(flaeche().pixel(500, 300), ausQRgb(bild5.pixel(62, 62)));
         QCOMPARE(flaeche().pixel(200, 300), Farbe::Weiss); // planet 3 not repainted
         const QImage vorher = flaeche().bild().copy();
-        F_Universum->RaumschiffEnde();
+        F_Universum->Runde().RaumschiffEnde();
         QCOMPARE(flaeche().bild(), vorher);
     }
 

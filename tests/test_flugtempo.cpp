@@ -139,7 +139,8 @@ private Q_SLOTS:
         // later), so that their counts can be read here once they have ended.
         std::uint64_t vorher = 0;
         for (TRaumschiff* r : alle) {
-            QObject::disconnect(r, &QThread::finished, F_Universum, &TF_Universum::RaumschiffEnde);
+            QObject::disconnect(r, &QThread::finished, &F_Universum->Runde(),
+                                &TRunde::RaumschiffEnde);
             vorher += r->Schrittzahl;
         }
         Abbruch = true;

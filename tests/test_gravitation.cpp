@@ -179,6 +179,14 @@ private Q_SLOTS:
         QTest::newRow("Vorpruefung") << QPointF(114.5, 100) << mitte << QPointF(90, 100) << false;
         QTest::newRow("Vorpruefung laesst durch")
             << QPointF(111.5, 100) << mitte << QPointF(90, 100) << true;
+        // Samples every 2 px along a 20 px move: k = 3 at 106 lies 5.5 px from the station,
+        // its neighbours at 104 and 108 just beyond the radius (4 + 30.25 > 34).
+        QTest::newRow("zwischen den Nachbarn der Stichprobe")
+            << QPointF(106, 105.5) << mitte << QPointF(80, 100) << true;
+        // A 100 px move: the pre-check lets a station 100 px ahead through, but the samples
+        // end at nine tenths of the move, 10 px short of it.
+        QTest::newRow("einen Schritt voraus nicht")
+            << QPointF(200, 100) << mitte << QPointF(0, 100) << false;
         QTest::newRow("schraeg") << QPointF(130, 140) << QPointF(120, 130) << QPointF(100, 110)
                                  << true;
         QTest::newRow("uebergelaufen") << mitte << QPointF(Inf, 100) << mitte << false;

@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEngine>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -63,6 +66,81 @@ Pdf lies(const QString& datei) {
     return pdf;
 }
 
+// A printer that takes the whole job without complaint and reports an error once it is done,
+// as a print server does that refuses a job after accepting its pages. It draws nothing.
+class TFehlwerk final : public QPaintEngine, public QPrintEngine {
+public:
+    TFehlwerk() : QPaintEngine(QPaintEngine::AllFeatures) {
+        m_werte[PPK_QPageLayout] = QVariant::fromValue(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    }
+
+    bool begin(QPaintDevice*) override {
+        m_zustand = QPrinter::Active;
+        return true;
+    }
+    bool end() override {
+        m_zustand = QPrinter::Error;
+        return true;
+    }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void setProperty(PrintEnginePropertyKey schluessel, const QVariant& wert) override {
+        m_werte[schluessel] = wert;
+    }
+    QVariant property(PrintEnginePropertyKey schluessel) const override {
+        return m_werte.value(schluessel);
+    }
+    bool newPage() override { return true; }
+    bool abort() override { return false; }
+    int metric(QPaintDevice::PaintDeviceMetric m) const override {
+        constexpr int Aufloesung = 300;
+        const QPageLayout lage = property(PPK_QPageLayout).value<QPageLayout>();
+        const QRect pixel = lage.paintRectPixels(Aufloesung);
+        const QRectF mm = lage.paintRect(QPageLayout::Millimeter);
+        switch (m) {
+        case QPaintDevice::PdmWidth:
+            return pixel.width();
+        case QPaintDevice::PdmHeight:
+            return pixel.height();
+        case QPaintDevice::PdmWidthMM:
+            return qRound(mm.width());
+        case QPaintDevice::PdmHeightMM:
+            return qRound(mm.height());
+        case QPaintDevice::PdmDpiX:
+        case QPaintDevice::PdmDpiY:
+        case QPaintDevice::PdmPhysicalDpiX:
+        case QPaintDevice::PdmPhysicalDpiY:
+            return Aufloesung;
+        case QPaintDevice::PdmNumColors:
+            return INT_MAX;
+        case QPaintDevice::PdmDepth:
+            return 32;
+        case QPaintDevice::PdmDevicePixelRatio:
+            return 1;
+        case QPaintDevice::PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+    QPrinter::PrinterState printerState() const override { return m_zustand; }
+
+private:
+    QHash<int, QVariant> m_werte;
+    QPrinter::PrinterState m_zustand = QPrinter::Idle;
+};
+
+class TFehldrucker final : public QPrinter {
+public:
+    explicit TFehldrucker(TFehlwerk& werk) { setEngines(&werk, &werk); }
+};
+
 void druckeAlsPdf(const QString& datei) {
     QPrinter drucker(QPrinter::HighResolution);
     drucker.setOutputFormat(QPrinter::PdfFormat);
@@ -86,11 +164,21 @@ private Q_SLOTS:
 
     void anleitung() {
         const QStringList z = Anleitungstext().split(u'\n');
-        // The version is the build's project version, in the usual three parts.
-        QCOMPARE(z.first(), QStringLiteral("Willkommen zu Vorlanth " VORLANTH_VERSION "!"));
+        QCOMPARE(z.first(), QStringLiteral("Willkommen zu Vorlanth!"));
+        // The version, the build's project version in the usual three parts, is the last line.
+        QCOMPARE(z.last(), QStringLiteral("Dies ist Vorlanth " VORLANTH_VERSION "."));
         const QRegularExpression dreiTeile(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"));
         QVERIFY(dreiTeile.match(QStringLiteral(VORLANTH_VERSION)).hasMatch());
-        QVERIFY2(z.size() >= 85 && z.size() <= 95, qPrintable(QString::number(z.size())));
+        // The instructions proper end with the contact line; what the game has beyond them
+        // comes after it.
+        const qsizetype kontakt = z.indexOf(QStringLiteral("Kontakt: vorlanth@example.org"));
+        QVERIFY2(kontakt >= 84 && kontakt <= 94, qPrintable(QString::number(kontakt)));
+        const QString zusatz = z.mid(kontakt + 1).join(u'\n');
+        for (const char* wort : {"Wer spielt mit?", "Computer leicht", "Computer mittel",
+                                 "Computer stark", "Rechtsklick", "F5", "F6"}) {
+            QVERIFY2(zusatz.contains(QString::fromUtf8(wort)), wort);
+            QVERIFY2(!z.mid(0, kontakt).join(u'\n').contains(QString::fromUtf8(wort)), wort);
+        }
         for (const QString& zeile : z) QVERIFY2(zeile.size() <= 72, qPrintable(zeile));
         QVERIFY(Anleitungstext().contains(
             QStringLiteral("Alle Winkel in Vorlanth sind mathematisch positiv anzugeben")));
@@ -225,6 +313,16 @@ private Q_SLOTS:
         QFETCH(QString, datei);
         Spielumgebung umgebung;
         druckeAlsPdf(datei);
+        QCOMPARE(umgebung.fehler, QStringList{QStringLiteral("Der Druck ist fehlgeschlagen.")});
+    }
+
+    // The job goes through, and the printer reports its error only afterwards.
+    void druckerMeldetFehler() {
+        Spielumgebung umgebung;
+        TFehlwerk werk; // outlives the printer that uses it
+        TFehldrucker drucker(werk);
+        f_info->Drucke(drucker);
+        QCOMPARE(drucker.printerState(), QPrinter::Error);
         QCOMPARE(umgebung.fehler, QStringList{QStringLiteral("Der Druck ist fehlgeschlagen.")});
     }
 

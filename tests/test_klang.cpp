@@ -1,14 +1,18 @@
-// The sound effects: the generated files are short, loud enough and never clipped, and each
-// game event plays its sound, watched through Klangzeuge instead of a device.
+// The sound effects: the generated files are short, loud enough and leave headroom, sounds
+// that overlap never clip in the mix, each game event plays its sound (watched through
+// Klangzeuge instead of a device), and a sound server that goes away and comes back is used
+// again without a word on the terminal.
 #include "../src/Auswertungsunit/Auswertung.h"
 #include "../src/Universum/F_Universum.h"
 #include "../src/programm/Klang.h"
+#include "../src/programm/Klangmischer.h"
 #include "Testumgebung.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtEndian>
+#include <atomic>
 #include <cmath>
 
 Q_DECLARE_METATYPE(TKlang)
@@ -56,6 +60,49 @@ bool alleFertig() {
     return F_Universum->Verteiler().Anzahl() == 0;
 }
 
+TKlangwerte werteVon(TKlang klang) {
+    QFile f(Klangdatei(klang));
+    TWav w;
+    if (f.open(QIODevice::ReadOnly)) lies(f.readAll(), w);
+    return TKlangwerte(w.werte.cbegin(), w.werte.cend());
+}
+
+// A stand-in sound server that the test stops and starts; each connection is a new output
+// object, as the real one is.
+struct TServer {
+    std::atomic<bool> laeuft{true};
+    std::atomic<int> versuche{0}, verbindungen{0};
+    std::atomic<long> werte{0};      // samples taken
+    std::atomic<int> stirbtNach{-1}; // the server stops after this many more blocks
+};
+
+class TAttrappe final : public TKlangausgabe {
+public:
+    explicit TAttrappe(std::shared_ptr<TServer> s) : m_server(std::move(s)) {}
+    bool Oeffne(int) override {
+        ++m_server->versuche;
+        if (!m_server->laeuft) return false;
+        ++m_server->verbindungen;
+        return true;
+    }
+    bool Schreibe(std::span<const qint16> block) override {
+        if (m_server->stirbtNach.load() == 0) m_server->laeuft = false;
+        if (m_server->stirbtNach.load() >= 0) --m_server->stirbtNach;
+        if (!m_server->laeuft) return false;
+        m_server->werte += long(block.size());
+        return true;
+    }
+    void Leere() override {}
+
+private:
+    std::shared_ptr<TServer> m_server;
+};
+
+QStringList meldungen;
+void zeichneAuf(QtMsgType, const QMessageLogContext& kontext, const QString& text) {
+    meldungen << QString::fromLatin1(kontext.category) + QStringLiteral(": ") + text;
+}
+
 } // namespace
 
 class TestKlang : public QObject {
@@ -66,7 +113,10 @@ private Q_SLOTS:
         Klangzeuge = [](TKlang k) { gehoert << k; };
         SetzeTon(true);
     }
-    void cleanup() { Klangzeuge = nullptr; }
+    void cleanup() {
+        Klangzeuge = nullptr;
+        SetzeKlangausgabe(nullptr);
+    }
 
     void dateien_data() {
         QTest::addColumn<TKlang>("klang");
@@ -96,13 +146,111 @@ private Q_SLOTS:
             spitze = std::max(spitze, std::abs(int(s)));
             quadrate += double(s) * s;
         }
-        // Normalised to about -1 dBFS, no sample at full scale, and more than a click.
-        QVERIFY2(spitze >= 0.8 * 32767 && spitze < 32767, qPrintable(QString::number(spitze)));
+        // Normalised to about -6 dBFS, room for overlapping sounds, and more than a click.
+        QVERIFY2(spitze >= 0.45 * 32767 && spitze <= 0.5 * 32767,
+                 qPrintable(QString::number(spitze)));
         const double rms = std::sqrt(quadrate / w.werte.size()) / 32768;
         QVERIFY2(20 * std::log10(rms) > -30, qPrintable(QString::number(rms)));
         // Starts and ends at rest: no click.
         QVERIFY(std::abs(int(w.werte.constFirst())) < 328);
         QVERIFY(std::abs(int(w.werte.constLast())) < 328);
+    }
+
+    // Any three sounds at once, started together or a little apart, stay below full scale in
+    // the mix; two at once fit even without the limiter, and a sound alone passes unchanged.
+    void mischung_data() {
+        QTest::addColumn<QList<int>>("klaenge");
+        QTest::addColumn<int>("abstand"); // samples between the starts
+        for (int abstand : {0, 441})
+            for (int a = 0; a < Klanganzahl; ++a)
+                for (int b = a; b < Klanganzahl; ++b)
+                    for (int c = b; c < Klanganzahl; ++c)
+                        QTest::addRow("%d %d %d, %d", a, b, c, abstand)
+                            << QList<int>{a, b, c} << abstand;
+    }
+    void mischung() {
+        QFETCH(QList<int>, klaenge);
+        QFETCH(int, abstand);
+        std::array<TKlangwerte, Klanganzahl> werte;
+        for (int k = 0; k < Klanganzahl; ++k) werte[std::size_t(k)] = werteVon(TKlang(k));
+        // The plain sum of the first two.
+        const TKlangwerte& a = werte[std::size_t(klaenge[0])];
+        const TKlangwerte& b = werte[std::size_t(klaenge[1])];
+        int paar = 0;
+        for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const int j = int(i) - abstand;
+            paar = std::max(
+                paar, std::abs((i < a.size() ? a[i] : 0) +
+                               (j >= 0 && std::size_t(j) < b.size() ? b[std::size_t(j)] : 0)));
+        }
+        QVERIFY2(paar < 32767, qPrintable(QString::number(paar)));
+
+        TKlangmischer mischer;
+        std::vector<qint16> block(std::size_t(std::max(abstand, 64)));
+        int spitze = 0;
+        std::size_t gemischt = 0;
+        for (int k : klaenge) {
+            mischer.Starte(&werte[std::size_t(k)], k);
+            mischer.Mische(block);
+            for (qint16 s : block) spitze = std::max(spitze, std::abs(int(s)));
+            gemischt += block.size();
+        }
+        while (!mischer.Still()) {
+            mischer.Mische(block);
+            for (qint16 s : block) spitze = std::max(spitze, std::abs(int(s)));
+            gemischt += block.size();
+        }
+        QVERIFY(gemischt >= a.size());
+        QVERIFY2(spitze <= TKlangmischer::Grenze + 1, qPrintable(QString::number(spitze)));
+
+        // Alone, below the limiter's ceiling, a sound is mixed sample for sample.
+        TKlangmischer allein;
+        allein.Starte(&a, klaenge[0]);
+        TKlangwerte aus(a.size());
+        allein.Mische(aus);
+        QVERIFY(allein.Still());
+        QCOMPARE(aus, a);
+    }
+
+    // A fourth start of a sound that still plays three times takes the oldest voice.
+    void stimmen() {
+        const TKlangwerte eins(100, 1000);
+        TKlangmischer mischer;
+        std::vector<qint16> block(10);
+        for (int i = 0; i < 4; ++i) {
+            mischer.Starte(&eins, 0);
+            mischer.Mische(block);
+        }
+        QCOMPARE(block.front(), qint16(3000));
+    }
+
+    // The server stops in the middle of a sound and starts again: the sounds while it is gone
+    // are lost, the first sound after its return is heard through a new connection, and
+    // nothing reaches the terminal.
+    void serverNeustart() {
+        auto server = std::make_shared<TServer>();
+        SetzeKlangausgabe([server] { return std::make_unique<TAttrappe>(server); });
+        meldungen.clear();
+        const QtMessageHandler vorher = qInstallMessageHandler(zeichneAuf);
+        const auto laenge = long(werteVon(TKlang::Explosion).size());
+
+        server->stirbtNach = 3;
+        SpieleKlang(TKlang::Explosion);
+        QVERIFY(LaufeSchleife(5000, [&] { return server->versuche == 1 && !server->laeuft; }));
+        QVERIFY(server->werte > 0 && server->werte < laenge);
+
+        SpieleKlang(TKlang::Einschlag);
+        QVERIFY(LaufeSchleife(5000, [&] { return server->versuche == 2; }));
+
+        server->laeuft = true;
+        const long vorherGenommen = server->werte;
+        SpieleKlang(TKlang::Explosion);
+        QVERIFY(LaufeSchleife(5000, [&] { return server->werte >= vorherGenommen + laenge; }));
+        QCOMPARE(server->verbindungen.load(), 2);
+
+        SetzeKlangausgabe(nullptr);
+        qInstallMessageHandler(vorher);
+        QVERIFY2(meldungen.isEmpty(), qPrintable(meldungen.join('\n')));
     }
 
     // A launch, its planet contact, a station's blast, the evaluation; nothing with sound off.

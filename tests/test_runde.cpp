@@ -1,5 +1,5 @@
 // Round generation: planets and stations fitted to the client area.
-#include "../src/Universum/Aufstellung.h"
+#include "../src/Runde/Aufstellung.h"
 #include "../src/Universum/F_Universum.h"
 #include "Testumgebung.h"
 

@@ -66,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(flaeche().pixel(110, 200), Farbe::Weiss);
         QCOMPARE(flaeche().pixel(100, 210), Farbe::Weiss);
         // Nearest source pixel: the one under the target pixel's centre, 10.5 * 125 / 20.
-        const QImage& erde = Willkommen->Bild(TWillkommen::Erde_);
+        const QImage& erde = Spielbild(Erde_);
         QCOMPARE(flaeche().pixel(100, 200), ausQRgb(erde.pixel(65, 65)));
         const QImage vorher = flaeche().bild().copy();
         F_Universum->ZeichnePlanetNeu(0);
@@ -77,8 +77,8 @@ private Q_SLOTS:
     void bildwahl() {
         Spielumgebung umgebung;
         for (int wahl : {0, 1, 2, 3, 4, 7, -1}) {
-            const int erwartet = wahl >= 0 && wahl <= 3 ? wahl : int(TWillkommen::Mond_);
-            QCOMPARE(&Willkommen->Planetenbild(wahl), &Willkommen->Bild(erwartet));
+            const int erwartet = wahl >= 0 && wahl <= 3 ? wahl : int(Mond_);
+            QCOMPARE(&Planetenbild(wahl), &Spielbild(TBildname(erwartet)));
         }
     }
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
                                        Planeten[std::size_t(q)].y - pl.y) <
                             Planeten[std::size_t(q)].Radius + 2;
             if (verdeckt) continue;
-            const QImage& bild = Willkommen->Planetenbild(pl.Bild);
+            const QImage& bild = Planetenbild(pl.Bild);
             const auto l = std::nearbyint(pl.x - pl.Radius), t = std::nearbyint(pl.y - pl.Radius);
             const auto seite = std::nearbyint(pl.x + pl.Radius) - l;
             const int mx = int(l + seite / 2), my = int(t + seite / 2);

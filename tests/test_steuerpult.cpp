@@ -2,7 +2,7 @@
 #include "../src/Universum/F_Universum.h"
 #include "../src/Universum/Spielersymbol.h"
 #include "../src/Universum/SpinButton.h"
-#include "../src/Universum/Zahlen.h"
+#include "../src/programm/Zahlen.h"
 #include "Testumgebung.h"
 
 #include <QDialog>

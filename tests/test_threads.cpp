@@ -91,9 +91,10 @@ private Q_SLOTS:
         flaeche().setzeGroesse(QSize(800, 600));
         setzePlanet(1, 400, 300, planetradius);
         for (int k = 0; k < 10; ++k) {
-            auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(),
+            auto* wolke = new TTruemmer(&F_Universum->Runde(), F_Universum->Verteiler(),
                                         F_Universum->Flaeche(), Farbe::Gelb, vx, 0, 400, 300);
-            QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
+            QObject::connect(wolke, &QThread::finished, &F_Universum->Runde(),
+                             &TRunde::TruemmerEnde);
             wolke->start();
         }
         QTRY_COMPARE_WITH_TIMEOUT(lebende(), std::size_t(0), 10000);
@@ -110,9 +111,10 @@ private Q_SLOTS:
             feuere(QStringLiteral("0.01"), QString::number(k * 36));
         }
         for (int k = 0; k < 5; ++k) {
-            auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(),
+            auto* wolke = new TTruemmer(&F_Universum->Runde(), F_Universum->Verteiler(),
                                         F_Universum->Flaeche(), Farbe::Aqua, 5, 0, 400, 300);
-            QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
+            QObject::connect(wolke, &QThread::finished, &F_Universum->Runde(),
+                             &TRunde::TruemmerEnde);
             wolke->start();
         }
         QTRY_COMPARE_WITH_TIMEOUT(RaketenImOrbit, 10, 5000);
@@ -142,13 +144,15 @@ private Q_SLOTS:
             feuere(QStringLiteral("0.01"), QString::number(k * 3.6));
         }
         for (int k = 0; k < 10; ++k) {
-            auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(),
+            auto* wolke = new TTruemmer(&F_Universum->Runde(), F_Universum->Verteiler(),
                                         F_Universum->Flaeche(), Farbe::Weiss, 5, 0, 400, 300);
-            QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
+            QObject::connect(wolke, &QThread::finished, &F_Universum->Runde(),
+                             &TRunde::TruemmerEnde);
             wolke->start();
         }
         QTRY_COMPARE_WITH_TIMEOUT(RaketenImOrbit, 100, 5000);
         QTest::qWait(50);
+        const QPointer<TF_Universum> schlachtfeld = F_Universum;
         QElapsedTimer uhr;
         uhr.start();
         if (schliessen) F_Universum->close();
@@ -156,12 +160,12 @@ private Q_SLOTS:
         const auto ms = uhr.elapsed();
         qInfo("Programmende mit 100 Fluegen und 10 Wolken: %lld ms", static_cast<long long>(ms));
         QVERIFY(ms < 1000); // 100 ms is the benchmark's figure; sanitizers are slower
-        QVERIFY(F_Universum == nullptr);
+        QVERIFY(schlachtfeld.isNull());
         QCoreApplication::processEvents(); // nothing left that names a deleted object
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Stopping only waits: the stopped threads stay with the battlefield, their parent, until
+    // Stopping only waits: the stopped threads stay with the round, their parent, until
     // it goes, and the register forgets each one as it is deleted.
     void beendenWartetNurLoeschtNicht() {
         Spielumgebung umgebung;
@@ -169,9 +173,9 @@ private Q_SLOTS:
         meldeAn(1, 100, 300);
         aktuellerSpieler = 1;
         feuere(QStringLiteral("0.01"), QStringLiteral("90"));
-        auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(),
-                                    Farbe::Weiss, 5, 0, 400, 300);
-        QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
+        auto* wolke = new TTruemmer(&F_Universum->Runde(), F_Universum->Verteiler(),
+                                    F_Universum->Flaeche(), Farbe::Weiss, 5, 0, 400, 300);
+        QObject::connect(wolke, &QThread::finished, &F_Universum->Runde(), &TRunde::TruemmerEnde);
         wolke->start();
         QTRY_COMPARE_WITH_TIMEOUT(RaketenImOrbit, 1, 5000);
         QList<QPointer<QThread>> threads;
@@ -181,7 +185,7 @@ private Q_SLOTS:
         for (const auto& t : threads) {
             QVERIFY(t);
             QVERIFY(t->isFinished());
-            QCOMPARE(t->parent(), F_Universum);
+            QCOMPARE(t->parent(), &F_Universum->Runde());
         }
         delete threads[0].data();
         QCOMPARE(lebende(), std::size_t(1));
@@ -200,9 +204,10 @@ private Q_SLOTS:
                 aktuellerSpieler = 1;
                 feuere(QStringLiteral("2"), QString::number(k * 72));
             }
-            auto* wolke = new TTruemmer(F_Universum, F_Universum->Verteiler(),
+            auto* wolke = new TTruemmer(&F_Universum->Runde(), F_Universum->Verteiler(),
                                         F_Universum->Flaeche(), Farbe::Rot, 1, 0, 100, 150);
-            QObject::connect(wolke, &QThread::finished, F_Universum, &TF_Universum::TruemmerEnde);
+            QObject::connect(wolke, &QThread::finished, &F_Universum->Runde(),
+                             &TRunde::TruemmerEnde);
             wolke->start();
             QTest::qWait(runde % 3 * 5);
         }

@@ -106,7 +106,7 @@ private Q_SLOTS:
         weisserGrund();
         F_Universum->LoescheSpieler(2, 4, -3);
         QVERIFY(!Spieler[2].aktiv);
-        const QImage& blast = Willkommen->Bild(TWillkommen::Blast_);
+        const QImage& blast = Spielbild(Blast_);
         QCOMPARE(blast.size(), QSize(20, 20));
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
@@ -184,8 +184,8 @@ private Q_SLOTS:
             auto erwartet = t.Teile;
             for (TTruemmerteil& e : erwartet) {
                 if (!e.lebt) continue;
-                const TPlanetenbefund b = Planetenwirkung(Planeten, Planetenanzahl, e.x, e.y, e.vx,
-                                                          e.vy, GrenzeTruemmer);
+                const TPlanetenbefund b =
+                    Planetenwirkung(Planeten, Planetenanzahl, e.x, e.y, e.vx, e.vy, GrenzeTruemmer);
                 e.lebt = !b.Ausserhalb && b.Kontakt == 0;
             }
             naechsterTakt();
@@ -359,8 +359,8 @@ private Q_SLOTS:
         F_Universum->b_v0->setText(QStringLiteral("1e400"));
         F_Universum->b_v0->blockSignals(false);
         Uhr::setzeTestzeit(46000.5);
-        TRaumschiff r(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 2, 1, 201,
-                      200, 0, Spieler[2].Farbe);
+        TRaumschiff r(F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
+                      F_Universum->Flaeche(), 2, 1, 201, 200, 0, Spieler[2].Farbe);
         r.Vorbereiten();
         r.Startzeit = 46000.0;
         r.Schritt();

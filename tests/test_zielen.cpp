@@ -3,8 +3,8 @@
 #include "../src/Auswertungsunit/Auswertung.h"
 #include "../src/RaumschiffThreads/Raumschiff.h"
 #include "../src/Universum/F_Universum.h"
-#include "../src/Universum/Zahlen.h"
 #include "../src/programm/Runden.h"
+#include "../src/programm/Zahlen.h"
 #include "Testumgebung.h"
 
 #include <QLineEdit>
@@ -223,8 +223,9 @@ private Q_SLOTS:
         const double v = TextZuZahl(F_Universum->b_v0->text());
         const double phi0 = TextZuZahl(F_Universum->b_phi0->text());
         const double a = phi0 * std::numbers::pi / 180;
-        TRaumschiff flug(*F_Universum, F_Universum->Verteiler(), F_Universum->Flaeche(), 1, v,
-                         150 + 10 * std::cos(a), 300 - 10 * std::sin(a), phi0, Farbe::Rot);
+        TRaumschiff flug(F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
+                         F_Universum->Flaeche(), 1, v, 150 + 10 * std::cos(a),
+                         300 - 10 * std::sin(a), phi0, Farbe::Rot);
         flug.Vorbereiten();
         Zeichenflaeche erwartet(flaeche().groesse());
         erwartet.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
@@ -264,7 +265,7 @@ private Q_SLOTS:
                 fluege = int(F_Universum->Verteiler().Anzahl());
                 Auswertung->Button1->click();
             });
-            F_Universum->tim_auswertungTimer();
+            F_Universum->Runde().Auswertungszeit();
             QCOMPARE(gruen, 0); // erased as the window opened
             QCOMPARE(teal, 0);
             QCOMPARE(fluege, 0); // and nothing fired

@@ -1,9 +1,8 @@
 #include "Auswertung.h"
 
 #include "../Computerspieler/Computerspieler.h"
-#include "../RaumschiffThreads/Planeten.h"
 #include "../Spielernameneingabe/Spieler.h"
-#include "../Universum/F_Universum.h"
+#include "../programm/Bilder.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
 #include "../programm/Klang.h"
@@ -18,11 +17,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
-TAuswertung* Auswertung = nullptr;
-
 namespace {
 
-constexpr int Bonuspunkte = 42;
 constexpr int Zeilenhoehe = 23;
 // How long a game of computers only shows the evaluation before it goes on.
 constexpr int Selbstweiterzeit = 4000; // ms
@@ -36,11 +32,10 @@ TAuswertung::TAuswertung(QWidget* parent)
     setFixedSize(427, 282);
     SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
 
-    m_hintergrund = QImage(QStringLiteral(":/bilder/hintergrund.png"));
     Hintergrund = new QLabel(this);
     Hintergrund->setGeometry(0, 0, 425, 281);
     Hintergrund->setScaledContents(true);
-    Hintergrund->setPixmap(QPixmap::fromImage(m_hintergrund));
+    Hintergrund->setPixmap(QPixmap::fromImage(Spielbild(Hintergrund_)));
 
     const QColor aqua(0, 255, 255);
     Ueberschrift = Textlabel(QStringLiteral("Vorlanth"), QPoint(32, 16),
@@ -83,27 +78,23 @@ TAuswertung::TAuswertung(QWidget* parent)
     Zentriere(this);
 }
 
+void TAuswertung::Oeffne() {
+    const bool nurComputer = NurComputerImSpiel();
+    // Changes the native window only when the kind of game changed, so once a run at most.
+    setWindowFlag(Qt::WindowCloseButtonHint, nurComputer);
+    if (nurComputer)
+        show();
+    else
+        exec();
+}
+
 void TAuswertung::FormShow() {
     SpieleKlang(TKlang::Auswertung);
-    if (F_Universum) F_Universum->tim_auswertung->stop();
-
-    TSpieler& ueberlebender = Spieler[std::size_t(aktuellerSpieler)];
-    // With the last two stations fallen within the delay, the turn holder is no survivor.
-    if (ueberlebender.aktiv) {
-        if (F_Universum)
-            F_Universum->slprint(1, ueberlebender.Name +
-                                        QStringLiteral(" hat überlebt! (42 Bonuspunkte)"));
-        ueberlebender.Punkte += Bonuspunkte;
-    } else if (F_Universum) {
-        F_Universum->slprint(1, QStringLiteral("Niemand hat überlebt!"));
-    }
+    Q_EMIT Geoeffnet();
 
     std::array<std::int32_t, 6> gesamt{};
-    for (int i = 1; i <= MaxSpieler; ++i) {
-        TSpieler& s = Spieler[std::size_t(i)];
-        s.Gesamtpunkte += s.Punkte;
-        gesamt[std::size_t(i)] = s.Gesamtpunkte;
-    }
+    for (int i = 1; i <= MaxSpieler; ++i)
+        gesamt[std::size_t(i)] = Spieler[std::size_t(i)].Gesamtpunkte;
     const std::array<int, 6> platz = Rangfolge(gesamt);
     for (int i = 1; i <= MaxSpieler; ++i) {
         const TSpieler& s = Spieler[std::size_t(platz[std::size_t(i)])];
@@ -115,22 +106,22 @@ void TAuswertung::FormShow() {
 
 void TAuswertung::Button1Click() {
     Selbstweiter->stop();
-    Abbruch = true;
-    Spieleranzahl = 0;
-    for (int i = 1; i <= MaxSpieler; ++i) {
-        TSpieler& s = Spieler[std::size_t(i)];
-        s.aktiv = !s.Name.isEmpty();
-        if (s.aktiv) ++Spieleranzahl;
-    }
-    // Hides and closes this window first, which ends its modal showing.
-    if (F_Universum) F_Universum->NeuesSpiel();
+    // Brings every registered player back and starts the next round; this window is hidden
+    // and closed first, which ends its modal showing.
+    Q_EMIT Weiter();
 }
 
 void TAuswertung::showEvent(QShowEvent* e) {
-    if (F_Universum) HalteBeiBesitzer(this, F_Universum);
+    if (Besitzer) HalteBeiBesitzer(this, Besitzer);
     QDialog::showEvent(e);
     // Un-minimising is no new round end.
     if (!e->spontaneous()) Sicher([&] { FormShow(); });
+}
+
+void TAuswertung::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    // Minimising is no end of the evaluation.
+    if (!e->spontaneous()) Q_EMIT Verborgen();
 }
 
 void TAuswertung::keyPressEvent(QKeyEvent* e) {
@@ -143,9 +134,16 @@ void TAuswertung::keyPressEvent(QKeyEvent* e) {
 }
 
 void TAuswertung::closeEvent(QCloseEvent* e) {
-    // The window manager's close is refused; the program itself may close it.
-    if (e->spontaneous())
+    if (!e->spontaneous()) {
+        QDialog::closeEvent(e); // the program itself closes it
+        return;
+    }
+    // With a person in play the window manager's close is refused: "Los, weiter!" goes on.
+    // A game of computers is left as the battlefield is, by closing it.
+    if (!NurComputerImSpiel()) {
         e->ignore();
-    else
-        QDialog::closeEvent(e);
+        return;
+    }
+    QDialog::closeEvent(e);
+    Q_EMIT SpielBeenden();
 }

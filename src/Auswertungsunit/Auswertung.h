@@ -2,7 +2,6 @@
 // The round evaluation, "Die Halle der Tapferen": credits the survivor, adds up, ranks, and
 // starts the next round.
 #include <QDialog>
-#include <QImage>
 
 class QLabel;
 class QListWidget;
@@ -14,9 +13,11 @@ class TAuswertung final : public QDialog {
 public:
     explicit TAuswertung(QWidget* parent = nullptr);
 
-    // The dialog background, also shown by the registration dialog.
-    const QImage& Hintergrundbild() const { return m_hintergrund; }
-
+    // Opens the window at a round's end. With a person in play it is modal and returns when
+    // the window has closed. A game of computers only plays itself: there the window opens
+    // beside the battlefield, which stays closable, has a close button that ends the game,
+    // and this returns at once.
+    void Oeffne();
     // The evaluation, run each time the window opens.
     void FormShow();
     // "Los, weiter!": every registered player back, next round.
@@ -31,14 +32,23 @@ public:
     QListWidget* b_highscoreliste = nullptr;
     // With only computers in play, presses "Los, weiter!" once it runs out.
     QTimer* Selbstweiter = nullptr;
+    // The window the evaluation belongs to (the battlefield).
+    QWidget* Besitzer = nullptr;
+
+Q_SIGNALS:
+    // The evaluation opens: the round's points must be credited and added up now, before the
+    // ranking is shown.
+    void Geoeffnet();
+    // "Los, weiter!".
+    void Weiter();
+    // The window is hidden again.
+    void Verborgen();
+    // Its close button, in a game of computers: the game ends.
+    void SpielBeenden();
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    QImage m_hintergrund;
 };
-
-extern TAuswertung* Auswertung;

@@ -1,6 +1,6 @@
 #include "Computerspieler.h"
 
-#include "../Universum/Zahlen.h"
+#include "../programm/Zahlen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,19 +1,15 @@
-#include "Computerzug.h"
+#include "Computerspieler/Computerzug.h"
 
-#include "../Auswertungsunit/Auswertung.h"
-#include "../Universum/Edittext.h"
-#include "../Universum/F_Universum.h"
-#include "../Universum/Zahlen.h"
+#include "programm/Zahlen.h"
 
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
-TComputerzug::TComputerzug(TF_Universum& universum) : QObject(&universum), m_universum(universum) {
+TComputerzug::TComputerzug(TRunde& runde, std::function<bool()> wartet, QObject* parent)
+    : TSitzhalter(parent), m_runde(runde), m_wartet(std::move(wartet)) {
     setzeUhr({});
     m_wecker.setSingleShot(true);
     connect(&m_wecker, &QTimer::timeout, this, &TComputerzug::versucheZuFeuern);
@@ -69,7 +65,7 @@ void TComputerzug::Zugwechsel(bool neueRunde) {
     if (neueRunde) m_gedaechtnis.fill(TGedaechtnis{});
     if (m_beendet) return;
     const int s = aktuellerSpieler;
-    if (Spieleranzahl < 2 || !IstComputer(s)) return;
+    if (Spieleranzahl < 2 || m_runde.Halter(s) != this) return;
     // A seat whose station has fallen only passes the turn on, as the fire button does; with
     // only computers in play nobody else would.
     if (!Spieler[std::size_t(s)].aktiv && !NurComputerImSpiel()) return;
@@ -116,15 +112,12 @@ void TComputerzug::ergebnis(std::uint64_t auftrag, const TEntscheidung& e) {
 
 bool TComputerzug::darfFeuern() const {
     // Not into a person's aiming, and not while the round is being evaluated.
-    if (m_universum.GummibandGezeichnet || (QGuiApplication::mouseButtons() & Qt::LeftButton))
-        return false;
-    if (Auswertung && Auswertung->isVisible()) return false;
-    return true;
+    if (m_wartet && m_wartet()) return false;
+    return !m_runde.AuswertungOffen();
 }
 
-bool TComputerzug::zeigtWerte(const TEntscheidung& e) const {
-    return m_gezeigt && m_universum.b_v0->text() == DreiDezimalen(e.Schuss.v0) &&
-           m_universum.b_phi0->text() == DreiDezimalen(e.Schuss.phi0);
+bool TComputerzug::zeigtWerte(const QString& v0, const QString& phi0) const {
+    return m_gezeigt && (!m_runde.Anzeige || m_runde.Anzeige() == std::pair{v0, phi0});
 }
 
 void TComputerzug::versucheZuFeuern() {
@@ -134,26 +127,29 @@ void TComputerzug::versucheZuFeuern() {
         abbrechen();
         return;
     }
-    // The values are neither written nor fired while a person aims: a drag begun in the
-    // person's own turn keeps what it shows, and the pause starts once it is over.
+    // The values are neither shown nor fired while a person aims: a drag begun in the
+    // person's own turn keeps what the panel shows, and the pause starts once it is over.
     if (!darfFeuern()) {
         weckeIn(Nachsehzeit);
         return;
     }
     const TEntscheidung e = *m_ergebnis;
-    if (Spieler[std::size_t(s)].aktiv) {
+    const TSpieler& spieler = Spieler[std::size_t(s)];
+    // A fallen seat only passes the turn on, with its values as they are.
+    QString v0 = DreiDezimalen(spieler.v0), phi0 = DreiDezimalen(spieler.phi0);
+    if (spieler.aktiv) {
         // Its target fell while it thought or showed its aim: plan afresh on the tables as
         // they are now.
         if (e.Ziel == 0 || !Spieler[std::size_t(e.Ziel)].aktiv) {
             Zugwechsel(false);
             return;
         }
-        // The pause starts when the values are in the panel, however long the search took,
-        // and again if anything changed them since: what is fired has been seen for a pause.
-        if (!zeigtWerte(e)) {
-            // Through the edits' own change handlers, so the barrel turns to the values.
-            SetzeEditText(m_universum.b_v0, DreiDezimalen(e.Schuss.v0));
-            SetzeEditText(m_universum.b_phi0, DreiDezimalen(e.Schuss.phi0));
+        v0 = DreiDezimalen(e.Schuss.v0);
+        phi0 = DreiDezimalen(e.Schuss.phi0);
+        // The pause starts when the values are shown, however long the search took, and
+        // again if anything changed them since: what is fired has been seen for a pause.
+        if (!zeigtWerte(v0, phi0)) {
+            m_runde.Sitz(s).ZeigeWerte(v0, phi0);
             m_gezeigt = true;
             m_feuerzeit = m_uhr() + m_bedenkzeit;
         }
@@ -164,5 +160,5 @@ void TComputerzug::versucheZuFeuern() {
     }
     Merke(m_gedaechtnis[std::size_t(s)], e);
     abbrechen();
-    m_universum.b_neueschiffe->click();
+    m_runde.Sitz(s).Feuere(v0, phi0);
 }

@@ -1,13 +1,13 @@
 #pragma once
-// A computer's turn on the battlefield: when the turn reaches a computer's station it takes a
-// copy of the tables and searches on a worker thread. Once the decision is known it writes the
-// values into the control panel, so that the edits and the barrel show them, leaves them there
-// for a pause so that people can follow, and then presses the fire button, as a person would.
-// A person's aiming and the evaluation window make it wait; a turn change, a new round or the
-// end of the battlefield drops its thought at once.
-#include "Computerspieler.h"
+// The computer players: the driver of every seat a computer holds. When the turn reaches such
+// a seat it takes a copy of the tables and searches on a worker thread. Once the decision is
+// known the seat shows its values, which the control panel and the barrel show as a person's;
+// they stay there for a pause so that people can follow, and then the seat fires them. A
+// person's aiming and the round's evaluation make it wait; a turn change, a new round or the
+// end of the game drops its thought at once.
+#include "Computerspieler/Computerspieler.h"
+#include "Runde/Runde.h"
 
-#include <QObject>
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
@@ -17,25 +17,25 @@
 #include <vector>
 
 class QThread;
-class TF_Universum;
 
-class TComputerzug final : public QObject {
+class TComputerzug final : public TSitzhalter {
 public:
-    // How long the chosen values stay in the panel before the shot.
+    // How long the chosen values are shown before the shot.
     static constexpr int Bedenkzeit = 1000; // ms
     // How often a computer that may not show or fire yet looks again.
     static constexpr int Nachsehzeit = 200; // ms
 
-    explicit TComputerzug(TF_Universum& universum);
+    // wartet: whether a person here is aiming, so that no shot may come now.
+    TComputerzug(TRunde& runde, std::function<bool()> wartet, QObject* parent = nullptr);
     ~TComputerzug() override;
 
     // User-interface thread, after every change of turn; neueRunde also forgets what the
     // computers learnt. Drops any thought under way and starts the next one if the turn is a
-    // computer's.
-    void Zugwechsel(bool neueRunde);
+    // seat of this driver's.
+    void Zugwechsel(bool neueRunde) override;
     // After a station fell: with the round over, the thought is dropped. (A fallen target is
     // noticed before the values are shown and again before the shot.)
-    void StationGefallen();
+    void StationGefallen() override;
     // Drops every thought, waits for the workers and starts none any more.
     void Beenden();
 
@@ -56,17 +56,18 @@ private:
     void ergebnis(std::uint64_t auftrag, const TEntscheidung& e);
     void versucheZuFeuern();
     bool darfFeuern() const;
-    // The panel shows the decision's values, written by this thought.
-    bool zeigtWerte(const TEntscheidung& e) const;
+    // The control panel shows these values, written by this thought.
+    bool zeigtWerte(const QString& v0, const QString& phi0) const;
     void weckeIn(std::int64_t ms);
 
-    TF_Universum& m_universum;
+    TRunde& m_runde;
+    std::function<bool()> m_wartet;
     std::uint64_t m_auftrag = 0; // the thought under way; 0 none
     std::uint64_t m_zuege = 0;
     int m_schuetze = 0;
     std::shared_ptr<std::atomic<bool>> m_abbruch;
     std::optional<TEntscheidung> m_ergebnis;
-    bool m_gezeigt = false;        // the values are in the panel (or there are none to show)
+    bool m_gezeigt = false;        // the values are shown (or there are none to show)
     std::int64_t m_feuerzeit = 0;  // on m_uhr: the shot may go from here on
     int m_bedenkzeit = Bedenkzeit; // ms
     TUhr m_uhr;

@@ -1,22 +1,19 @@
-// The battlefield calls a flight makes, all on the user-interface thread within a step:
-// orbitinfo (the counter in the status bar), slprint (the hit message) and LoescheSpieler
-// (a station falls). Everything else it is handed by its creator.
 #include "Raumschiff.h"
 
 #include "../Spielernameneingabe/Spieler.h"
-#include "../Universum/F_Universum.h"
 #include "../programm/Runden.h"
 #include "../programm/Uhr.h"
+#include "../programm/Zeichenflaeche.h"
 #include "Planeten.h"
 #include "Schrittverteiler.h"
 
 #include <chrono>
 
-TRaumschiff::TRaumschiff(TF_Universum& universum, TSchrittverteiler& verteiler,
+TRaumschiff::TRaumschiff(TFlugbezug& runde, QObject* eltern, TSchrittverteiler& verteiler,
                          Zeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0,
                          double y0, double phi0, Farbwert Farbe)
-    : QThread(&universum), v0(v0), x0(x0), y0(y0), phi0(phi0), Schuetze(Schuetze), Farbe(Farbe),
-      m_universum(universum), m_verteiler(verteiler), m_flaeche(flaeche) {
+    : QThread(eltern), v0(v0), x0(x0), y0(y0), phi0(phi0), Schuetze(Schuetze), Farbe(Farbe),
+      m_runde(runde), m_verteiler(verteiler), m_flaeche(flaeche) {
     m_verteiler.Anmelden(this);
 }
 
@@ -28,7 +25,7 @@ void TRaumschiff::run() {
     Vorbereiten();
     auto einzaehlen = [this] {
         RaketenImOrbit += 1;
-        m_universum.orbitinfo();
+        m_runde.OrbitGeaendert();
     };
     if (!m_verteiler.Synchronisiere(einzaehlen)) return;
     Startzeit = Uhr::Uhrzeit();
@@ -60,7 +57,7 @@ void TRaumschiff::run() {
     } while (imFlug);
     auto auszaehlen = [this] {
         RaketenImOrbit -= 1;
-        m_universum.orbitinfo();
+        m_runde.OrbitGeaendert();
     };
     m_verteiler.Synchronisiere(auszaehlen);
 }
@@ -91,17 +88,13 @@ void TRaumschiff::Schritt() {
 
     for (int i = 1; i <= MaxSpieler; ++i) {
         if (!(b.Treffer & (1u << i))) continue;
-        const TSpieler& opfer = Spieler[std::size_t(i)];
-        TSpieler& schuetze = Spieler[std::size_t(Schuetze)];
-        const TTrefferwertung w = Trefferwertung(Schuetze, schuetze.Name, i, opfer.Name);
-        schuetze.Punkte += w.Punkte;
-        m_universum.slprint(1, w.Meldung);
+        m_runde.Getroffen(Schuetze, i);
         imFlug = false;
         f.moveTo(xAlt, yAlt);
         f.setzeStiftbreite(3);
         f.setzeStiftfarbe(Farbe::Schwarz);
         f.lineTo(Runden(x), Runden(y));
-        m_universum.LoescheSpieler(i, vx, vy);
+        m_runde.LoescheSpieler(i, vx, vy);
     }
 
     if (!imFlug) return;

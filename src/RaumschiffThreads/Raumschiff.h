@@ -3,11 +3,11 @@
 // step of the flight at a time, and waits for it.
 #include "../programm/Farben.h"
 #include "Flugbahn.h"
+#include "Flugbezug.h"
 
 #include <QThread>
 #include <cstdint>
 
-class TF_Universum;
 class TSchrittverteiler;
 class Zeichenflaeche;
 
@@ -15,13 +15,13 @@ class Zeichenflaeche;
 class TRaumschiff final : public QThread, public TFlugpunkt {
     Q_OBJECT
 public:
-    // User-interface thread. The creator hands over the battlefield (for the counter, the
-    // messages and the destructions, and as the parent), the step hop and the drawing surface.
-    // Registers the flight with the hop; start() it once its termination handler is connected.
-    // It is deleted by that handler (deleteLater), or with the battlefield.
-    TRaumschiff(TF_Universum& universum, TSchrittverteiler& verteiler, Zeichenflaeche& flaeche,
-                std::int32_t Schuetze, double v0, double x0, double y0, double phi0,
-                Farbwert Farbe);
+    // User-interface thread. The creator hands over the round (for the counter, the hits and
+    // the destructions), the parent, the step hop and the drawing surface. Registers the
+    // flight with the hop; start() it once its termination handler is connected. It is deleted
+    // by that handler (deleteLater), or with its parent.
+    TRaumschiff(TFlugbezug& runde, QObject* eltern, TSchrittverteiler& verteiler,
+                Zeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0, double y0,
+                double phi0, Farbwert Farbe);
 
     // Thread body steps 1 to 3: position, start pixel and velocity from the launch values.
     void Vorbereiten();
@@ -42,7 +42,7 @@ protected:
     void run() override;
 
 private:
-    TF_Universum& m_universum;
+    TFlugbezug& m_runde;
     TSchrittverteiler& m_verteiler;
     Zeichenflaeche& m_flaeche;
     bool m_starttaktVorbei = false; // a step found the clock past Startzeit

@@ -1,9 +1,8 @@
 #include "Spielernamen.h"
 
-#include "../Auswertungsunit/Auswertung.h"
 #include "../Computerspieler/Computerspieler.h"
-#include "../Universum/F_Universum.h"
 #include "../Universum/Spielersymbol.h"
+#include "../programm/Bilder.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
@@ -18,8 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TSpielernamen* Spielernamen = nullptr;
-
 namespace {
 constexpr int ZeilenOben[6] = {0, 24, 56, 88, 120, 152};
 }
@@ -27,8 +24,10 @@ constexpr int ZeilenOben[6] = {0, 24, 56, 88, 120, 152};
 TSpielernamen::TSpielernamen(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Wer spielt mit?"));
-    // Wider than the name rows alone, for the choice of who plays each colour.
-    resize(470, 231);
+    // Wider than the name rows alone, for the choice of who plays each colour. Fixed in size:
+    // the rows do not grow with the window, and a window manager offers a window that can be
+    // resized also to be maximised.
+    setFixedSize(470, 231);
     SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);
@@ -69,13 +68,14 @@ TSpielernamen::TSpielernamen(QWidget* parent)
     Edit[1]->setFocus();
     connect(OK, &QPushButton::clicked, this, [this] { Sicher([&] { OKClick(); }); });
 
+    VerbieteMinimieren(this);
     Zentriere(this);
 }
 
 void TSpielernamen::showEvent(QShowEvent* e) {
     // Opening, not coming back from the minimised state.
     if (!e->spontaneous()) WaehleFokusTextAus(this);
-    if (Auswertung) Hintergrund->setPixmap(QPixmap::fromImage(Auswertung->Hintergrundbild()));
+    Hintergrund->setPixmap(QPixmap::fromImage(Spielbild(Hintergrund_)));
 }
 
 void TSpielernamen::closeEvent(QCloseEvent* e) {
@@ -119,8 +119,5 @@ void TSpielernamen::OKClick() {
     }
     SpielertabelleFuellen(namen);
     hide();
-    if (F_Universum) {
-        F_Universum->ZeigeMaximiert();
-        F_Universum->NeuesSpiel();
-    }
+    Q_EMIT Bestaetigt();
 }

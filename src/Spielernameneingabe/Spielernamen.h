@@ -24,6 +24,10 @@ public:
     std::array<QComboBox*, 6> Art{};
     QPushButton* OK = nullptr;
 
+Q_SIGNALS:
+    // OK has filled the player table and hidden the dialog.
+    void Bestaetigt();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -32,5 +36,3 @@ protected:
 
 // Fills the player table from the five name texts, as OK does; for the dialog and for tests.
 void SpielertabelleFuellen(const std::array<QString, 6>& namen);
-
-extern TSpielernamen* Spielernamen;

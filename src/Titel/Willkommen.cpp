@@ -1,7 +1,6 @@
 #include "Willkommen.h"
 
-#include "../Spielernameneingabe/Spielernamen.h"
-#include "../info/f_info.h"
+#include "../programm/Bilder.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
@@ -12,14 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TWillkommen* Willkommen = nullptr;
-
 namespace {
-
-const char* const Bilddateien[TWillkommen::AnzahlBilder] = {
-    ":/bilder/erde.png",     ":/bilder/neptun.png", ":/bilder/jupiter.png",
-    ":/bilder/jupiter2.png", ":/bilder/mond.png",   ":/bilder/blast.png",
-};
 
 QLabel* bildLabel(const QImage& bild, QRect ort, bool gestreckt, QWidget* eltern) {
     auto* l = new QLabel(eltern);
@@ -39,14 +31,10 @@ TWillkommen::TWillkommen(QWidget* parent)
     setFixedSize(326, 189);
     SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
 
-    for (int i = 0; i < AnzahlBilder; ++i)
-        m_bilder[std::size_t(i)] =
-            QImage(QString::fromLatin1(Bilddateien[i])).convertToFormat(QImage::Format_RGB32);
-
-    Jupiter2 = bildLabel(m_bilder[Jupiter2_], QRect(176, 56, 33, 33), true, this);
-    Jupiter = bildLabel(m_bilder[Jupiter_], QRect(240, 112, 57, 57), true, this);
-    Mond = bildLabel(m_bilder[Mond_], QRect(112, 16, 33, 33), true, this);
-    Erde = bildLabel(m_bilder[Erde_], QRect(16, 48, 125, 125), false, this);
+    Jupiter2 = bildLabel(Spielbild(Jupiter2_), QRect(176, 56, 33, 33), true, this);
+    Jupiter = bildLabel(Spielbild(Jupiter_), QRect(240, 112, 57, 57), true, this);
+    Mond = bildLabel(Spielbild(Mond_), QRect(112, 16, 33, 33), true, this);
+    Erde = bildLabel(Spielbild(Erde_), QRect(16, 48, 125, 125), false, this);
     Label1 =
         Textlabel(QStringLiteral("Vorlanth"), QPoint(120, 24),
                   Schrift(Schriftart::Arial, 20, {true, true, true}), QColor(0, 255, 255), this);
@@ -55,8 +43,8 @@ TWillkommen::TWillkommen(QWidget* parent)
                        Qt::white, this);
     Label3 = Textlabel(QStringLiteral("Für zwei bis fünf Spieler an einem PC"), QPoint(120, 88),
                        klein, Qt::white, this);
-    Blast = bildLabel(m_bilder[Blast_], QRect(16, 8, 20, 20), false, this);
-    Neptun = bildLabel(m_bilder[Neptun_], QRect(296, 16, 17, 17), true, this);
+    Blast = bildLabel(Spielbild(Blast_), QRect(16, 8, 20, 20), false, this);
+    Neptun = bildLabel(Spielbild(Neptun_), QRect(296, 16, 17, 17), true, this);
 
     b_Start = new QPushButton(QStringLiteral("&Start"), this);
     b_Start->setGeometry(248, 152, 65, 25);
@@ -69,21 +57,19 @@ TWillkommen::TWillkommen(QWidget* parent)
     connect(b_Start, &QPushButton::clicked, this, [this] { Sicher([&] { b_StartClick(); }); });
     connect(b_info, &QPushButton::clicked, this, [this] { Sicher([&] { b_infoClick(); }); });
 
+    // Fixed in size, the window manager offers no maximising; minimising is refused.
+    VerbieteMinimieren(this);
     Zentriere(this);
-}
-
-const QImage& TWillkommen::Planetenbild(int wahl) const {
-    return m_bilder[std::size_t(wahl >= 0 && wahl <= Jupiter2_ ? wahl : Mond_)];
 }
 
 void TWillkommen::b_StartClick() {
     hide();
-    if (Spielernamen) Spielernamen->show();
+    Q_EMIT Start();
 }
 
 void TWillkommen::b_infoClick() {
     hide();
-    if (f_info) f_info->exec();
+    Q_EMIT Info();
 }
 
 void TWillkommen::closeEvent(QCloseEvent* e) {

@@ -1,9 +1,6 @@
 #include "F_Universum.h"
 
-#include "../Auswertungsunit/Auswertung.h"
 #include "../Computerspieler/Computerzug.h"
-#include "../Spielernameneingabe/Spielernamen.h"
-#include "../Titel/Willkommen.h"
 #include "../programm/Einstellungen.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
@@ -12,6 +9,7 @@
 #include "Statuszeile.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -24,8 +22,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
-
-TF_Universum* F_Universum = nullptr;
 
 namespace {
 // For a window manager that never gives the maximised size: it is taken once the size has
@@ -41,6 +37,36 @@ Uhrwerk::duration bildabstand(const QScreen* schirm) {
     if (!(hz >= 20 && hz <= 500)) hz = 60;
     return std::chrono::duration_cast<Uhrwerk::duration>(std::chrono::duration<double>(1 / hz));
 }
+// F5 and F6 from whichever of the program's windows has the keyboard, the ranking over the
+// battlefield too: an application-wide filter sees the key before any window or modality
+// does. No edit of the game takes either key.
+class TFunktionstasten final : public QObject {
+public:
+    explicit TFunktionstasten(TF_Universum& universum)
+        : QObject(&universum), m_universum(universum) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* empfaenger, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !empfaenger->isWidgetType()) return false;
+        const auto* taste = static_cast<QKeyEvent*>(e);
+        if (taste->modifiers() != Qt::NoModifier) return false;
+        if (taste->key() != Qt::Key_F5 && taste->key() != Qt::Key_F6) return false;
+        // Before the game the settings' message would have nowhere to show.
+        if (static_cast<QWidget*>(empfaenger)->window() != &m_universum && !m_universum.isVisible())
+            return false;
+        if (taste->key() == Qt::Key_F5)
+            Sicher([&] { m_universum.WechsleFlugtempo(); });
+        else
+            Sicher([&] { m_universum.WechsleTon(); });
+        return true;
+    }
+
+private:
+    TF_Universum& m_universum;
+};
+
 } // namespace
 
 TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -67,16 +93,24 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (Statustext(1) == m_hinweis) slprint(1, m_textVorHinweis);
     });
 
-    tim_auswertung = new QTimer(this);
-    tim_auswertung->setSingleShot(false);
-    tim_auswertung->setInterval(2500);
-    // A coarse timer may fire 5 % early or late, depending on the phase within the second.
-    tim_auswertung->setTimerType(Qt::PreciseTimer);
-    connect(tim_auswertung, &QTimer::timeout, this,
-            [this] { Sicher([&] { tim_auswertungTimer(); }); });
+    m_zughinweisende.setSingleShot(true);
+    m_zughinweisende.setInterval(HinweisdauerMs);
+    connect(&m_zughinweisende, &QTimer::timeout, this, [this] {
+        if (Statustext(0) == m_zughinweis) orbitinfo();
+    });
 
+    tim_auswertung = m_runde.tim_auswertung;
     baueSteuerpult();
-    m_computerzug = new TComputerzug(*this);
+    // The computers wait while a person here aims or holds the left button down.
+    m_computerzug = new TComputerzug(
+        m_runde,
+        [this] {
+            return GummibandGezeichnet || (QGuiApplication::mouseButtons() & Qt::LeftButton);
+        },
+        this);
+    BesetzeSitze();
+    verbindeRunde();
+    new TFunktionstasten(*this);
 
     Statuszeile = new TStatuszeile(this);
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
@@ -84,7 +118,7 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
         QStringLiteral("F5: Flugtempo normal oder sofort\nF6: Ton an oder aus"));
 
     const TEinstellungen einstellungen = LiesEinstellungen();
-    m_verteiler.SetzeFlugtempoSofort(einstellungen.FlugtempoSofort);
+    Verteiler().SetzeFlugtempoSofort(einstellungen.FlugtempoSofort);
     SetzeTon(einstellungen.TonAn);
 }
 
@@ -152,8 +186,8 @@ void TF_Universum::ZeigeMaximiert() {
 }
 
 void TF_Universum::WechsleFlugtempo() {
-    const bool sofort = !m_verteiler.FlugtempoSofort();
-    m_verteiler.SetzeFlugtempoSofort(sofort);
+    const bool sofort = !Verteiler().FlugtempoSofort();
+    Verteiler().SetzeFlugtempoSofort(sofort);
     merkeEinstellungen();
     zeigeHinweis(sofort ? QStringLiteral("Flugtempo: sofort")
                         : QStringLiteral("Flugtempo: normal"));
@@ -167,7 +201,7 @@ void TF_Universum::WechsleTon() {
 
 void TF_Universum::merkeEinstellungen() {
     TEinstellungen werte;
-    werte.FlugtempoSofort = m_verteiler.FlugtempoSofort();
+    werte.FlugtempoSofort = Verteiler().FlugtempoSofort();
     werte.TonAn = TonAn();
     SchreibeEinstellungen(werte);
 }
@@ -242,17 +276,18 @@ void TF_Universum::closeEvent(QCloseEvent* e) {
 
 void TF_Universum::FormClose() {
     m_computerzug->Beenden();
-    if (Spielernamen) Spielernamen->close();
-    if (Willkommen) Willkommen->close();
-    if (Auswertung) Auswertung->close();
+    Q_EMIT Geschlossen();
 }
 
 void TF_Universum::mouseMoveEvent(QMouseEvent* e) {
+    // The ranking of a game of computers leaves the battlefield open, but not for aiming.
+    if (m_runde.AuswertungOffen()) return;
     const QPoint p = e->position().toPoint();
     Sicher([&] { FormMouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
 }
 
 void TF_Universum::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_runde.AuswertungOffen()) return;
     const QPoint p = e->position().toPoint();
     Sicher([&] { FormMouseUp(p.x(), p.y()); });
 }
@@ -263,15 +298,6 @@ void TF_Universum::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TF_Universum::keyPressEvent(QKeyEvent* e) {
-    // No edit takes the function keys; they come here from anywhere on the battlefield.
-    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
-        Sicher([&] { WechsleFlugtempo(); });
-        return;
-    }
-    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
-        Sicher([&] { WechsleTon(); });
-        return;
-    }
     // Enter anywhere presses the window's default button; a focused button takes it itself.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -2,15 +2,16 @@
 // The battlefield: sky, planets, stations, the control panel and the status bar. One class, its
 // methods spread over several source files by concern:
 //   F_Universum.cpp  window, events, screen updates
-//   NeuesSpiel.cpp   round generation
+//   NeuesSpiel.cpp   the start of a round on the screen
 //   Zeichnen.cpp     drawing of stars, planets and stations; the status bar writers
 //   Steuerpult.cpp   control panel
-//   Feuer.cpp        the fire action and the turn
-//   Zerstoerung.cpp  station destruction
+//   Feuer.cpp        the panel's fire action
+//   Zerstoerung.cpp  what a fallen station and an ended flight look and sound like
 //   Zielen.cpp       rubber-band aiming and the trajectory preview
-//   Rundenende.cpp   the round-end timer
-#include "../RaumschiffThreads/Schrittverteiler.h"
-#include "../programm/Zeichenflaeche.h"
+// The round itself is the model (TRunde) the window holds: the window shows what it does and
+// is the driver of the seats of the people at this PC.
+#include "Runde/Runde.h"
+#include "programm/Zeichenflaeche.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -46,14 +47,25 @@ public:
     void WechsleTon();
     static constexpr int HinweisdauerMs = 2000;
 
+    // The round the window shows.
+    TRunde& Runde() { return m_runde; }
+    // The driver of the seats of the people at this PC: the control panel.
+    TSitzhalter& PersonHier() { return m_personHier; }
+    // Gives every seat to its driver as the player table says: a computer's seat to the
+    // computer players, every other to the people here.
+    void BesetzeSitze();
+
     void NeuesSpiel();
 
+    // The panel's fire action: fires for the seat on turn when a person here holds it;
+    // otherwise says whose turn it is.
     void b_neueschiffeClick();
     // The turn to the next station in play, and the panel showing it.
-    void GibZugWeiter();
-    // The turn advance: the next slot in play after start, cyclically; start if none is.
-    static int NaechsterSpieler(int start);
-    void LoescheSpieler(int i, double vx, double vy);
+    void GibZugWeiter() { m_runde.GibZugWeiter(); }
+    static int NaechsterSpieler(int start) { return TRunde::NaechsterSpieler(start); }
+    void LoescheSpieler(int i, double vx, double vy) { m_runde.LoescheSpieler(i, vx, vy); }
+    // Whether the panel acts for the seat on turn.
+    bool PersonAmZug() const;
 
     void ZeichnePlanetenNeu();
     void ZeichnePlanetNeu(int p);
@@ -84,17 +96,11 @@ public:
     // A new picture holds neither aid: their erase must not draw them back.
     void VergissZielhilfen();
 
-    void tim_auswertungTimer();
     // Switches the round-end timer on without restarting a running interval.
-    void SchalteAuswertungEin();
-
-    // Termination handler of the projectile threads.
-    void RaumschiffEnde();
-    // Termination handler of the debris threads: deletes the cloud, nothing else.
-    void TruemmerEnde();
+    void SchalteAuswertungEin() { m_runde.SchalteAuswertungEin(); }
 
     // The synchronised calls of all flights and clouds, and their register.
-    TSchrittverteiler& Verteiler() { return m_verteiler; }
+    TSchrittverteiler& Verteiler() { return m_runde.Verteiler(); }
     // Stops every flight and cloud for good, waits for their threads and deletes them. Runs
     // before the windows are destroyed, and at the latest in the destructor.
     void BeendeAlleThreads();
@@ -115,6 +121,7 @@ public:
     QLabel* Label3 = nullptr;
     QLabel* Label5 = nullptr;
     TStatuszeile* Statuszeile = nullptr;
+    // The round's round-end timer.
     QTimer* tim_auswertung = nullptr;
 
     // Aiming state, one instance each.
@@ -125,6 +132,10 @@ public:
     double VorschauX = 0, VorschauY = 0, VorschauWinkel = 0, VorschauV = 0;
 
     int PanelGriffX = 0, PanelGriffY = 0;
+
+Q_SIGNALS:
+    // The battlefield is closing: the game ends.
+    void Geschlossen();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -151,6 +162,13 @@ private:
     // Shows a setting in panel 1 and gives the panel its text back after HinweisdauerMs.
     void zeigeHinweis(const QString& text);
     void merkeEinstellungen();
+    // What the round's signals look like and sound like.
+    void verbindeRunde();
+    void zeigeGesprengt(int i);
+    void zeigeFlugende(int p);
+    void zeigeWerte(int i, const QString& v0, const QString& phi0);
+    // Whose turn it is, in panel 0 for a moment, when the panel may not fire.
+    void zeigeZughinweis();
 
     Zeichenflaeche m_flaeche;
     QTimer m_bildtakt;
@@ -158,8 +176,10 @@ private:
     std::chrono::steady_clock::time_point m_letztesBild; // due time of the last frame shown
     QTimer m_hinweisende;
     QString m_hinweis, m_textVorHinweis;
-    TSchrittverteiler m_verteiler;
+    QTimer m_zughinweisende;
+    QString m_zughinweis;
+    // After the surface: flights and clouds draw on it until the round has stopped them.
+    TRunde m_runde{m_flaeche};
+    TSitzhalter m_personHier;
     TComputerzug* m_computerzug = nullptr;
 };
-
-extern TF_Universum* F_Universum;

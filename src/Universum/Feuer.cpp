@@ -1,51 +1,38 @@
-// The fire action and the turn.
-#include "../Computerspieler/Computerzug.h"
-#include "../RaumschiffThreads/Planeten.h"
-#include "../RaumschiffThreads/Raumschiff.h"
-#include "../Spielernameneingabe/Spieler.h"
-#include "../programm/Threadstart.h"
-#include "../programm/Klang.h"
-#include "F_Universum.h"
-#include "Zahlen.h"
+// The panel's fire action: the people here fire through the seat on turn.
+#include "Computerspieler/Computerzug.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/F_Universum.h"
+#include "Universum/Statuszeile.h"
 
 #include <QLineEdit>
 
-int TF_Universum::NaechsterSpieler(int start) {
-    int i = start;
-    for (;;) {
-        i = i + 1 > MaxSpieler ? 1 : i + 1;
-        // The return to the start is tested first, so at most five steps.
-        if (i == start) return i;
-        if (Spieler[std::size_t(i)].aktiv) return i;
-    }
+bool TF_Universum::PersonAmZug() const {
+    return m_runde.Halter(aktuellerSpieler) == &m_personHier;
 }
 
 void TF_Universum::b_neueschiffeClick() {
-    const int i = aktuellerSpieler;
-    TSpieler& s = Spieler[std::size_t(i)];
-    // Stored exactly as converted: no clamping, no normalising on this path. A conversion
-    // that overflows throws, and nothing after it happens.
-    s.v0 = TextZuZahl(b_v0->text());
-    s.phi0 = TextZuZahl(b_phi0->text());
-    Abbruch = false;
-    if (s.aktiv) {
-        const TMuendung m = Muendung(s.X, s.Y, s.phi0);
-        auto* flug =
-            new TRaumschiff(*this, m_verteiler, m_flaeche, i, s.v0, m.x, m.y, s.phi0, s.Farbe);
-        // The only connection to finished: the handler deletes the flight.
-        connect(flug, &QThread::finished, this, &TF_Universum::RaumschiffEnde);
-        // A flight whose thread the system refuses ends here; it was never counted in.
-        if (StarteThread(*flug))
-            SpieleKlang(TKlang::Start);
-        else
-            delete flug;
+    if (!PersonAmZug()) {
+        zeigeZughinweis();
+        return;
     }
-    GibZugWeiter();
+    m_runde.Sitz(aktuellerSpieler).Feuere(b_v0->text(), b_phi0->text());
 }
 
-void TF_Universum::GibZugWeiter() {
-    aktuellerSpieler = NaechsterSpieler(aktuellerSpieler);
-    ZeichneSpielerNeu(aktuellerSpieler);
-    SpielerwerteAnzeigen();
-    m_computerzug->Zugwechsel(false);
+void TF_Universum::zeigeZughinweis() {
+    const TSitzhalter* halter = m_runde.Halter(aktuellerSpieler);
+    // "Spieler gelb" gives "gelb".
+    QString farbe = QString::fromUtf16(Slotvorgaben[std::size_t(aktuellerSpieler)].name);
+    farbe = farbe.mid(farbe.indexOf(u' ') + 1);
+    m_zughinweis =
+        halter == m_computerzug
+            ? QStringLiteral("Computer %1 ist am Zug").arg(farbe)
+            : QStringLiteral("%1 ist am Zug").arg(Spieler[std::size_t(aktuellerSpieler)].Name);
+    slprint(0, m_zughinweis);
+    m_zughinweisende.start();
+}
+
+void TF_Universum::BesetzeSitze() {
+    for (int i = 1; i <= MaxSpieler; ++i)
+        m_runde.Besetze(i,
+                        IstComputer(i) ? static_cast<TSitzhalter*>(m_computerzug) : &m_personHier);
 }

@@ -1,11 +1,6 @@
-// Round generation: a new planetary system and a place for every station in play.
-#include "../Auswertungsunit/Auswertung.h"
-#include "../Computerspieler/Computerzug.h"
-#include "../RaumschiffThreads/Planeten.h"
-#include "../Spielernameneingabe/Spieler.h"
-#include "../programm/Zufall.h"
-#include "Aufstellung.h"
-#include "F_Universum.h"
+// The start of a round on the screen: the round rolls a new planetary system and a place for
+// every station in play, the window clears and draws it.
+#include "Universum/F_Universum.h"
 
 namespace {
 // Shown after "Info: " at every round start.
@@ -13,18 +8,8 @@ const QString Kontaktadresse = QStringLiteral("vorlanth@example.org");
 } // namespace
 
 void TF_Universum::NeuesSpiel() {
-    if (Auswertung) {
-        Auswertung->hide();
-        Auswertung->close();
-    }
-    ZufallskeimAusUhrzeit();
-    std::array<bool, MaxSpieler + 1> aktiv{};
-    for (int i = 1; i <= MaxSpieler; ++i) aktiv[std::size_t(i)] = Spieler[std::size_t(i)].aktiv;
-    const TAufstellung a = Aufstellen(width(), height(), aktiv);
-    Planetenanzahl = a.Planetenanzahl;
-    // Beyond the new count the table keeps what earlier rounds left; nothing reads it there.
-    for (int p = 1; p <= a.Planetenanzahl; ++p)
-        Planeten[std::size_t(p)] = a.Planeten[std::size_t(p)];
+    BesetzeSitze();
+    m_runde.WuerfleRunde(size());
 
     // A window not yet shown has had no resize event; the picture must be its size all the same.
     m_flaeche.setzeGroesse(size());
@@ -32,16 +17,8 @@ void TF_Universum::NeuesSpiel() {
     m_flaeche.fuelleBisRand(1, 1, Farbe::Fuchsia);
     VergissZielhilfen();
 
-    for (int i = 1; i <= MaxSpieler; ++i) {
-        TSpieler& s = Spieler[std::size_t(i)];
-        if (!s.aktiv) continue;
-        s.X = a.X[std::size_t(i)];
-        s.Y = a.Y[std::size_t(i)];
-        s.Punkte = 0;
-    }
-
     ZeichnePlanetenNeu();
     slprint(1, QStringLiteral("Info: ") + Kontaktadresse);
     SpielerwerteAnzeigen();
-    m_computerzug->Zugwechsel(true);
+    m_runde.BeginneRunde();
 }

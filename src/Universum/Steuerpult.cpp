@@ -2,11 +2,11 @@
 #include "../Spielernameneingabe/Spieler.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Schriften.h"
+#include "../programm/Zahlen.h"
 #include "Edittext.h"
 #include "F_Universum.h"
 #include "Spielersymbol.h"
 #include "SpinButton.h"
-#include "Zahlen.h"
 
 #include <QFocusEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // Drawing of the sky, the planets and the stations, and the status bar writers.
 #include "../RaumschiffThreads/Planeten.h"
 #include "../Spielernameneingabe/Spieler.h"
-#include "../Titel/Willkommen.h"
+#include "../programm/Bilder.h"
 #include "../programm/Runden.h"
 #include "../programm/Zufall.h"
 #include "F_Universum.h"
@@ -30,11 +30,11 @@ void TF_Universum::ZeichnePlanetenNeu() {
 }
 
 void TF_Universum::ZeichnePlanetNeu(int p) {
-    if (p < 1 || p > Planetenanzahl || !Willkommen) return;
+    if (p < 1 || p > Planetenanzahl) return;
     const TPlanet& pl = Planeten[std::size_t(p)];
     m_flaeche.zeichneBildGestreckt(Runden(pl.x - pl.Radius), Runden(pl.y - pl.Radius),
                                    Runden(pl.x + pl.Radius), Runden(pl.y + pl.Radius),
-                                   Willkommen->Planetenbild(pl.Bild));
+                                   Planetenbild(pl.Bild));
 }
 
 void TF_Universum::ZeichneSpielerNeu(int i) {

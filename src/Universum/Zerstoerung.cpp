@@ -1,61 +1,60 @@
-// Station destruction, and the termination handlers of flights and clouds.
-#include "../Computerspieler/Computerzug.h"
-#include "../RaumschiffThreads/Planeten.h"
-#include "../RaumschiffThreads/Truemmer.h"
-#include "../Spielernameneingabe/Spieler.h"
-#include "../Titel/Willkommen.h"
-#include "../programm/Fehlerbox.h"
-#include "../programm/Klang.h"
-#include "../programm/Threadstart.h"
-#include "F_Universum.h"
+// What the round's events look and sound like on the battlefield.
+#include "Computerspieler/Computerzug.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/Edittext.h"
+#include "Universum/F_Universum.h"
+#include "programm/Bilder.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Klang.h"
 
-void TF_Universum::LoescheSpieler(int i, double vx, double vy) {
-    TSpieler& s = Spieler[std::size_t(i)];
-    s.aktiv = false;
+#include <QLineEdit>
+
+void TF_Universum::verbindeRunde() {
+    // Direct: each runs inside the call that caused it, within the step that caused that.
+    constexpr auto direkt = Qt::DirectConnection;
+    connect(&m_runde, &TRunde::Meldung, this, &TF_Universum::slprint, direkt);
+    connect(&m_runde, &TRunde::Orbit, this, &TF_Universum::orbitinfo, direkt);
+    connect(
+        &m_runde, &TRunde::Abgefeuert, this, [] { SpieleKlang(TKlang::Start); }, direkt);
+    connect(&m_runde, &TRunde::Gesprengt, this, &TF_Universum::zeigeGesprengt, direkt);
+    connect(
+        &m_runde, &TRunde::ZugGewechselt, this,
+        [this](int i) {
+            ZeichneSpielerNeu(i);
+            SpielerwerteAnzeigen();
+        },
+        direkt);
+    connect(&m_runde, &TRunde::WerteGezeigt, this, &TF_Universum::zeigeWerte, direkt);
+    connect(&m_runde, &TRunde::FlugBeendet, this, &TF_Universum::zeigeFlugende, direkt);
+    connect(
+        &m_runde, &TRunde::Fehler, this, [](const QString& text) { ZeigeFehler(text); }, direkt);
+    // A fallen turn holder passes the turn on with what the panel shows.
+    m_runde.Anzeige = [this] { return std::pair{b_v0->text(), b_phi0->text()}; };
+}
+
+void TF_Universum::zeigeGesprengt(int i) {
+    const TSpieler& s = Spieler[std::size_t(i)];
     m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
     m_flaeche.setzeStiftbreite(1);
     m_flaeche.setzeStiftfarbe(Farbe::Schwarz);
-    if (Willkommen)
-        m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Willkommen->Bild(TWillkommen::Blast_));
+    m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Spielbild(Blast_));
     SpieleKlang(TKlang::Explosion);
-
-    auto* wolke = new TTruemmer(this, m_verteiler, m_flaeche, s.Farbe, vx, vy, s.X, s.Y);
-    connect(wolke, &QThread::finished, this, &TF_Universum::TruemmerEnde);
-    if (!StarteThread(*wolke)) delete wolke; // no cloud, the destruction goes on
-
-    if (i == aktuellerSpieler) {
-        // A fire action that fails on an edit text (1e400) must not cut the
-        // destruction short, and its error box must not open inside the projectile's step.
-        // Nothing of the failing edit is stored and nothing is launched, but the turn leaves
-        // the fallen station all the same: the last station standing must hold it at the
-        // round's end. The box follows once the step is over.
-        try {
-            b_neueschiffeClick();
-        } catch (const std::exception& fehler) {
-            GibZugWeiter();
-            const QString text = QString::fromUtf8(fehler.what());
-            QMetaObject::invokeMethod(
-                this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
-        }
-    }
-
-    Spieleranzahl -= 1;
-    if (Spieleranzahl == 1) SchalteAuswertungEin();
-    m_computerzug->StationGefallen();
 }
 
-void TF_Universum::RaumschiffEnde() {
-    if (Trefferplanet != 0) SpieleKlang(TKlang::Einschlag);
-    ZeichnePlanetNeu(Trefferplanet);
-    Trefferplanet = 0;
-    if (QObject* flug = sender()) flug->deleteLater();
+void TF_Universum::zeigeFlugende(int p) {
+    if (p != 0) SpieleKlang(TKlang::Einschlag);
+    ZeichnePlanetNeu(p);
 }
 
-void TF_Universum::TruemmerEnde() {
-    if (QObject* wolke = sender()) wolke->deleteLater();
+void TF_Universum::zeigeWerte(int i, const QString& v0, const QString& phi0) {
+    if (i != aktuellerSpieler) return;
+    // Through the edits' own change handlers, so the barrel turns to the values.
+    SetzeEditText(b_v0, v0);
+    SetzeEditText(b_phi0, phi0);
 }
 
 void TF_Universum::BeendeAlleThreads() {
     m_computerzug->Beenden();
-    m_verteiler.Beenden(this);
+    m_runde.BeendeAlleThreads();
 }

@@ -4,9 +4,9 @@
 #include "../RaumschiffThreads/Planeten.h"
 #include "../Spielernameneingabe/Spieler.h"
 #include "../programm/Runden.h"
+#include "../programm/Zahlen.h"
 #include "Edittext.h"
 #include "F_Universum.h"
-#include "Zahlen.h"
 
 #include <QLineEdit>
 #include <cmath>
@@ -22,6 +22,8 @@ constexpr double Hoechstgeschwindigkeit = 10;
 void TF_Universum::FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers tasten, int x,
                                  int y) {
     if (!(knoepfe & Qt::LeftButton)) return;
+    // Nobody here aims for a seat held elsewhere.
+    if (!PersonAmZug()) return;
     const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
     // From the pointer to the station, y pointing up: the shot goes the opposite way of the
     // pull, like a slingshot's.

@@ -4,7 +4,7 @@
 QString Anleitungstext() {
     // One paragraph per line, broken by hand.
     static const QString text = QString::fromUtf8(R"(
-Willkommen zu Vorlanth )" VORLANTH_VERSION R"(!
+Willkommen zu Vorlanth!
 
 Vorlanth ist ein Spiel für zwei bis fünf Spieler, die sich einen
 Rechner teilen. Sie kämpfen um ein Planetensystem, das in jeder Runde
@@ -68,12 +68,6 @@ Tipps:
 Das Steuerpult oben links lässt sich mit der Maus an eine andere
 Stelle ziehen, wenn es im Weg ist.
 
-Ein Rechtsklick auf das Schlachtfeld feuert sofort mit den Werten,
-die das Steuerpult zeigt.
-
-Die Taste F5 wechselt das Flugtempo zwischen "normal" und "sofort",
-die Taste F6 schaltet den Ton ein und aus. Das Spiel merkt sich beides.
-
 Wer beim Zielen mit dem Gummiband die Umschalttaste gedrückt hält,
 sieht eine Vorschau der Flugbahn.
 
@@ -98,6 +92,31 @@ gestellt. Für Schäden, die aus seiner Benutzung entstehen, wird keine
 Haftung übernommen. Die Benutzung geschieht auf eigene Gefahr.
 
 Kontakt: vorlanth@example.org
+
+Was es außerdem gibt:
+
+Gegen den Rechner spielen: Im Fenster "Wer spielt mit?" steht rechts
+neben jeder Farbe eine Auswahl. Statt "Mensch" kann man dort
+"Computer leicht", "Computer mittel" oder "Computer stark" wählen
+(mit Tab vom Namensfeld hinüber, dann mit den Pfeiltasten). Ein
+Computer schießt etwa eine Sekunde, nachdem er an der Reihe ist, und
+zwar mit denselben Eingabefeldern und demselben "Feuer!" wie ein
+Mensch. Solange jemand mit dem Gummiband zielt, wartet er.
+"leicht" verfehlt oft und lernt langsam dazu, "mittel" kommt näher
+und verbessert sich, "stark" trifft meist schon mit dem ersten Schuss.
+Spielen nur Computer, läuft das Spiel von selbst, und die Halle der
+Tapferen geht nach ein paar Sekunden von allein weiter. Wer sie dann
+schließt, beendet das Spiel.
+
+Ein Rechtsklick auf das Schlachtfeld feuert sofort mit den Werten,
+die das Steuerpult gerade zeigt. Vorsicht also mit der rechten
+Maustaste!
+
+Die Taste F5 wechselt das Flugtempo zwischen "normal" und "sofort",
+die Taste F6 schaltet den Ton ein und aus. Beide wirken auch, während
+die Halle der Tapferen offen ist, und das Spiel merkt sich beides.
+
+Dies ist Vorlanth )" VORLANTH_VERSION R"(.
 )")
                                     .mid(1)
                                     .chopped(1);

@@ -1,6 +1,5 @@
 #include "f_info.h"
 
-#include "../Titel/Willkommen.h"
 #include "../programm/Fehlerbox.h"
 #include "../programm/Fensterbau.h"
 #include "../programm/Schriften.h"
@@ -17,8 +16,6 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
-
-Tf_info* f_info = nullptr;
 
 namespace {
 
@@ -119,7 +116,7 @@ Tf_info::Tf_info(QWidget* parent)
 
 void Tf_info::Button1Click() {
     close();
-    if (Willkommen) Willkommen->show();
+    Q_EMIT Geschlossen();
 }
 
 void Tf_info::DruckenClick() {
@@ -145,7 +142,7 @@ void Tf_info::Drucke(QPrinter& drucker) {
 }
 
 void Tf_info::showEvent(QShowEvent* e) {
-    if (Willkommen) HalteBeiBesitzer(this, Willkommen);
+    if (Besitzer) HalteBeiBesitzer(this, Besitzer);
     QDialog::showEvent(e);
     RichEdit1->setFocus();
 }

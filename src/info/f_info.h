@@ -22,11 +22,15 @@ public:
     QTextEdit* RichEdit1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Drucken = nullptr;
+    // The window the instructions belong to (the welcome window).
+    QWidget* Besitzer = nullptr;
+
+Q_SIGNALS:
+    // "o&k" has closed the window.
+    void Geschlossen();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 };
-
-extern Tf_info* f_info;

@@ -20,13 +20,14 @@ bool liesSchalter(const QSettings& quelle, const QString& schluessel, const QStr
 
 TEinstellungen LiesEinstellungen(const QSettings& quelle) {
     const TEinstellungen vorgabe;
-    // A damaged file may have been read in part; nothing of it counts.
-    if (quelle.status() != QSettings::NoError) return vorgabe;
     TEinstellungen werte;
     werte.FlugtempoSofort = liesSchalter(quelle, SchluesselFlugtempo, QStringLiteral("sofort"),
                                          QStringLiteral("normal"), vorgabe.FlugtempoSofort);
     werte.TonAn = liesSchalter(quelle, SchluesselTon, QStringLiteral("an"), QStringLiteral("aus"),
                                vorgabe.TonAn);
+    // A damaged file may have been read in part; nothing of it counts. The format error is
+    // known only once the file has been read, so the status is asked after the values.
+    if (quelle.status() != QSettings::NoError) return vorgabe;
     return werte;
 }
 

@@ -1,11 +1,11 @@
-#include "Fenster.h"
+#include "programm/Fenster.h"
 
-#include "../Auswertungsunit/Auswertung.h"
-#include "../Spielernameneingabe/Spielernamen.h"
-#include "../Titel/Willkommen.h"
-#include "../Universum/F_Universum.h"
-#include "../info/f_info.h"
-#include "Fehlerbox.h"
+#include "Auswertungsunit/Auswertung.h"
+#include "Spielernameneingabe/Spielernamen.h"
+#include "Titel/Willkommen.h"
+#include "Universum/F_Universum.h"
+#include "info/f_info.h"
+#include "programm/Fehlerbox.h"
 
 #include <QIcon>
 
@@ -36,29 +36,72 @@ bool TAnwendung::notify(QObject* empfaenger, QEvent* e) {
 
 Fenster::Fenster() {
     m_willkommen = std::make_unique<TWillkommen>();
-    Willkommen = m_willkommen.get();
     m_spielernamen = std::make_unique<TSpielernamen>();
-    Spielernamen = m_spielernamen.get();
     m_universum = std::make_unique<TF_Universum>();
-    F_Universum = m_universum.get();
     m_auswertung = std::make_unique<TAuswertung>();
-    Auswertung = m_auswertung.get();
     m_info = std::make_unique<Tf_info>();
-    f_info = m_info.get();
+    verbinde();
+}
+
+void Fenster::verbinde() {
+    TWillkommen* willkommen = m_willkommen.get();
+    TSpielernamen* spielernamen = m_spielernamen.get();
+    TF_Universum* universum = m_universum.get();
+    TAuswertung* auswertung = m_auswertung.get();
+    Tf_info* info = m_info.get();
+    TRunde* runde = &universum->Runde();
+    info->Besitzer = willkommen;
+    auswertung->Besitzer = universum;
+
+    QObject::connect(willkommen, &TWillkommen::Start, spielernamen, &QWidget::show);
+    QObject::connect(willkommen, &TWillkommen::Info, info, [info] { info->exec(); });
+    QObject::connect(info, &Tf_info::Geschlossen, willkommen, &QWidget::show);
+    QObject::connect(spielernamen, &TSpielernamen::Bestaetigt, universum, [universum] {
+        universum->ZeigeMaximiert();
+        universum->NeuesSpiel();
+    });
+    QObject::connect(runde, &TRunde::Auswertungszeit, auswertung, [universum, auswertung] {
+        Sicher([&] {
+            // The window stops the timer as it opens; the flights' steps keep running while it
+            // is open.
+            if (auswertung->isVisible()) return;
+            // The window takes the release of a drag in progress: that drag ends here, unfired.
+            universum->BeendeZielhilfen();
+            auswertung->Oeffne();
+        });
+    });
+    // Direct: the points are credited before the ranking is filled.
+    QObject::connect(
+        auswertung, &TAuswertung::Geoeffnet, runde,
+        [runde] {
+            runde->SetzeAuswertungOffen(true);
+            runde->BeendeRunde();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        auswertung, &TAuswertung::Verborgen, runde, [runde] { runde->SetzeAuswertungOffen(false); },
+        Qt::DirectConnection);
+    QObject::connect(auswertung, &TAuswertung::Weiter, universum, [runde, universum, auswertung] {
+        runde->HoleAlleZurueck();
+        auswertung->hide();
+        auswertung->close();
+        universum->NeuesSpiel();
+    });
+    QObject::connect(auswertung, &TAuswertung::SpielBeenden, universum, &QWidget::close);
+    QObject::connect(universum, &TF_Universum::Geschlossen, willkommen,
+                     [willkommen, spielernamen, auswertung] {
+                         spielernamen->close();
+                         willkommen->close();
+                         auswertung->close();
+                     });
 }
 
 Fenster::~Fenster() {
-    // Flights and clouds end before any window goes: they draw on the battlefield and take
-    // their pictures from the welcome window.
+    // Flights and clouds end before any window goes: they draw on the battlefield.
     if (m_universum) m_universum->BeendeAlleThreads();
-    f_info = nullptr;
     m_info.reset();
-    Auswertung = nullptr;
     m_auswertung.reset();
-    F_Universum = nullptr;
     m_universum.reset();
-    Spielernamen = nullptr;
     m_spielernamen.reset();
-    Willkommen = nullptr;
     m_willkommen.reset();
 }

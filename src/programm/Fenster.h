@@ -1,5 +1,6 @@
 #pragma once
-// The five windows, created once, hidden, in their fixed order, and destroyed in reverse.
+// The five windows, created once, hidden, in their fixed order, and destroyed in reverse; and
+// the flow between them.
 #include <QApplication>
 #include <memory>
 
@@ -23,7 +24,18 @@ public:
     Fenster(const Fenster&) = delete;
     Fenster& operator=(const Fenster&) = delete;
 
+    TWillkommen& Willkommen() { return *m_willkommen; }
+    TSpielernamen& Spielernamen() { return *m_spielernamen; }
+    TF_Universum& Universum() { return *m_universum; }
+    TAuswertung& Auswertung() { return *m_auswertung; }
+    Tf_info& Info() { return *m_info; }
+
 private:
+    // Who opens whom: the welcome window the registration and the instructions, the
+    // registration the battlefield, the round's end the evaluation, "Los, weiter!" the next
+    // round; closing the battlefield closes the others.
+    void verbinde();
+
     std::unique_ptr<TWillkommen> m_willkommen;
     std::unique_ptr<TSpielernamen> m_spielernamen;
     std::unique_ptr<TF_Universum> m_universum;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -40,6 +41,29 @@ protected:
 private:
     QWidget* m_dialog;
     QPointer<QWidget> m_besitzer;
+};
+
+// Undoes a minimise of the window it watches, once the state change has been handled.
+class TMinimierwache final : public QObject {
+public:
+    explicit TMinimierwache(QWidget* fenster) : QObject(fenster), m_fenster(fenster) {
+        fenster->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange && m_fenster->isMinimized())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_fenster->isVisible() || !m_fenster->isMinimized()) return;
+                m_fenster->setWindowState(m_fenster->windowState() & ~Qt::WindowMinimized);
+                m_fenster->raise();
+                m_fenster->activateWindow();
+            });
+        return false;
+    }
+
+private:
+    QWidget* m_fenster;
 };
 
 } // namespace
@@ -81,6 +105,10 @@ void HalteBeiBesitzer(QWidget* dialog, QWidget* besitzer) {
                                               Qt::FindDirectChildrenOnly);
     if (!wache) wache = new TBesitzerwache(dialog);
     static_cast<TBesitzerwache*>(wache)->bewache(besitzer);
+}
+
+void VerbieteMinimieren(QWidget* fenster) {
+    new TMinimierwache(fenster);
 }
 
 void WaehleFokusTextAus(QWidget* fenster) {

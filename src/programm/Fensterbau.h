@@ -23,6 +23,10 @@ QLabel* Textlabel(const QString& text, QPoint ort, const QFont& schrift, const Q
 // window is activated, so that a modal one cannot be lost from sight. Call before showing.
 void HalteBeiBesitzer(QWidget* dialog, QWidget* besitzer);
 
+// A window that the game never lets be minimised: where a window manager offers the button all
+// the same, a minimised window comes straight back (with no task bar it would be lost).
+void VerbieteMinimieren(QWidget* fenster);
+
 // On a window's opening, the edit that has the focus shows its whole text selected, so that
 // typing replaces it.
 void WaehleFokusTextAus(QWidget* fenster);

@@ -1,9 +1,9 @@
-#include "../Titel/Willkommen.h"
-#include "Fenster.h"
+#include "Titel/Willkommen.h"
+#include "programm/Fenster.h"
 
 int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv);
     Fenster fenster;
-    Willkommen->show();
+    fenster.Willkommen().show();
     return TAnwendung::exec();
 }

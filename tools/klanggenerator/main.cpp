@@ -10,7 +10,9 @@
 namespace {
 
 constexpr double Zweipi = 2 * std::numbers::pi;
-constexpr float Spitze = 0.89f; // -1 dBFS
+// About -6 dBFS: two sounds at once still fit below full scale, and the mixer's limiter rarely has
+// anything to do.
+constexpr float Spitze = 0.48f;
 
 // The launch: a hiss that rises through a narrow band, over a chirp that rises with it.
 Klang start() {

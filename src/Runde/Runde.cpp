@@ -1,0 +1,203 @@
+#include "Runde/Runde.h"
+
+#include "RaumschiffThreads/Flugbahn.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "RaumschiffThreads/Raumschiff.h"
+#include "RaumschiffThreads/Truemmer.h"
+#include "Runde/Aufstellung.h"
+#include "programm/Threadstart.h"
+#include "programm/Zahlen.h"
+#include "programm/Zufall.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int Bonuspunkte = 42;
+constexpr int Auswertungsverzug = 2500; // ms
+} // namespace
+
+bool TSitz::AmZug() const {
+    return m_nummer == aktuellerSpieler;
+}
+
+bool TSitz::Feuere(const QString& v0, const QString& phi0) {
+    if (!m_runde || !AmZug()) return false;
+    m_runde->feuere(m_nummer, v0, phi0);
+    return true;
+}
+
+void TSitz::ZeigeWerte(const QString& v0, const QString& phi0) {
+    if (m_runde && AmZug()) Q_EMIT m_runde->WerteGezeigt(m_nummer, v0, phi0);
+}
+
+TRunde::TRunde(Zeichenflaeche& flaeche, QObject* parent) : QObject(parent), m_flaeche(flaeche) {
+    for (int i = 0; i <= MaxSpieler; ++i) {
+        m_sitze[std::size_t(i)].m_runde = this;
+        m_sitze[std::size_t(i)].m_nummer = i;
+    }
+    tim_auswertung = new QTimer(this);
+    tim_auswertung->setSingleShot(false);
+    tim_auswertung->setInterval(Auswertungsverzug);
+    // A coarse timer may fire 5 % early or late, depending on the phase within the second.
+    tim_auswertung->setTimerType(Qt::PreciseTimer);
+    connect(tim_auswertung, &QTimer::timeout, this, &TRunde::Auswertungszeit);
+}
+
+TRunde::~TRunde() {
+    BeendeAlleThreads();
+}
+
+void TRunde::Besetze(int nummer, TSitzhalter* halter) {
+    m_sitze[std::size_t(nummer)].m_halter = halter;
+    if (halter && std::find(m_halter.begin(), m_halter.end(), halter) == m_halter.end())
+        m_halter.push_back(halter);
+}
+
+int TRunde::NaechsterSpieler(int start) {
+    int i = start;
+    for (;;) {
+        i = i + 1 > MaxSpieler ? 1 : i + 1;
+        // The return to the start is tested first, so at most five steps.
+        if (i == start) return i;
+        if (Spieler[std::size_t(i)].aktiv) return i;
+    }
+}
+
+void TRunde::feuere(int i, const QString& v0, const QString& phi0) {
+    TSpieler& s = Spieler[std::size_t(i)];
+    // Stored exactly as converted: no clamping, no normalising on this path. A conversion
+    // that overflows throws, and nothing after it happens.
+    s.v0 = TextZuZahl(v0);
+    s.phi0 = TextZuZahl(phi0);
+    Abbruch = false;
+    if (s.aktiv) {
+        const TMuendung m = Muendung(s.X, s.Y, s.phi0);
+        auto* flug = new TRaumschiff(*this, this, m_verteiler, m_flaeche, i, s.v0, m.x, m.y, s.phi0,
+                                     s.Farbe);
+        // The only connection to finished: the handler deletes the flight.
+        connect(flug, &QThread::finished, this, &TRunde::RaumschiffEnde);
+        // A flight whose thread the system refuses ends here; it was never counted in.
+        if (StarteThread(*flug))
+            Q_EMIT Abgefeuert(i);
+        else
+            delete flug;
+    }
+    GibZugWeiter();
+}
+
+void TRunde::GibZugWeiter() {
+    aktuellerSpieler = NaechsterSpieler(aktuellerSpieler);
+    Q_EMIT ZugGewechselt(aktuellerSpieler);
+    for (TSitzhalter* h : m_halter) h->Zugwechsel(false);
+}
+
+void TRunde::OrbitGeaendert() {
+    Q_EMIT Orbit();
+}
+
+void TRunde::Getroffen(int schuetze, int opfer) {
+    TSpieler& s = Spieler[std::size_t(schuetze)];
+    const TTrefferwertung w =
+        Trefferwertung(schuetze, s.Name, opfer, Spieler[std::size_t(opfer)].Name);
+    s.Punkte += w.Punkte;
+    Q_EMIT Meldung(1, w.Meldung);
+}
+
+void TRunde::LoescheSpieler(int i, double vx, double vy) {
+    TSpieler& s = Spieler[std::size_t(i)];
+    s.aktiv = false;
+    Q_EMIT Gesprengt(i);
+
+    auto* wolke = new TTruemmer(this, m_verteiler, m_flaeche, s.Farbe, vx, vy, s.X, s.Y);
+    connect(wolke, &QThread::finished, this, &TRunde::TruemmerEnde);
+    if (!StarteThread(*wolke)) delete wolke; // no cloud, the destruction goes on
+
+    if (i == aktuellerSpieler) {
+        // A fire action that fails on an edit text (1e400) must not cut the destruction
+        // short, and its error box must not open inside the projectile's step. Nothing of the
+        // failing edit is stored and nothing is launched, but the turn leaves the fallen
+        // station all the same: the last station standing must hold it at the round's end.
+        // The box follows once the step is over.
+        const auto [v0, phi0] =
+            Anzeige ? Anzeige() : std::pair{DreiDezimalen(s.v0), DreiDezimalen(s.phi0)};
+        try {
+            feuere(i, v0, phi0);
+        } catch (const std::exception& fehler) {
+            GibZugWeiter();
+            const QString text = QString::fromUtf8(fehler.what());
+            QMetaObject::invokeMethod(
+                this, [this, text] { Q_EMIT Fehler(text); }, Qt::QueuedConnection);
+        }
+    }
+
+    Spieleranzahl -= 1;
+    if (Spieleranzahl == 1) SchalteAuswertungEin();
+    for (TSitzhalter* h : m_halter) h->StationGefallen();
+}
+
+void TRunde::SchalteAuswertungEin() {
+    if (!tim_auswertung->isActive()) tim_auswertung->start();
+}
+
+void TRunde::WuerfleRunde(QSize feld) {
+    ZufallskeimAusUhrzeit();
+    std::array<bool, MaxSpieler + 1> aktiv{};
+    for (int i = 1; i <= MaxSpieler; ++i) aktiv[std::size_t(i)] = Spieler[std::size_t(i)].aktiv;
+    const TAufstellung a = Aufstellen(feld.width(), feld.height(), aktiv);
+    Planetenanzahl = a.Planetenanzahl;
+    // Beyond the new count the table keeps what earlier rounds left; nothing reads it there.
+    for (int p = 1; p <= a.Planetenanzahl; ++p)
+        Planeten[std::size_t(p)] = a.Planeten[std::size_t(p)];
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        if (!s.aktiv) continue;
+        s.X = a.X[std::size_t(i)];
+        s.Y = a.Y[std::size_t(i)];
+        s.Punkte = 0;
+    }
+}
+
+void TRunde::BeginneRunde() {
+    for (TSitzhalter* h : m_halter) h->Zugwechsel(true);
+}
+
+void TRunde::BeendeRunde() {
+    tim_auswertung->stop();
+    TSpieler& ueberlebender = Spieler[std::size_t(aktuellerSpieler)];
+    // With the last two stations fallen within the delay, the turn holder is no survivor.
+    if (ueberlebender.aktiv) {
+        Q_EMIT Meldung(1, ueberlebender.Name + QStringLiteral(" hat überlebt! (42 Bonuspunkte)"));
+        ueberlebender.Punkte += Bonuspunkte;
+    } else {
+        Q_EMIT Meldung(1, QStringLiteral("Niemand hat überlebt!"));
+    }
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        s.Gesamtpunkte += s.Punkte;
+    }
+}
+
+void TRunde::HoleAlleZurueck() {
+    Abbruch = true;
+    Spieleranzahl = 0;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        s.aktiv = !s.Name.isEmpty();
+        if (s.aktiv) ++Spieleranzahl;
+    }
+}
+
+void TRunde::RaumschiffEnde() {
+    const int p = Trefferplanet;
+    Trefferplanet = 0;
+    Q_EMIT FlugBeendet(p);
+    if (QObject* flug = sender()) flug->deleteLater();
+}
+
+void TRunde::TruemmerEnde() {
+    if (QObject* wolke = sender()) wolke->deleteLater();
+}
+
+void TRunde::BeendeAlleThreads() {
+    m_verteiler.Beenden(this);
+}

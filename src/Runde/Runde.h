@@ -1,0 +1,148 @@
+#pragma once
+// The course of a round: a shot is fired, a station falls, the turn passes, the round ends,
+// a new round is rolled. It acts on the shared tables, owns the step hop and starts the
+// flights and the debris clouds; the windows draw, sound and open dialogs by listening to its
+// signals. Every signal is emitted directly, inside the call that causes it, so the order of
+// what happens within one step is the order of the calls.
+//
+// Each colour has a seat, held by a driver (TSitzhalter): a person at this PC, a computer, or
+// whatever else can decide a shot. A driver fires through its seat, and the round accepts the
+// shot only from the seat whose turn it is.
+#include "RaumschiffThreads/Flugbezug.h"
+#include "RaumschiffThreads/Schrittverteiler.h"
+#include "Spielernameneingabe/Spieler.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <vector>
+
+class Zeichenflaeche;
+class TRunde;
+
+// Who holds a seat. The round tells every driver it knows of about each change of turn and
+// each fallen station; a driver looks at the seats to see whether it is its turn. The base
+// class decides nothing of its own: it is the driver of the people at this PC, whose
+// decisions come from the control panel.
+class TSitzhalter : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // After every change of turn, and when a new round has been rolled (neueRunde).
+    virtual void Zugwechsel(bool neueRunde) { (void)neueRunde; }
+    // After a station has fallen and the count of stations in play was lowered.
+    virtual void StationGefallen() {}
+};
+
+// One colour's seat.
+class TSitz {
+public:
+    int Nummer() const { return m_nummer; }
+    TSitzhalter* Halter() const { return m_halter; }
+    bool AmZug() const;
+    // The shot of this seat, the values as the control panel's edits would hold them: fired
+    // when the turn is this seat's, otherwise refused (false). Throws Fliesskommaueberlauf for
+    // a number beyond the range of a double; nothing is fired then.
+    bool Feuere(const QString& v0, const QString& phi0);
+    // The values this seat is about to fire, for the control panel to show while it is on turn.
+    void ZeigeWerte(const QString& v0, const QString& phi0);
+
+private:
+    friend class TRunde;
+    TRunde* m_runde = nullptr;
+    int m_nummer = 0;
+    TSitzhalter* m_halter = nullptr;
+};
+
+class TRunde final : public QObject, public TFlugbezug {
+    Q_OBJECT
+public:
+    // flaeche: where flights and clouds draw; it must outlive every thread of the round.
+    explicit TRunde(Zeichenflaeche& flaeche, QObject* parent = nullptr);
+    ~TRunde() override;
+
+    // The seats 1..MaxSpieler.
+    TSitz& Sitz(int nummer) { return m_sitze[std::size_t(nummer)]; }
+    const TSitz& Sitz(int nummer) const { return m_sitze[std::size_t(nummer)]; }
+    TSitzhalter* Halter(int nummer) const { return Sitz(nummer).Halter(); }
+    // Gives a seat to a driver; the driver is told of every change of turn from now on.
+    void Besetze(int nummer, TSitzhalter* halter);
+
+    // What the control panel shows for the turn holder now; the turn of a fallen holder is
+    // passed on with these values. Unset, the stored values in three decimals.
+    std::function<std::pair<QString, QString>()> Anzeige;
+
+    // The turn advance: the next slot in play after start, cyclically; start if none is.
+    static int NaechsterSpieler(int start);
+    // The turn to the next station in play.
+    void GibZugWeiter();
+
+    // TFlugbezug, for the flights.
+    void OrbitGeaendert() override;
+    void Getroffen(int schuetze, int opfer) override;
+    // Station i falls: out of play, its debris, the turn if it held it, and the round-end timer
+    // when one station is left.
+    void LoescheSpieler(int i, double vx, double vy) override;
+
+    // The round-end timer: 2500 ms after the count of stations has fallen to one.
+    QTimer* tim_auswertung = nullptr;
+    // Switches it on without restarting a running interval.
+    void SchalteAuswertungEin();
+
+    // A new planetary system for a field of this size and a place for every station in play.
+    void WuerfleRunde(QSize feld);
+    // The drivers learn of the new round; call once the round is shown.
+    void BeginneRunde();
+    // The round's evaluation: stops the round-end timer, credits the survivor and adds the
+    // round's points to the totals.
+    void BeendeRunde();
+    // While the round's evaluation is shown.
+    bool AuswertungOffen() const { return m_auswertungOffen; }
+    void SetzeAuswertungOffen(bool offen) { m_auswertungOffen = offen; }
+    // "Los, weiter!": every flight and cloud stops after its next step, every registered
+    // player is back in play.
+    void HoleAlleZurueck();
+
+    // Termination handlers of the flights and clouds: delete the sender.
+    void RaumschiffEnde();
+    void TruemmerEnde();
+
+    TSchrittverteiler& Verteiler() { return m_verteiler; }
+    // Stops every flight and cloud for good, waits for their threads and deletes them.
+    void BeendeAlleThreads();
+
+Q_SIGNALS:
+    // A text for a panel of the status bar.
+    void Meldung(int panel, const QString& text);
+    // The count of projectiles in flight has changed.
+    void Orbit();
+    // Seat i has launched a projectile.
+    void Abgefeuert(int i);
+    // Station i has been hit and is out of play; its debris follows.
+    void Gesprengt(int i);
+    // The turn is now seat i's.
+    void ZugGewechselt(int i);
+    // Seat i, on turn, shows the values it is about to fire.
+    void WerteGezeigt(int i, const QString& v0, const QString& phi0);
+    // A flight has ended; p: the planet it touched, 0 none.
+    void FlugBeendet(int p);
+    // The round-end timer has run out.
+    void Auswertungszeit();
+    // A number text beyond the range of a double ended a passing of the turn; shown once the
+    // step is over.
+    void Fehler(const QString& text);
+
+private:
+    friend class TSitz;
+    // The fire action of seat i with these edit texts.
+    void feuere(int i, const QString& v0, const QString& phi0);
+
+    Zeichenflaeche& m_flaeche;
+    TSchrittverteiler m_verteiler;
+    std::array<TSitz, MaxSpieler + 1> m_sitze{};
+    std::vector<TSitzhalter*> m_halter; // every driver, in the order it first took a seat
+    bool m_auswertungOffen = false;
+};

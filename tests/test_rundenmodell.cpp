@@ -1,0 +1,183 @@
+// The round's course without any window: short scripted rounds, the signals they give in their
+// order, and the tables after every step.
+#include "../src/RaumschiffThreads/Planeten.h"
+#include "../src/Runde/Runde.h"
+#include "../src/Spielernameneingabe/Spieler.h"
+#include "../src/programm/Fenster.h"
+#include "../src/programm/Zeichenflaeche.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A driver that only writes down what it is told.
+class TProtokollhalter final : public TSitzhalter {
+public:
+    explicit TProtokollhalter(QStringList& protokoll) : m_protokoll(protokoll) {}
+    void Zugwechsel(bool neueRunde) override {
+        m_protokoll << (neueRunde ? QStringLiteral("H neue Runde") : QStringLiteral("H Zug"));
+    }
+    void StationGefallen() override { m_protokoll << QStringLiteral("H gefallen"); }
+
+private:
+    QStringList& m_protokoll;
+};
+
+// Turn, stations in play, who is in play, points and totals of slots 1..3.
+QString tafel() {
+    QString aktiv, punkte, gesamt;
+    for (int i = 1; i <= 3; ++i) {
+        const TSpieler& s = Spieler[std::size_t(i)];
+        if (s.aktiv) aktiv += QString::number(i);
+        punkte += (i > 1 ? "," : "") + QString::number(s.Punkte);
+        gesamt += (i > 1 ? "," : "") + QString::number(s.Gesamtpunkte);
+    }
+    return QStringLiteral("= Zug %1, %2 im Spiel (%3), Punkte %4, total %5")
+        .arg(aktuellerSpieler)
+        .arg(Spieleranzahl)
+        .arg(aktiv, punkte, gesamt);
+}
+
+} // namespace
+
+class TestRundenmodell : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Steps, separated by ';': "F i v0 phi0" seat i fires, "T s o" the shot of s hits o,
+    // "L i" station i falls, "E" the round is evaluated, "Z" everybody back, "N" a new round.
+    void skript_data() {
+        QTest::addColumn<int>("spieler"); // slots 1..spieler in play
+        QTest::addColumn<QString>("skript");
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::newRow("Schuss, der Zug geht weiter")
+            << 2 << QStringLiteral("F 1 2.5 45; F 2 3 10")
+            << QStringList{"Abgefeuert 1", "Zug 2",
+                           "H Zug",        "= Zug 2, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0",
+                           "Abgefeuert 2", "Zug 1",
+                           "H Zug",        "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0"};
+        QTest::newRow("ein Sitz nicht am Zug feuert nicht")
+            << 2 << QStringLiteral("F 2 3 10")
+            << QStringList{"abgelehnt", "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0"};
+        QTest::newRow("Treffer, Rundenende, Auswertung, neue Runde")
+            << 2 << QStringLiteral("F 1 2.5 45; T 1 2; L 2; E; Z; N")
+            << QStringList{"Abgefeuert 1", "Zug 2", "H Zug",
+                           "= Zug 2, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0",
+                           "Meldung 1: Spieler grün wurde von Spieler rot getroffen. (20 Punkte "
+                           "für Spieler rot)",
+                           "= Zug 2, 2 im Spiel (12), Punkte 20,0,0, total 0,0,0",
+                           // The turn holder falls: the turn passes with the panel's values.
+                           "Gesprengt 2", "Zug 1", "H Zug", "H gefallen", "Auswertung laeuft",
+                           "= Zug 1, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0",
+                           "Meldung 1: Spieler rot hat überlebt! (42 Bonuspunkte)",
+                           "= Zug 1, 1 im Spiel (1), Punkte 62,0,0, total 62,0,0",
+                           "= Zug 1, 2 im Spiel (12), Punkte 62,0,0, total 62,0,0", "H neue Runde",
+                           "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 62,0,0"};
+        QTest::newRow("eine Station fällt, die nicht am Zug ist; drei im Spiel")
+            << 3 << QStringLiteral("L 2; F 1 1 0; F 3 1 0")
+            << QStringList{"Gesprengt 2",
+                           "H gefallen",
+                           "= Zug 1, 2 im Spiel (13), Punkte 0,0,0, total 0,0,0",
+                           "Abgefeuert 1",
+                           "Zug 3",
+                           "H Zug",
+                           "= Zug 3, 2 im Spiel (13), Punkte 0,0,0, total 0,0,0",
+                           "Abgefeuert 3",
+                           "Zug 1",
+                           "H Zug",
+                           "= Zug 1, 2 im Spiel (13), Punkte 0,0,0, total 0,0,0"};
+        QTest::newRow("Eigentreffer, die letzten beiden fallen: niemand überlebt")
+            << 2 << QStringLiteral("T 1 1; L 1; L 2; E")
+            << QStringList{"Meldung 1: Spieler rot wurde von Spieler rot getroffen. (17 "
+                           "Strafpunkte für Spieler rot)",
+                           "= Zug 1, 2 im Spiel (12), Punkte -17,0,0, total 0,0,0", "Gesprengt 1",
+                           "Zug 2", "H Zug", "H gefallen", "Auswertung laeuft",
+                           "= Zug 2, 1 im Spiel (2), Punkte -17,0,0, total 0,0,0",
+                           // The last one has the turn and nobody to pass it to.
+                           "Gesprengt 2", "Zug 2", "H Zug", "H gefallen",
+                           "= Zug 2, 0 im Spiel (), Punkte -17,0,0, total 0,0,0",
+                           "Meldung 1: Niemand hat überlebt!",
+                           "= Zug 2, 0 im Spiel (), Punkte -17,0,0, total -17,0,0"};
+    }
+    void skript() {
+        QFETCH(int, spieler);
+        QFETCH(QString, skript);
+        QFETCH(QStringList, erwartet);
+        SpielerZuruecksetzen();
+        PlanetenZuruecksetzen();
+        for (int i = 1; i <= 3; ++i) {
+            TSpieler& s = Spieler[std::size_t(i)];
+            if (i <= spieler) s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
+            s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+            s.aktiv = i <= spieler;
+            if (s.aktiv) ++Spieleranzahl;
+            s.X = 100 * i;
+            s.Y = 300;
+        }
+        aktuellerSpieler = 1;
+
+        Zeichenflaeche flaeche;
+        flaeche.setzeGroesse(QSize(800, 600));
+        QStringList protokoll;
+        TProtokollhalter halter(protokoll);
+        TSitzhalter person;
+        {
+            TRunde runde(flaeche);
+            for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, i == 2 ? &halter : &person);
+            runde.Anzeige = [] { return std::pair{QStringLiteral("7"), QStringLiteral("8")}; };
+            connect(&runde, &TRunde::Meldung, this, [&](int panel, const QString& text) {
+                protokoll << QStringLiteral("Meldung %1: %2").arg(panel).arg(text);
+            });
+            connect(&runde, &TRunde::Abgefeuert, this,
+                    [&](int i) { protokoll << QStringLiteral("Abgefeuert %1").arg(i); });
+            connect(&runde, &TRunde::Gesprengt, this,
+                    [&](int i) { protokoll << QStringLiteral("Gesprengt %1").arg(i); });
+            connect(&runde, &TRunde::ZugGewechselt, this,
+                    [&](int i) { protokoll << QStringLiteral("Zug %1").arg(i); });
+
+            for (const QString& schritt : skript.split(u';', Qt::SkipEmptyParts)) {
+                const QStringList w = schritt.simplified().split(u' ');
+                const auto zahl = [&](int k) { return w[k].toInt(); };
+                const bool liefVorher = runde.tim_auswertung->isActive();
+                if (w[0] == u"F") {
+                    if (!runde.Sitz(zahl(1)).Feuere(w[2], w[3])) protokoll << "abgelehnt";
+                } else if (w[0] == u"T") {
+                    runde.Getroffen(zahl(1), zahl(2));
+                } else if (w[0] == u"L") {
+                    runde.LoescheSpieler(zahl(1), 1, 0);
+                } else if (w[0] == u"E") {
+                    runde.BeendeRunde();
+                    QVERIFY(!runde.tim_auswertung->isActive());
+                } else if (w[0] == u"Z") {
+                    runde.HoleAlleZurueck();
+                    QVERIFY(Abbruch);
+                } else if (w[0] == u"N") {
+                    runde.WuerfleRunde(QSize(800, 600));
+                    QVERIFY(Planetenanzahl >= 1);
+                    for (int i = 1; i <= 2; ++i) QVERIFY(Spieler[std::size_t(i)].X > 0);
+                    runde.BeginneRunde();
+                }
+                if (runde.tim_auswertung->isActive() && !liefVorher)
+                    protokoll << QStringLiteral("Auswertung laeuft");
+                protokoll << tafel();
+            }
+            // A fallen turn holder's values are those the panel showed.
+            if (skript.contains(QStringLiteral("T 1 2; L 2"))) {
+                QCOMPARE(Spieler[2].v0, 7.0);
+                QCOMPARE(Spieler[2].phi0, 8.0);
+            }
+        }
+        QCOMPARE(protokoll, erwartet);
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir einstellungsordner;
+    qputenv("XDG_CONFIG_HOME", einstellungsordner.path().toLocal8Bit());
+    TAnwendung anwendung(argc, argv);
+    TestRundenmodell test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_rundenmodell.moc"
