@@ -7,6 +7,7 @@
 #include "../src/RaumschiffThreads/Raumschiff.h"
 #include "../src/Spielernameneingabe/Spielernamen.h"
 #include "../src/Universum/Spielersymbol.h"
+#include "../src/programm/Zahlen.h"
 #include "Testumgebung.h"
 
 #include <QComboBox>
@@ -42,22 +43,48 @@ struct Feld : Spielumgebung {
 class TestComputerzug : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // After the pause the panel shows the chosen values, the barrel points there, and the fire
-    // action has passed the turn and launched the shot.
-    void feuertNachDerPause() {
+    // As soon as the decision is known the panel shows the chosen values and the barrel points
+    // there; they stay for the whole pause, however long the search took, and then the fire
+    // action fires what was shown, passes the turn and launches the shot.
+    void zeigtUndFeuert_data() {
+        QTest::addColumn<int>("suche"); // ms on the test clock until the result arrives
+        QTest::newRow("schnelle Suche") << 0;
+        QTest::newRow("Suche laenger als die Pause") << Pause * 3;
+    }
+    void zeigtUndFeuert() {
+        QFETCH(int, suche);
         Feld feld;
         TComputerzug& zug = F_Universum->Computerzug();
+        std::int64_t jetzt = 1000;
+        zug.setzeUhr([&jetzt] { return jetzt; });
         // The launch, not the turn: an unpaced shot may hit before the turn is looked at, and
         // the fallen station's turn passes back at once.
         QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
+        const QString vorher = F_Universum->b_phi0->text();
         zug.Zugwechsel(true);
-        QVERIFY(zug.Denkt());
-        QTest::qWait(Pause / 2);
+        zug.WarteAufDenker(); // the result waits in the queue until the loop runs
+        jetzt += suche;
+        const std::int64_t gezeigt = jetzt;
+        QTRY_VERIFY(F_Universum->b_phi0->text() != vorher);
+        const QString v = F_Universum->b_v0->text();
+        const QString phi = F_Universum->b_phi0->text();
+        const auto zeigt = [&] {
+            return F_Universum->b_v0->text() == v && F_Universum->b_phi0->text() == phi &&
+                   Spieler[1].phiGezeichnet == TextZuZahl(phi);
+        };
+        QVERIFY(zeigt());
+        // Several real pauses go by as well: only the test clock ends it.
+        jetzt = gezeigt + Pause - 1;
+        LaufeSchleife(Pause * 3);
         QCOMPARE(feuer.count(), 0);
+        QVERIFY(zeigt());
+        QVERIFY(zug.Denkt());
+        jetzt = gezeigt + Pause;
         QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, 30000);
         QVERIFY(!zug.Denkt());
         const TSpieler& s = Spieler[1];
-        QCOMPARE(s.phiGezeichnet, s.phi0);
+        QCOMPARE(s.v0, TextZuZahl(v));
+        QCOMPARE(s.phi0, TextZuZahl(phi));
         QVERIFY(s.v0 >= KleinsteGeschwindigkeit && s.v0 <= GroessteGeschwindigkeit);
         QVERIFY(F_Universum->Verteiler().Anzahl() >= 1);
         // A person's turn now: nothing is thought for it.
@@ -66,8 +93,8 @@ private Q_SLOTS:
         QVERIFY(feld.fehler.isEmpty());
     }
 
-    // While a person aims with the rubber band or the evaluation is open, no computer fires;
-    // it fires once they are done.
+    // While a person aims with the rubber band or the evaluation is open, no computer writes
+    // its values or fires; it does both once they are done.
     void wartet_data() {
         QTest::addColumn<bool>("auswertung");
         QTest::newRow("Gummiband") << false;
@@ -82,9 +109,11 @@ private Q_SLOTS:
         else
             F_Universum->GummibandGezeichnet = true;
         QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
+        QSignalSpy geschrieben(F_Universum->b_phi0, &QLineEdit::textChanged);
         F_Universum->Computerzug().Zugwechsel(true);
         QTest::qWait(Pause * 4);
         QCOMPARE(feuer.count(), 0);
+        QCOMPARE(geschrieben.count(), 0);
         QVERIFY(F_Universum->Computerzug().Denkt());
         if (auswertung)
             Auswertung->hide();
@@ -126,6 +155,104 @@ private Q_SLOTS:
         QCOMPARE(RaketenImOrbit, 0);
         for (QThread* t : F_Universum->Verteiler().Threads())
             QVERIFY(!qobject_cast<TRaumschiff*>(t));
+        QVERIFY(feld.fehler.isEmpty());
+    }
+
+    // A search that ends just as the turn passes waits in the queue: what arrives for a turn
+    // that has passed is never shown or fired, whoever's turn it is now.
+    void veraltetesErgebnis_data() {
+        QTest::addColumn<bool>("computer"); // plays the next seat
+        QTest::newRow("danach ein Computer") << true;
+        QTest::newRow("danach ein Mensch") << false;
+    }
+    void veraltetesErgebnis() {
+        QFETCH(bool, computer);
+        Feld feld;
+        Spielerarten[2] = computer ? TSpielerart::Stark : TSpielerart::Mensch;
+        F_Universum->BesetzeSitze();
+        TComputerzug& zug = F_Universum->Computerzug();
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
+        zug.Zugwechsel(true);
+        zug.WarteAufDenker();
+        F_Universum->GibZugWeiter(); // as when a person fired in its place
+        QCOMPARE(aktuellerSpieler, 2);
+        QSignalSpy gezeigt(F_Universum->b_phi0, &QLineEdit::textChanged);
+        if (!computer) {
+            LaufeSchleife(Pause * 4);
+            QCOMPARE(gezeigt.count(), 0);
+            QCOMPARE(feuer.count(), 0);
+            return;
+        }
+        const TEntscheidung eigene =
+            Entscheide(LageImSpiel(), 2, TSpielerart::Stark, TGedaechtnis{}, zug.Zuege());
+        QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, 30000);
+        QCOMPARE(gezeigt.first().first().toString(), DreiDezimalen(eigene.Schuss.phi0));
+        QCOMPARE(Spieler[2].v0, eigene.Schuss.v0);
+        QCOMPARE(Spieler[2].phi0, eigene.Schuss.phi0);
+    }
+
+    // What a computer learnt from its shots holds for that round: a new round with new planets
+    // starts the search afresh.
+    void vergisstInNeuerRunde() {
+        Feld feld;
+        constexpr TSpielerart art = TSpielerart::Mittel;
+        Spielerarten[1] = art;
+        F_Universum->BesetzeSitze();
+        TComputerzug& zug = F_Universum->Computerzug();
+        const TEntscheidung erste =
+            Entscheide(LageImSpiel(), 1, art, TGedaechtnis{}, zug.Zuege() + 1);
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
+        // The shot ends after its first step: this test is about the memory, not the hit.
+        QObject kontext;
+        connect(&F_Universum->Runde(), &TRunde::Abgefeuert, &kontext, [] { Abbruch = true; });
+        zug.Zugwechsel(true);
+        QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, 30000);
+        QCOMPARE(Spieler[1].phi0, erste.Schuss.phi0);
+        QTRY_COMPARE_WITH_TIMEOUT(RaketenImOrbit, 0, 30000);
+
+        aktuellerSpieler = 1;
+        F_Universum->NeuesSpiel();
+        const TLage lage = LageImSpiel();
+        const TEntscheidung frisch = Entscheide(lage, 1, art, TGedaechtnis{}, zug.Zuege());
+        TGedaechtnis gelernt;
+        Merke(gelernt, erste);
+        const TEntscheidung alt = Entscheide(lage, 1, art, gelernt, zug.Zuege());
+        QVERIFY(alt.Schuss.phi0 != frisch.Schuss.phi0); // else this round shows nothing
+        QTRY_COMPARE_WITH_TIMEOUT(F_Universum->b_phi0->text(), DreiDezimalen(frisch.Schuss.phi0),
+                                  30000);
+        QCOMPARE(F_Universum->b_v0->text(), DreiDezimalen(frisch.Schuss.v0));
+    }
+
+    // The turn at a computer's seat whose station has fallen (a seat left out at the start of
+    // the run): with a person in play the computer leaves it to the fire button; with
+    // computers alone it passes the turn on and launches nothing.
+    void gefalleneStation_data() {
+        QTest::addColumn<bool>("nurComputer");
+        QTest::newRow("eine Person dabei") << false;
+        QTest::newRow("nur Computer") << true;
+    }
+    void gefalleneStation() {
+        QFETCH(bool, nurComputer);
+        Feld feld;
+        meldeAn(3, 400, 100);
+        Spieler[1].aktiv = false;
+        --Spieleranzahl;
+        if (nurComputer) Spielerarten[2] = Spielerarten[3] = TSpielerart::Leicht;
+        F_Universum->BesetzeSitze();
+        TComputerzug& zug = F_Universum->Computerzug();
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
+        QSignalSpy zugwechsel(&F_Universum->Runde(), &TRunde::ZugGewechselt);
+        zug.Zugwechsel(true);
+        if (!nurComputer) {
+            QVERIFY(!zug.Denkt());
+            LaufeSchleife(Pause * 4);
+            QCOMPARE(zugwechsel.count(), 0);
+            QCOMPARE(aktuellerSpieler, 1);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(zugwechsel.count() >= 1, 30000);
+        QCOMPARE(zugwechsel.first().first().toInt(), 2);
+        for (const QList<QVariant>& schuss : feuer) QVERIFY(schuss.first().toInt() != 1);
         QVERIFY(feld.fehler.isEmpty());
     }
 

@@ -4,15 +4,15 @@
 
 #include <QThread>
 #include <algorithm>
+#include <chrono>
+#include <limits>
+#include <utility>
 
 TComputerzug::TComputerzug(TRunde& runde, std::function<bool()> wartet, QObject* parent)
     : TSitzhalter(parent), m_runde(runde), m_wartet(std::move(wartet)) {
-    m_pause.setSingleShot(true);
-    m_pause.setInterval(Bedenkzeit);
-    connect(&m_pause, &QTimer::timeout, this, &TComputerzug::versucheZuFeuern);
-    m_nachsehen.setSingleShot(true);
-    m_nachsehen.setInterval(Nachsehzeit);
-    connect(&m_nachsehen, &QTimer::timeout, this, &TComputerzug::versucheZuFeuern);
+    setzeUhr({});
+    m_wecker.setSingleShot(true);
+    connect(&m_wecker, &QTimer::timeout, this, &TComputerzug::versucheZuFeuern);
 }
 
 TComputerzug::~TComputerzug() {
@@ -24,8 +24,26 @@ void TComputerzug::abbrechen() {
     m_abbruch.reset();
     m_auftrag = 0;
     m_ergebnis.reset();
-    m_pause.stop();
-    m_nachsehen.stop();
+    m_gezeigt = false;
+    m_wecker.stop();
+}
+
+void TComputerzug::setzeUhr(TUhr uhr) {
+    if (!uhr) {
+        uhr = [] {
+            using namespace std::chrono;
+            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        };
+    }
+    m_uhr = std::move(uhr);
+}
+
+void TComputerzug::weckeIn(std::int64_t ms) {
+    m_wecker.start(int(std::clamp<std::int64_t>(ms, 1, std::numeric_limits<int>::max())));
+}
+
+void TComputerzug::WarteAufDenker() {
+    for (QThread* t : m_denker) t->wait();
 }
 
 void TComputerzug::Beenden() {
@@ -54,9 +72,12 @@ void TComputerzug::Zugwechsel(bool neueRunde) {
 
     m_schuetze = s;
     m_auftrag = ++m_zuege;
-    m_pause.start();
     if (!Spieler[std::size_t(s)].aktiv) {
+        // Nothing to show: it only waits out the pause.
         m_ergebnis = TEntscheidung{};
+        m_gezeigt = true;
+        m_feuerzeit = m_uhr() + m_bedenkzeit;
+        weckeIn(m_bedenkzeit);
         return;
     }
     auto abbruch = std::make_shared<std::atomic<bool>>(false);
@@ -95,15 +116,21 @@ bool TComputerzug::darfFeuern() const {
     return !m_runde.AuswertungOffen();
 }
 
+bool TComputerzug::zeigtWerte(const QString& v0, const QString& phi0) const {
+    return m_gezeigt && (!m_runde.Anzeige || m_runde.Anzeige() == std::pair{v0, phi0});
+}
+
 void TComputerzug::versucheZuFeuern() {
-    if (m_auftrag == 0 || !m_ergebnis || m_pause.isActive()) return;
+    if (m_auftrag == 0 || !m_ergebnis) return;
     const int s = m_schuetze;
     if (aktuellerSpieler != s || Spieleranzahl < 2) {
         abbrechen();
         return;
     }
+    // The values are neither shown nor fired while a person aims: a drag begun in the
+    // person's own turn keeps what the panel shows, and the pause starts once it is over.
     if (!darfFeuern()) {
-        m_nachsehen.start();
+        weckeIn(Nachsehzeit);
         return;
     }
     const TEntscheidung e = *m_ergebnis;
@@ -111,16 +138,27 @@ void TComputerzug::versucheZuFeuern() {
     // A fallen seat only passes the turn on, with its values as they are.
     QString v0 = DreiDezimalen(spieler.v0), phi0 = DreiDezimalen(spieler.phi0);
     if (spieler.aktiv) {
-        // Its target fell while it thought: plan afresh on the tables as they are now.
+        // Its target fell while it thought or showed its aim: plan afresh on the tables as
+        // they are now.
         if (e.Ziel == 0 || !Spieler[std::size_t(e.Ziel)].aktiv) {
             Zugwechsel(false);
             return;
         }
-        Merke(m_gedaechtnis[std::size_t(s)], e);
         v0 = DreiDezimalen(e.Schuss.v0);
         phi0 = DreiDezimalen(e.Schuss.phi0);
-        m_runde.Sitz(s).ZeigeWerte(v0, phi0);
+        // The pause starts when the values are shown, however long the search took, and
+        // again if anything changed them since: what is fired has been seen for a pause.
+        if (!zeigtWerte(v0, phi0)) {
+            m_runde.Sitz(s).ZeigeWerte(v0, phi0);
+            m_gezeigt = true;
+            m_feuerzeit = m_uhr() + m_bedenkzeit;
+        }
     }
+    if (const std::int64_t rest = m_feuerzeit - m_uhr(); rest > 0) {
+        weckeIn(rest);
+        return;
+    }
+    Merke(m_gedaechtnis[std::size_t(s)], e);
     abbrechen();
     m_runde.Sitz(s).Feuere(v0, phi0);
 }
