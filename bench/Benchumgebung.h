@@ -1,9 +1,9 @@
 #pragma once
 // What every benchmark program needs: the game's application object and its five windows,
 // on the offscreen platform unless another one is asked for.
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Fenster.h"
-#include "../src/programm/Klang.h"
+#include "Universum/F_Universum.h"
+#include "programm/Fenster.h"
+#include "programm/Klang.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Opening the evaluation window: the evaluation itself (bonus, totals, ranking, five lines,
 // survivor message) and the whole opening with showing the window; the ranking alone.
-#include "../src/Auswertungsunit/Auswertung.h"
-#include "../src/Auswertungsunit/Rangliste.h"
-#include "../src/Spielernameneingabe/Spieler.h"
-#include "../src/Universum/F_Universum.h"
+#include "Auswertungsunit/Auswertung.h"
+#include "Auswertungsunit/Rangliste.h"
 #include "Benchumgebung.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/F_Universum.h"
 
 namespace {
 

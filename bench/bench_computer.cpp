@@ -1,11 +1,11 @@
 // The computer player: the CPU time of one decision of "stark", and over generated rounds the
 // share of first shots of "stark" that hit and the shots "mittel" and "leicht" need.
-#include "../src/Computerspieler/Computerspieler.h"
-#include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/Runde/Aufstellung.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Zufall.h"
 #include "Benchumgebung.h"
+#include "Computerspieler/Computerspieler.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Runde/Aufstellung.h"
+#include "Universum/F_Universum.h"
+#include "programm/Zufall.h"
 
 #include <QEventLoop>
 #include <QLineEdit>

@@ -9,18 +9,18 @@
 // The thread figures take about 20 s. Under QT_QPA_PLATFORM=offscreen the input events are
 // posted to the battlefield from a feeder thread; on an X display (xcb) they are sent as real
 // input through the X server (XTest) when libXtst is there.
-#include "../src/RaumschiffThreads/Gravitation.h"
-#include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/RaumschiffThreads/Truemmer.h"
-#include "../src/Spielernameneingabe/Spieler.h"
-#include "../src/Titel/Willkommen.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Fehlerbox.h"
-#include "../src/programm/Fenster.h"
-#include "../src/programm/Uhr.h"
-#include "../src/programm/Zufall.h"
 #include "Benchumgebung.h"
+#include "RaumschiffThreads/Gravitation.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "RaumschiffThreads/Raumschiff.h"
+#include "RaumschiffThreads/Truemmer.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Titel/Willkommen.h"
+#include "Universum/F_Universum.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Fenster.h"
+#include "programm/Uhr.h"
+#include "programm/Zufall.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -4,13 +4,13 @@
 // painted per second and the steps per second of each flight.
 //
 // Runs on any platform; on an X display (bench/bildschirm.sh) the frames are real ones.
-#include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/Spielernameneingabe/Spieler.h"
-#include "../src/Spielernameneingabe/Spielernamen.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Fenster.h"
-#include "../src/programm/Klang.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "RaumschiffThreads/Raumschiff.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Spielernameneingabe/Spielernamen.h"
+#include "Universum/F_Universum.h"
+#include "programm/Fenster.h"
+#include "programm/Klang.h"
 
 #include <QEventLoop>
 #include <QLineEdit>

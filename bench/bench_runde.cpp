@@ -1,11 +1,11 @@
 // Round generation with its full redraw, and the redraw alone. On a shown window with its
 // first frame, at full HD and at 4K (run on a display of that size, such as Xvfb), and on the
 // worst case of eight planets of the largest radius.
-#include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/Spielernameneingabe/Spieler.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Zufall.h"
 #include "Benchumgebung.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/F_Universum.h"
+#include "programm/Zufall.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -5,11 +5,11 @@
 // The click is real input through the X server (XTest), sent from a watcher thread with a
 // connection of its own; the same thread then reads pixels of the screen until every planet
 // centre shows the colour the battlefield drew there.
-#include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/Spielernameneingabe/Spielernamen.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Fenster.h"
-#include "../src/programm/Klang.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Spielernameneingabe/Spielernamen.h"
+#include "Universum/F_Universum.h"
+#include "programm/Fenster.h"
+#include "programm/Klang.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

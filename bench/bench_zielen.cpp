@@ -1,11 +1,11 @@
 // Mouse aiming on a full-HD battlefield with eight planets: one move with Shift held (the
 // 500-step preview erased and drawn again, the band, both edits and the station redrawn),
 // one move without Shift, and the preview's erase and redraw alone.
-#include "../src/RaumschiffThreads/Flugbahn.h"
-#include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/Spielernameneingabe/Spieler.h"
-#include "../src/Universum/F_Universum.h"
 #include "Benchumgebung.h"
+#include "RaumschiffThreads/Flugbahn.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/F_Universum.h"
 
 #include <cmath>
 #include <cstdio>

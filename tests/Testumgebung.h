@@ -1,15 +1,15 @@
 #pragma once
 // What every widget test needs: the application object the game uses (title, resources, error
 // catching), the five windows, and a clean game state.
-#include "../src/Computerspieler/Computerspieler.h"
-#include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/Spielernameneingabe/Spieler.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Bilder.h"
-#include "../src/programm/Fehlerbox.h"
-#include "../src/programm/Fenster.h"
-#include "../src/programm/Uhr.h"
-#include "../src/programm/Zufall.h"
+#include "Computerspieler/Computerspieler.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/F_Universum.h"
+#include "programm/Bilder.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Fenster.h"
+#include "programm/Uhr.h"
+#include "programm/Zufall.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 // The round's end: ranking, list lines, the evaluation window and the round-end timer.
-#include "../src/Auswertungsunit/Auswertung.h"
-#include "../src/Auswertungsunit/Rangliste.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Klang.h"
+#include "Auswertungsunit/Auswertung.h"
+#include "Auswertungsunit/Rangliste.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
+#include "programm/Klang.h"
 
 #include <QListWidget>
 #include <QPushButton>

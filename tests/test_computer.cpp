@@ -1,7 +1,7 @@
 // The computer player's decisions on rounds set up here: its choice of target, its first shot
 // as the real flight flies it, how it learns from misses, and a target no shot can reach.
-#include "../src/Computerspieler/Computerspieler.h"
-#include "../src/RaumschiffThreads/Raumschiff.h"
+#include "Computerspieler/Computerspieler.h"
+#include "RaumschiffThreads/Raumschiff.h"
 #include "Testumgebung.h"
 
 #include <cmath>

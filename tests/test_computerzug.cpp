@@ -2,13 +2,13 @@
 // the pause through the control panel, the waits for people and the evaluation, the thoughts
 // dropped when the turn, the round or the battlefield goes, and the evaluation that goes on by
 // itself when only computers play.
-#include "../src/Auswertungsunit/Auswertung.h"
-#include "../src/Computerspieler/Computerzug.h"
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/Spielernameneingabe/Spielernamen.h"
-#include "../src/Universum/Spielersymbol.h"
-#include "../src/programm/Zahlen.h"
+#include "Auswertungsunit/Auswertung.h"
+#include "Computerspieler/Computerzug.h"
+#include "RaumschiffThreads/Raumschiff.h"
+#include "Spielernameneingabe/Spielernamen.h"
 #include "Testumgebung.h"
+#include "Universum/Spielersymbol.h"
+#include "programm/Zahlen.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // The remembered settings: what a file gives, defaults for a missing or damaged one, the keys
 // F5 and F6 on the battlefield with their moment in the status line, and a restart.
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Einstellungen.h"
-#include "../src/programm/Klang.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
+#include "programm/Einstellungen.h"
+#include "programm/Klang.h"
 
 #include <QDir>
 #include <QFile>

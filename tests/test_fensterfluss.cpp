@@ -1,10 +1,10 @@
 // The window flow: welcome, registration, battlefield, and how the program ends.
-#include "../src/Auswertungsunit/Auswertung.h"
-#include "../src/Spielernameneingabe/Spielernamen.h"
-#include "../src/Titel/Willkommen.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/info/f_info.h"
+#include "Auswertungsunit/Auswertung.h"
+#include "Spielernameneingabe/Spielernamen.h"
 #include "Testumgebung.h"
+#include "Titel/Willkommen.h"
+#include "Universum/F_Universum.h"
+#include "info/f_info.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The fire action and the turn advance.
-#include "../src/Computerspieler/Computerzug.h"
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Threadstart.h"
+#include "Computerspieler/Computerzug.h"
+#include "RaumschiffThreads/Raumschiff.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
+#include "programm/Threadstart.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 // A projectile's steps, run directly on a fixed clock reading: scoring and the
 // hit messages, planet contact and Trefferplanet, leaving the field, extreme speeds, and the
 // strokes on the surface.
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/RaumschiffThreads/Truemmer.h"
-#include "../src/Titel/Willkommen.h"
-#include "../src/Universum/F_Universum.h"
+#include "RaumschiffThreads/Raumschiff.h"
+#include "RaumschiffThreads/Truemmer.h"
 #include "Testumgebung.h"
+#include "Titel/Willkommen.h"
+#include "Universum/F_Universum.h"
 
 #include <bit>
 #include <memory>

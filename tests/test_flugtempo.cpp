@@ -1,9 +1,9 @@
 // The flight pace on the real clock: a paced flight takes its steps at Flugtakt a second,
 // catches up after a stall, follows a switch of the pace in the air, and flies the same path
 // with the same score in both modes.
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/Universum/F_Universum.h"
+#include "RaumschiffThreads/Raumschiff.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The gravity model and the hit tests: pure functions on the planet table.
-#include "../src/RaumschiffThreads/Gravitation.h"
-#include "../src/RaumschiffThreads/Planeten.h"
+#include "RaumschiffThreads/Gravitation.h"
+#include "RaumschiffThreads/Planeten.h"
 
 #include <QtTest>
 #include <bit>

@@ -1,9 +1,9 @@
 // The info window: the instructions, leaving through "o&k" only, and printing to a PDF
 // through the same path that goes to the default printer.
-#include "../src/Titel/Willkommen.h"
-#include "../src/info/Anleitung.h"
-#include "../src/info/f_info.h"
 #include "Testumgebung.h"
+#include "Titel/Willkommen.h"
+#include "info/Anleitung.h"
+#include "info/f_info.h"
 
 #include <QLabel>
 #include <QMessageBox>

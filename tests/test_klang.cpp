@@ -2,11 +2,11 @@
 // that overlap never clip in the mix, each game event plays its sound (watched through
 // Klangzeuge instead of a device), and a sound server that goes away and comes back is used
 // again without a word on the terminal.
-#include "../src/Auswertungsunit/Auswertung.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Klang.h"
-#include "../src/programm/Klangmischer.h"
+#include "Auswertungsunit/Auswertung.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
+#include "programm/Klang.h"
+#include "programm/Klangmischer.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Round generation: planets and stations fitted to the client area.
-#include "../src/Runde/Aufstellung.h"
-#include "../src/Universum/F_Universum.h"
+#include "Runde/Aufstellung.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
 
 #include <cmath>
 

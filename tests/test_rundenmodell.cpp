@@ -1,10 +1,10 @@
 // The round's course without any window: short scripted rounds, the signals they give in their
 // order, and the tables after every step.
-#include "../src/RaumschiffThreads/Planeten.h"
-#include "../src/Runde/Runde.h"
-#include "../src/Spielernameneingabe/Spieler.h"
-#include "../src/programm/Fenster.h"
-#include "../src/programm/Zeichenflaeche.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Runde/Runde.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "programm/Fenster.h"
+#include "programm/Zeichenflaeche.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The battlefield's picture: stars, planets and stations at their pixels, and the status bar.
-#include "../src/Titel/Willkommen.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/Universum/Statuszeile.h"
 #include "Testumgebung.h"
+#include "Titel/Willkommen.h"
+#include "Universum/F_Universum.h"
+#include "Universum/Statuszeile.h"
 
 #include <QLabel>
 #include <QLineEdit>

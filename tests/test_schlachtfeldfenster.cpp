@@ -1,10 +1,10 @@
 // The battlefield's window: shown maximised for the round, and restored to its centred
 // 640 x 480 with the whole frame on the screen; a field larger than the client area shown
 // whole, scaled down. Run under a real window manager too (tests/e2e/wiederherstellen.sh).
-#include "../src/Universum/F_Universum.h"
-#include "../src/Universum/Feldanzeige.h"
-#include "../src/Universum/Statuszeile.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
+#include "Universum/Feldanzeige.h"
+#include "Universum/Statuszeile.h"
 
 #include <QFrame>
 #include <QScreen>

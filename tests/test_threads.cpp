@@ -1,9 +1,9 @@
 // Real flight and debris threads in the test's event loop: they run to their end, Abbruch
 // stops them all, and the program's end stops whatever still runs.
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/RaumschiffThreads/Truemmer.h"
-#include "../src/Universum/F_Universum.h"
+#include "RaumschiffThreads/Raumschiff.h"
+#include "RaumschiffThreads/Truemmer.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

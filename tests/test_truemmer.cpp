@@ -1,14 +1,14 @@
 // Station destruction and debris: the blast, the cloud's set-up, its steps with
 // the pixel restoring rule, the turn and the round-end timer.
-#include "../src/Auswertungsunit/Auswertung.h"
-#include "../src/RaumschiffThreads/Gravitation.h"
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/RaumschiffThreads/Truemmer.h"
-#include "../src/Titel/Willkommen.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Runden.h"
-#include "../src/programm/Threadstart.h"
+#include "Auswertungsunit/Auswertung.h"
+#include "RaumschiffThreads/Gravitation.h"
+#include "RaumschiffThreads/Raumschiff.h"
+#include "RaumschiffThreads/Truemmer.h"
 #include "Testumgebung.h"
+#include "Titel/Willkommen.h"
+#include "Universum/F_Universum.h"
+#include "programm/Runden.h"
+#include "programm/Threadstart.h"
 
 #include <QLabel>
 #include <QLineEdit>

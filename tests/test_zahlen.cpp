@@ -1,6 +1,6 @@
 // The panel's number conventions: reading edit texts, the three-decimal form, the angle range.
-#include "../src/programm/Fehlerbox.h"
-#include "../src/programm/Zahlen.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Zahlen.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The battlefield's drawing surface: the pen semantics the game's drawing relies on.
-#include "../src/programm/Zeichenflaeche.h"
+#include "programm/Zeichenflaeche.h"
 
 #include <QtTest>
 #include <limits>

@@ -1,11 +1,11 @@
 // Mouse aiming: angle and speed from the pointer, the XOR rubber band and trajectory preview,
 // and firing on release.
-#include "../src/Auswertungsunit/Auswertung.h"
-#include "../src/RaumschiffThreads/Raumschiff.h"
-#include "../src/Universum/F_Universum.h"
-#include "../src/programm/Runden.h"
-#include "../src/programm/Zahlen.h"
+#include "Auswertungsunit/Auswertung.h"
+#include "RaumschiffThreads/Raumschiff.h"
 #include "Testumgebung.h"
+#include "Universum/F_Universum.h"
+#include "programm/Runden.h"
+#include "programm/Zahlen.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

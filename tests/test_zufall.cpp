@@ -1,7 +1,7 @@
 // The shared random generator and the rounding rule.
-#include "../src/programm/Runden.h"
-#include "../src/programm/Uhr.h"
-#include "../src/programm/Zufall.h"
+#include "programm/Runden.h"
+#include "programm/Uhr.h"
+#include "programm/Zufall.h"
 
 #include <QtTest>
 #include <ctime>

@@ -1,13 +1,13 @@
-#include "Auswertung.h"
+#include "Auswertungsunit/Auswertung.h"
 
-#include "../Computerspieler/Computerspieler.h"
-#include "../Spielernameneingabe/Spieler.h"
-#include "../programm/Bilder.h"
-#include "../programm/Fehlerbox.h"
-#include "../programm/Fensterbau.h"
-#include "../programm/Klang.h"
-#include "../programm/Schriften.h"
-#include "Rangliste.h"
+#include "Auswertungsunit/Rangliste.h"
+#include "Computerspieler/Computerspieler.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "programm/Bilder.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Fensterbau.h"
+#include "programm/Klang.h"
+#include "programm/Schriften.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

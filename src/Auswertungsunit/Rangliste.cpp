@@ -1,6 +1,6 @@
-#include "Rangliste.h"
+#include "Auswertungsunit/Rangliste.h"
 
-#include "../programm/Schriftzeichen.h"
+#include "programm/Schriftzeichen.h"
 
 #include <utility>
 

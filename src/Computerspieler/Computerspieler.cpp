@@ -1,6 +1,6 @@
-#include "Computerspieler.h"
+#include "Computerspieler/Computerspieler.h"
 
-#include "../programm/Zahlen.h"
+#include "programm/Zahlen.h"
 
 #include <algorithm>
 #include <cmath>

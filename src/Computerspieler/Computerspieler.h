@@ -2,7 +2,7 @@
 // Computer opponents: who plays each colour, and how a computer chooses its shot. Plain
 // functions on a copy of the tables, so that the search can run on a worker while the game
 // goes on, and tests and benchmarks can call it on rounds they set up.
-#include "../RaumschiffThreads/Flugbahn.h"
+#include "RaumschiffThreads/Flugbahn.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
-#include "Flugbahn.h"
+#include "RaumschiffThreads/Flugbahn.h"
 
-#include "../programm/Runden.h"
+#include "programm/Runden.h"
 
 #include <cmath>
 #include <numbers>

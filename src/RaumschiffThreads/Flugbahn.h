@@ -2,9 +2,9 @@
 // One step of a projectile as plain arithmetic on plain values: the flight thread, the aiming
 // preview and the computer player's simulated shots all step with these functions, so that a
 // planned shot flies exactly as the real one will.
-#include "../Spielernameneingabe/Spieler.h"
-#include "Gravitation.h"
-#include "Planeten.h"
+#include "RaumschiffThreads/Gravitation.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Spielernameneingabe/Spieler.h"
 
 #include <QString>
 #include <cstdint>

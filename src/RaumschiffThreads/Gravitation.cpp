@@ -1,4 +1,4 @@
-#include "Gravitation.h"
+#include "RaumschiffThreads/Gravitation.h"
 
 #include <cmath>
 #if defined(__SSE2__)

@@ -1,7 +1,7 @@
 #pragma once
 // The mathematics everything flying shares: the pull of the planets, planet contact, the
 // out-of-field limits and the station hit test. Pure functions on the planet table.
-#include "Planeten.h"
+#include "RaumschiffThreads/Planeten.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Planeten.h"
+#include "RaumschiffThreads/Planeten.h"
 
 std::array<TPlanet, MaxPlaneten + 1> Planeten{};
 std::int32_t Planetenanzahl = 0;

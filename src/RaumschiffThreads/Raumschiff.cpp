@@ -1,11 +1,11 @@
-#include "Raumschiff.h"
+#include "RaumschiffThreads/Raumschiff.h"
 
-#include "../Spielernameneingabe/Spieler.h"
-#include "../programm/Runden.h"
-#include "../programm/Uhr.h"
-#include "../programm/Zeichenflaeche.h"
-#include "Planeten.h"
-#include "Schrittverteiler.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "RaumschiffThreads/Schrittverteiler.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "programm/Runden.h"
+#include "programm/Uhr.h"
+#include "programm/Zeichenflaeche.h"
 
 #include <chrono>
 

@@ -1,9 +1,9 @@
 #pragma once
 // One projectile in flight: a thread of its own that has the user-interface thread run one
 // step of the flight at a time, and waits for it.
-#include "../programm/Farben.h"
-#include "Flugbahn.h"
-#include "Flugbezug.h"
+#include "RaumschiffThreads/Flugbahn.h"
+#include "RaumschiffThreads/Flugbezug.h"
+#include "programm/Farben.h"
 
 #include <QThread>
 #include <cstdint>

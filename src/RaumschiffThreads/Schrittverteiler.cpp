@@ -1,7 +1,7 @@
-#include "Schrittverteiler.h"
+#include "RaumschiffThreads/Schrittverteiler.h"
 
-#include "../programm/Fehlerbox.h"
-#include "../programm/Uhr.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Uhr.h"
 
 #include <QCoreApplication>
 #include <QEvent>

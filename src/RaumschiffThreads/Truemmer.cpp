@@ -1,12 +1,12 @@
-#include "Truemmer.h"
+#include "RaumschiffThreads/Truemmer.h"
 
-#include "../programm/Zeichenflaeche.h"
-#include "../programm/Runden.h"
-#include "../programm/Uhr.h"
-#include "../programm/Zufall.h"
-#include "Flugbahn.h"
-#include "Planeten.h"
-#include "Schrittverteiler.h"
+#include "RaumschiffThreads/Flugbahn.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "RaumschiffThreads/Schrittverteiler.h"
+#include "programm/Runden.h"
+#include "programm/Uhr.h"
+#include "programm/Zeichenflaeche.h"
+#include "programm/Zufall.h"
 
 #include <cmath>
 #include <numbers>
@@ -116,8 +116,8 @@ void TTruemmer::ziehe() {
             vx = _mm_or_pd(_mm_and_pd(zieht, nx), _mm_andnot_pd(zieht, vx));
             vy = _mm_or_pd(_mm_and_pd(zieht, ny), _mm_andnot_pd(zieht, vy));
             // Beyond the limit (NaN too) or touching the planet.
-            tot = _mm_or_pd(tot, _mm_or_pd(_mm_cmpnle_pd(r2, grenze),
-                                           _mm_cmpge_pd(_mm_set1_pd(pk[p]), r2)));
+            tot = _mm_or_pd(
+                tot, _mm_or_pd(_mm_cmpnle_pd(r2, grenze), _mm_cmpge_pd(_mm_set1_pd(pk[p]), r2)));
         }
         _mm_storel_pd(&a.vx, vx);
         _mm_storeh_pd(&b.vx, vx);

@@ -1,7 +1,7 @@
-#include "Aufstellung.h"
+#include "Runde/Aufstellung.h"
 
-#include "../programm/Runden.h"
-#include "../programm/Zufall.h"
+#include "programm/Runden.h"
+#include "programm/Zufall.h"
 
 #include <cmath>
 

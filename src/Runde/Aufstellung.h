@@ -1,8 +1,8 @@
 #pragma once
 // Where a round puts its planets and stations: plain functions on the shared random generator,
 // called by the round start, by tests and by benchmarks.
-#include "../RaumschiffThreads/Planeten.h"
-#include "../Spielernameneingabe/Spieler.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Spielernameneingabe/Spieler.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Spieler.h"
+#include "Spielernameneingabe/Spieler.h"
 
 std::array<TSpieler, MaxSpieler + 1> Spieler{};
 std::int32_t Spieleranzahl = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The five player slots and the counters that go with them. Slots are 1-based; index 0 of the
 // table is unused, so that 0 can mean "nobody" as everywhere in the game.
-#include "../programm/Farben.h"
+#include "programm/Farben.h"
 
 #include <QString>
 #include <array>

@@ -1,14 +1,14 @@
-#include "Spielernamen.h"
+#include "Spielernameneingabe/Spielernamen.h"
 
-#include "../Computerspieler/Computerspieler.h"
-#include "../Universum/Spielersymbol.h"
-#include "../programm/Bilder.h"
-#include "../programm/Fehlerbox.h"
-#include "../programm/Fensterbau.h"
-#include "../programm/Schriften.h"
-#include "../programm/Schriftzeichen.h"
-#include "../programm/Zufall.h"
-#include "Spieler.h"
+#include "Computerspieler/Computerspieler.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/Spielersymbol.h"
+#include "programm/Bilder.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Fensterbau.h"
+#include "programm/Schriften.h"
+#include "programm/Schriftzeichen.h"
+#include "programm/Zufall.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "Willkommen.h"
+#include "Titel/Willkommen.h"
 
-#include "../programm/Bilder.h"
-#include "../programm/Fehlerbox.h"
-#include "../programm/Fensterbau.h"
-#include "../programm/Schriften.h"
+#include "programm/Bilder.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Fensterbau.h"
+#include "programm/Schriften.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

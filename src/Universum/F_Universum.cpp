@@ -1,12 +1,12 @@
-#include "F_Universum.h"
+#include "Universum/F_Universum.h"
 
-#include "../Computerspieler/Computerzug.h"
-#include "../programm/Einstellungen.h"
-#include "../programm/Fehlerbox.h"
-#include "../programm/Fensterbau.h"
-#include "../programm/Klang.h"
-#include "../programm/Schriften.h"
-#include "Statuszeile.h"
+#include "Computerspieler/Computerzug.h"
+#include "Universum/Statuszeile.h"
+#include "programm/Einstellungen.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Fensterbau.h"
+#include "programm/Klang.h"
+#include "programm/Schriften.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "Feldanzeige.h"
+#include "Universum/Feldanzeige.h"
 
-#include "../programm/Runden.h"
+#include "programm/Runden.h"
 
 #include <algorithm>
 #include <cmath>

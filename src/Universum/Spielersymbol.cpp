@@ -1,4 +1,4 @@
-#include "Spielersymbol.h"
+#include "Universum/Spielersymbol.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "SpinButton.h"
+#include "Universum/SpinButton.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "Statuszeile.h"
+#include "Universum/Statuszeile.h"
 
-#include "../programm/Schriften.h"
+#include "programm/Schriften.h"
 
 #include <QMouseEvent>
 #include <QPainter>

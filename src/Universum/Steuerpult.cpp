@@ -1,12 +1,12 @@
 // The control panel: speed, angle, the fire button and the current player.
-#include "../Spielernameneingabe/Spieler.h"
-#include "../programm/Fehlerbox.h"
-#include "../programm/Schriften.h"
-#include "../programm/Zahlen.h"
-#include "Edittext.h"
-#include "F_Universum.h"
-#include "Spielersymbol.h"
-#include "SpinButton.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/Edittext.h"
+#include "Universum/F_Universum.h"
+#include "Universum/Spielersymbol.h"
+#include "Universum/SpinButton.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Schriften.h"
+#include "programm/Zahlen.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>

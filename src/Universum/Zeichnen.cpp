@@ -1,11 +1,11 @@
 // Drawing of the sky, the planets and the stations, and the status bar writers.
-#include "../RaumschiffThreads/Planeten.h"
-#include "../Spielernameneingabe/Spieler.h"
-#include "../programm/Bilder.h"
-#include "../programm/Runden.h"
-#include "../programm/Zufall.h"
-#include "F_Universum.h"
-#include "Statuszeile.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/F_Universum.h"
+#include "Universum/Statuszeile.h"
+#include "programm/Bilder.h"
+#include "programm/Runden.h"
+#include "programm/Zufall.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,5 +1,5 @@
 // The instructions shown and printed by the info window.
-#include "Anleitung.h"
+#include "info/Anleitung.h"
 
 QString Anleitungstext() {
     // One paragraph per line, broken by hand.

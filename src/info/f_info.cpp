@@ -1,9 +1,9 @@
-#include "f_info.h"
+#include "info/f_info.h"
 
-#include "../programm/Fehlerbox.h"
-#include "../programm/Fensterbau.h"
-#include "../programm/Schriften.h"
-#include "Anleitung.h"
+#include "info/Anleitung.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Fensterbau.h"
+#include "programm/Schriften.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "Einstellungen.h"
+#include "programm/Einstellungen.h"
 
 #include <QSettings>
 

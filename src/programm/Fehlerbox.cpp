@@ -1,6 +1,6 @@
-#include "Fehlerbox.h"
+#include "programm/Fehlerbox.h"
 
-#include "Fensterbau.h"
+#include "programm/Fensterbau.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "Fensterbau.h"
+#include "programm/Fensterbau.h"
 
 #include <QEvent>
 #include <QGuiApplication>

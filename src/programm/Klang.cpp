@@ -1,6 +1,6 @@
-#include "Klang.h"
+#include "programm/Klang.h"
 
-#include "Klangmischer.h"
+#include "programm/Klangmischer.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Klangmischer.h"
+#include "programm/Klangmischer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Schriften.h"
+#include "programm/Schriften.h"
 
 #include <QStringList>
 

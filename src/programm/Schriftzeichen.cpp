@@ -1,4 +1,4 @@
-#include "Schriftzeichen.h"
+#include "programm/Schriftzeichen.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,4 +1,4 @@
-#include "Threadstart.h"
+#include "programm/Threadstart.h"
 
 std::function<void(QThread&)> Threadstarter = [](QThread& t) { t.start(); };
 

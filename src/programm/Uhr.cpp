@@ -1,4 +1,4 @@
-#include "Uhr.h"
+#include "programm/Uhr.h"
 
 #include <QDateTime>
 #include <atomic>

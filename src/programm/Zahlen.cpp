@@ -1,6 +1,6 @@
-#include "Zahlen.h"
+#include "programm/Zahlen.h"
 
-#include "Fehlerbox.h"
+#include "programm/Fehlerbox.h"
 
 #include <algorithm>
 #include <charconv>

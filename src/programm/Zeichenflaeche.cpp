@@ -1,4 +1,4 @@
-#include "Zeichenflaeche.h"
+#include "programm/Zeichenflaeche.h"
 
 #include <algorithm>
 #include <cstdint>

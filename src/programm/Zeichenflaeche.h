@@ -3,7 +3,7 @@
 // pen (colour, width, copy or XOR), lines that cover their start pixel but not their end
 // pixel, so an XOR polyline drawn twice restores every pixel, joints included. Coordinates may
 // lie anywhere in the 64-bit range; what falls outside the picture is ignored.
-#include "Farben.h"
+#include "programm/Farben.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,6 +1,6 @@
-#include "Zufall.h"
+#include "programm/Zufall.h"
 
-#include "Uhr.h"
+#include "programm/Uhr.h"
 
 std::uint32_t Zufallskeim = 0;
 
