@@ -65,7 +65,7 @@ inline void BenchmarkEinstellungen() {
 inline int LaufeBenchmarks(int argc, char** argv, const std::function<void()>& vorher = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TAnwendung anwendung(argc, argv);
-    Fenster fenster;
+    TFenster fenster;
     F_Universum = &fenster.Universum();
     Spielernamen = &fenster.Spielernamen();
     Auswertung = &fenster.Auswertung();

@@ -208,19 +208,19 @@ BENCHMARK(BM_Anziehungsschritt_8Planeten_Kette);
 void raumschiffSchritte(benchmark::State& state, bool echteUhr) {
     baueSystem();
     baueSpieler();
-    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
-    Uhr::setzeTestzeit(echteUhr ? -1 : 1000.0);
+    F_Universum->Flaeche().SetzeGroesse(QSize(1920, 1080));
+    Uhr::SetzeTestzeit(echteUhr ? -1 : 1000.0);
     TRaumschiff r(F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
                   F_Universum->Flaeche(), 1, std::sqrt(Planeten[1].Masse / 200), MitteX + 200,
                   MitteY, 90, Spieler[1].Farbe);
     r.Vorbereiten();
     r.Startzeit = echteUhr ? 0 : 999.0; // long past: every step is carried out
     for (auto _ : state) r.Schritt();
-    Uhr::setzeTestzeit(-1);
+    Uhr::SetzeTestzeit(-1);
     state.counters["imFlug"] = r.imFlug;
     state.SetLabel(echteUhr ? "real clock; target < 350 ns"
                             : "8 planets, 4 stations, three strokes");
-    F_Universum->Flaeche().nimmVeraendert();
+    F_Universum->Flaeche().NimmVeraendert();
 }
 void BM_RaumschiffSchritt_1920x1080(benchmark::State& state) {
     raumschiffSchritte(state, false);
@@ -229,7 +229,7 @@ BENCHMARK(BM_RaumschiffSchritt_1920x1080);
 
 // One reading of the real clock, as every flight step takes it.
 void BM_Uhrzeit(benchmark::State& state) {
-    Uhr::setzeTestzeit(-1);
+    Uhr::SetzeTestzeit(-1);
     for (auto _ : state) benchmark::DoNotOptimize(Uhr::Uhrzeit());
     state.SetLabel("real clock");
 }
@@ -245,8 +245,8 @@ BENCHMARK(BM_RaumschiffSchritt_1920x1080_echteUhr);
 // every step moves. Now and then back to the start, so that all 150 stay alive.
 void truemmerSchritte(benchmark::State& state, bool echteUhr) {
     baueSystem();
-    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
-    Uhr::setzeTestzeit(-1);
+    F_Universum->Flaeche().SetzeGroesse(QSize(1920, 1080));
+    Uhr::SetzeTestzeit(-1);
     Zufallskeim = 12345;
     TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 10, 0,
                 MitteX + 300, MitteY);
@@ -258,7 +258,7 @@ void truemmerSchritte(benchmark::State& state, bool echteUhr) {
         if (echteUhr)
             t.letzteZeit = 0;
         else
-            Uhr::setzeTestzeit(zeit += 1.0 / 86400);
+            Uhr::SetzeTestzeit(zeit += 1.0 / 86400);
         t.Schritt();
         if (++n % 64 == 0) {
             state.PauseTiming();
@@ -268,10 +268,10 @@ void truemmerSchritte(benchmark::State& state, bool echteUhr) {
             state.ResumeTiming();
         }
     }
-    Uhr::setzeTestzeit(-1);
+    Uhr::SetzeTestzeit(-1);
     state.counters["lebend"] = lebend;
     state.SetLabel(echteUhr ? "real clock; target < 8 us" : "150 live particles, 8 planets");
-    F_Universum->Flaeche().nimmVeraendert();
+    F_Universum->Flaeche().NimmVeraendert();
 }
 void BM_TruemmerSchritt_150Teile(benchmark::State& state) {
     truemmerSchritte(state, false);
@@ -310,7 +310,7 @@ BENCHMARK(BM_slprint_Treffermeldung)->UseRealTime();
 // One frame that repaints the whole 1920 x 1080 battlefield, as the frame timer does once the
 // rectangles touched since the last frame span the window (clouds spread all over it).
 void BM_Bild_ganzesFenster_1920x1080(benchmark::State& state) {
-    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
+    F_Universum->Flaeche().SetzeGroesse(QSize(1920, 1080));
     F_Universum->setGeometry(0, 0, 1920, 1080);
     zeigeUndWarte();
     for (auto _ : state) F_Universum->repaint(0, 0, 1920, 1080);
@@ -320,7 +320,7 @@ void BM_Bild_ganzesFenster_1920x1080(benchmark::State& state) {
 BENCHMARK(BM_Bild_ganzesFenster_1920x1080)->UseRealTime();
 
 void BM_Bild_Bahnen_600x600(benchmark::State& state) {
-    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
+    F_Universum->Flaeche().SetzeGroesse(QSize(1920, 1080));
     F_Universum->setGeometry(0, 0, 1920, 1080);
     zeigeUndWarte();
     for (auto _ : state) F_Universum->repaint(660, 240, 600, 600);
@@ -552,7 +552,7 @@ Durchsatz messe(std::vector<TRaumschiff*> fluege, std::vector<TTruemmer*> wolken
 }
 
 void zeigeSchlachtfeld() {
-    F_Universum->Flaeche().setzeGroesse(QSize(1920, 1080));
+    F_Universum->Flaeche().SetzeGroesse(QSize(1920, 1080));
     F_Universum->setGeometry(0, 0, 1920, 1080);
     F_Universum->show();
     F_Universum->raise();
@@ -755,7 +755,7 @@ void szenarien() {
 int endeKind(int& argc, char** argv) {
     const int fluege = std::atoi(argv[2]), wolken = std::atoi(argv[3]);
     TAnwendung anwendung(argc, argv);
-    auto fenster = std::make_unique<Fenster>();
+    auto fenster = std::make_unique<TFenster>();
     BenchmarkEinstellungen();
     baueSystem();
     baueSpieler();
@@ -818,7 +818,7 @@ int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv);
     Fehlermeldung = [](const QString& text) { std::printf("Fehler: %s\n", qPrintable(text)); };
     {
-        Fenster fenster;
+        TFenster fenster;
         BenchmarkEinstellungen();
         benchmark::Initialize(&n, argumente.data());
         benchmark::RunSpecifiedBenchmarks();

@@ -127,7 +127,7 @@ void miss(const char* name, int fluege, bool sofort, TBildzaehler& zaehler) {
 
 int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv);
-    Fenster fenster;
+    TFenster fenster;
     F_Universum = &fenster.Universum();
     SetzeTon(false);
     SpielertabelleFuellen({"", "a", "b", "c", "d", "e"});

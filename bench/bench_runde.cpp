@@ -47,7 +47,7 @@ bool zeige(int breite, int hoehe) {
 
 // What the frame timer does next: the changed tiles repainted, here at once.
 void ersterFrame() {
-    F_Universum->repaint(F_Universum->Flaeche().nimmVeraendert());
+    F_Universum->repaint(F_Universum->Flaeche().NimmVeraendert());
 }
 
 // A round starts on an idle display: the evaluation window closed long ago, the X server has
@@ -74,17 +74,17 @@ void zeitRunde(benchmark::State& state, bool mitKopie, Runde runde,
 // What a round of many shots leaves: 40 long trails across the battlefield, one in ten of
 // them with its 3-pixel head, so that the next clear has much of the window to black out.
 void SchuesseDerLetztenRunde() {
-    Zeichenflaeche& f = F_Universum->Flaeche();
-    const int b = f.groesse().width(), h = f.groesse().height();
+    TZeichenflaeche& f = F_Universum->Flaeche();
+    const int b = f.Groesse().width(), h = f.Groesse().height();
     std::uint32_t z = 12345;
     const auto zufall = [&](int n) {
         z = z * 1103515245u + 12345u;
         return int((z >> 8) % std::uint32_t(n));
     };
-    f.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
-    f.setzeStiftfarbe(Farbe::Spurgrau);
+    f.SetzeStiftmodus(TZeichenflaeche::Modus::Kopieren);
+    f.SetzeStiftfarbe(Farbe::Spurgrau);
     for (int k = 0; k < 40; ++k) {
-        f.setzeStiftbreite(k % 10 == 0 ? 3 : 1);
+        f.SetzeStiftbreite(k % 10 == 0 ? 3 : 1);
         f.moveTo(zufall(b), zufall(h));
         for (int s = 0; s < 4; ++s) f.lineTo(zufall(b), zufall(h));
     }
@@ -129,10 +129,10 @@ void Runde_schlimmsterFall(benchmark::State& state) {
     for (int p = 1; p <= 8; ++p)
         Planeten[std::size_t(p)] = TPlanet{b * (0.1 + 0.1 * p), h * (p % 2 ? 0.3 : 0.7),
                                            radius * radius * radius * 0.05, radius, p % 5};
-    Zeichenflaeche& f = F_Universum->Flaeche();
+    TZeichenflaeche& f = F_Universum->Flaeche();
     zeitRunde(state, false, [&] {
-        f.setzePinselfarbe(Farbe::Schwarz);
-        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        f.SetzePinselfarbe(Farbe::Schwarz);
+        f.FuelleBisRand(1, 1, Farbe::Fuchsia);
         F_Universum->ZeichnePlanetenNeu();
     });
     F_Universum->hide();

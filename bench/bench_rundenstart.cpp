@@ -130,7 +130,7 @@ double miss(TXAnzeige& x) {
             for (int p = 1; p <= Planetenanzahl; ++p) {
                 const QPoint mitte(int(Planeten[std::size_t(p)].x),
                                    int(Planeten[std::size_t(p)].y));
-                const Farbwert f = F_Universum->Flaeche().pixel(mitte.x(), mitte.y());
+                const Farbwert f = F_Universum->Flaeche().Pixel(mitte.x(), mitte.y());
                 const unsigned long rgb = (f & 0xff) << 16 | (f & 0xff00) | (f >> 16 & 0xff);
                 ziele.push_back({F_Universum->mapToGlobal(mitte), rgb});
             }
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
         std::printf("bench_rundenstart: libX11 or libXtst missing; skipped\n");
         return 0;
     }
-    Fenster fenster;
+    TFenster fenster;
     F_Universum = &fenster.Universum();
     Spielernamen = &fenster.Spielernamen();
     SetzeTon(false);

@@ -40,7 +40,7 @@ void vorbereiten() {
         Planeten[std::size_t(p + 4)] = TPlanet{x, StationY + 340.0, masse, r, (p + 2) % 5};
     }
     F_Universum->resize(1920, 1080);
-    F_Universum->Flaeche().setzeGroesse(F_Universum->size());
+    F_Universum->Flaeche().SetzeGroesse(F_Universum->size());
     F_Universum->ZeichnePlanetenNeu();
 }
 

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     double wert = 0.0;
     try {
         wert = TextZuZahl(text);
-    } catch (const Fliesskommaueberlauf&) {
+    } catch (const TFliesskommaueberlauf&) {
         ueberlauf = true;
     }
     if (ueberlauf != erwartet.ueberlauf)

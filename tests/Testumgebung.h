@@ -35,16 +35,16 @@ inline Tf_info* f_info = nullptr;
 // Fresh windows and game state for one test; error boxes are recorded instead of shown.
 struct Spielumgebung {
     QStringList fehler;
-    std::unique_ptr<Fenster> fenster;
+    std::unique_ptr<TFenster> fenster;
 
     Spielumgebung() {
         SpielerZuruecksetzen();
         PlanetenZuruecksetzen();
         Spielerarten.fill(TSpielerart::Mensch);
         Zufallskeim = 0;
-        Uhr::setzeTestzeit(-1);
+        Uhr::SetzeTestzeit(-1);
         Fehlermeldung = [this](const QString& text) { fehler << text + '.'; };
-        fenster = std::make_unique<Fenster>();
+        fenster = std::make_unique<TFenster>();
         Willkommen = &fenster->Willkommen();
         Spielernamen = &fenster->Spielernamen();
         F_Universum = &fenster->Universum();
@@ -58,11 +58,11 @@ struct Spielumgebung {
         F_Universum = nullptr;
         Auswertung = nullptr;
         f_info = nullptr;
-        Uhr::setzeTestzeit(-1);
+        Uhr::SetzeTestzeit(-1);
     }
 };
 
-inline Zeichenflaeche& flaeche() {
+inline TZeichenflaeche& flaeche() {
     return F_Universum->Flaeche();
 }
 

@@ -91,8 +91,8 @@ private Q_SLOTS:
         QFETCH(QList<TPlanetort>, planeten);
         QFETCH(int, ziel);
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
-        Uhr::setzeTestzeit(1000.0);
+        flaeche().SetzeGroesse(QSize(800, 600));
+        Uhr::SetzeTestzeit(1000.0);
         stelleAuf(stationen, planeten);
         aktuellerSpieler = 1;
         const TLage lage = LageImSpiel();

@@ -25,14 +25,14 @@ struct Feld : Spielumgebung {
     Feld() {
         Spielerarten[1] = TSpielerart::Stark;
         F_Universum->resize(800, 600);
-        flaeche().setzeGroesse(F_Universum->size());
+        flaeche().SetzeGroesse(F_Universum->size());
         meldeAn(1, 100, 300);
         meldeAn(2, 700, 300);
         setzePlanet(1, 400, 300, 40);
         aktuellerSpieler = 1;
         F_Universum->BesetzeSitze();
         F_Universum->SpielerwerteAnzeigen();
-        F_Universum->Computerzug().setzeBedenkzeit(Pause);
+        F_Universum->Computerzug().SetzeBedenkzeit(Pause);
         // The round end opens no evaluation window by itself here.
         F_Universum->tim_auswertung->setInterval(600000);
     }
@@ -56,7 +56,7 @@ private Q_SLOTS:
         Feld feld;
         TComputerzug& zug = F_Universum->Computerzug();
         std::int64_t jetzt = 1000;
-        zug.setzeUhr([&jetzt] { return jetzt; });
+        zug.SetzeUhr([&jetzt] { return jetzt; });
         // The launch, not the turn: an unpaced shot may hit before the turn is looked at, and
         // the fallen station's turn passes back at once.
         QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);

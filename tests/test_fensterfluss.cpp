@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void enterDrueckStartUndOkOeffnetDasSchlachtfeld() {
         Spielumgebung umgebung;
-        Uhr::setzeTestzeit(Tageszeit);
+        Uhr::SetzeTestzeit(Tageszeit);
         Willkommen->show();
         QVERIFY(QTest::qWaitForWindowActive(Willkommen));
         QCOMPARE(QApplication::focusWidget(), Willkommen->b_Start);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         // The first round is fitted to the maximised client area, also once the window
         // manager has had its say.
         QTest::qWait(500);
-        QCOMPARE(F_Universum->Flaeche().groesse(), F_Universum->size());
+        QCOMPARE(F_Universum->Flaeche().Groesse(), F_Universum->size());
         QCOMPARE(genutzteGroesse(), QSizeF(F_Universum->size()));
         QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("2.000"));
         QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("11.297"));
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(F_Universum->isVisible());
         QCOMPARE(Planetenanzahl, planeten);
         const TSpieler& s = Spieler[1];
-        QCOMPARE(F_Universum->Flaeche().pixel(s.X - 5, s.Y), s.Farbe);
+        QCOMPARE(F_Universum->Flaeche().Pixel(s.X - 5, s.Y), s.Farbe);
     }
 };
 

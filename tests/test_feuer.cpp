@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(fluege().empty());
         QCOMPARE(aktuellerSpieler, 1);
         // Called directly, the error comes out of the handler.
-        QVERIFY_THROWS_EXCEPTION(Fliesskommaueberlauf, F_Universum->b_neueschiffeClick());
+        QVERIFY_THROWS_EXCEPTION(TFliesskommaueberlauf, F_Universum->b_neueschiffeClick());
     }
 
     // A shot whose thread the system refuses ends as a flight does: deleted, never counted
@@ -188,13 +188,13 @@ private Q_SLOTS:
         QFETCH(bool, computer);
         Spielumgebung umgebung;
         F_Universum->resize(800, 600);
-        flaeche().setzeGroesse(F_Universum->size());
+        flaeche().SetzeGroesse(F_Universum->size());
         meldeAnMitWerten(3, 200, 300);
         meldeAnMitWerten(4, 600, 300);
         if (computer) Spielerarten[3] = TSpielerart::Leicht;
         F_Universum->BesetzeSitze();
         // The computer thinks, but not within this test.
-        F_Universum->Computerzug().setzeBedenkzeit(600000);
+        F_Universum->Computerzug().SetzeBedenkzeit(600000);
         aktuellerSpieler = 3;
         F_Universum->SpielerwerteAnzeigen();
         F_Universum->show();

@@ -18,9 +18,9 @@ void setzePlanetMitBild(int p, double x, double y, int radius) {
 }
 
 void weisserGrund() {
-    flaeche().setzePinselfarbe(Farbe::Weiss);
-    flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);
-    flaeche().setzePinselfarbe(Farbe::Schwarz);
+    flaeche().SetzePinselfarbe(Farbe::Weiss);
+    flaeche().FuelleBisRand(0, 0, Farbe::Fuchsia);
+    flaeche().SetzePinselfarbe(Farbe::Schwarz);
 }
 
 // A flight set up as its thread body would (without starting the thread), launched one clock
@@ -48,8 +48,8 @@ const QPoint weit(700, 500);
 
 struct Umgebung : Spielumgebung {
     Umgebung() {
-        flaeche().setzeGroesse(QSize(800, 600));
-        Uhr::setzeTestzeit(Testzeit);
+        flaeche().SetzeGroesse(QSize(800, 600));
+        Uhr::SetzeTestzeit(Testzeit);
     }
 };
 
@@ -79,15 +79,15 @@ private Q_SLOTS:
         meldeAn(1, 100, 100);
         auto r = flug(1, 200, 200, 3, 0);
         r->Startzeit = Testzeit;
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
         for (int k = 0; k < 5; ++k) r->Schritt();
         QCOMPARE(r->x, 200.0);
-        QCOMPARE(flaeche().bild(), vorher);
-        Uhr::setzeTestzeit(Testzeit + 1.0 / 86400);
+        QCOMPARE(flaeche().Bild(), vorher);
+        Uhr::SetzeTestzeit(Testzeit + 1.0 / 86400);
         r->Schritt();
         QCOMPARE(r->x, 203.0);
         // From then on the clock is not read: set back to the launch reading, it stops nothing.
-        Uhr::setzeTestzeit(Testzeit);
+        Uhr::SetzeTestzeit(Testzeit);
         r->Schritt();
         QCOMPARE(r->x, 206.0);
     }
@@ -101,21 +101,21 @@ private Q_SLOTS:
         auto r = flug(1, 100, 100, 10, 0);
         r->Schritt();
         QCOMPARE(r->x, 110.0);
-        QCOMPARE(flaeche().pixel(105, 100), Farbe::Rot);
-        QCOMPARE(flaeche().pixel(105, 101), Farbe::Rot);
-        QCOMPARE(flaeche().pixel(105, 102), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(105, 100), Farbe::Rot);
+        QCOMPARE(flaeche().Pixel(105, 101), Farbe::Rot);
+        QCOMPARE(flaeche().Pixel(105, 102), Farbe::Weiss);
         r->Schritt();
         QCOMPARE(r->x, 120.0);
         QCOMPARE(r->xVorher, std::int64_t(100));
         QCOMPARE(r->xAlt, std::int64_t(110));
-        QCOMPARE(flaeche().pixel(105, 100), Farbe::Spurgrau); // trail
-        QCOMPARE(flaeche().pixel(105, 101), Farbe::Schwarz);  // old head blacked out
-        QCOMPARE(flaeche().pixel(105, 99), Farbe::Schwarz);
-        QCOMPARE(flaeche().pixel(109, 100), Farbe::Spurgrau); // up to the head, exclusive
-        QCOMPARE(flaeche().pixel(115, 100), Farbe::Rot);      // new head
-        QCOMPARE(flaeche().pixel(115, 101), Farbe::Rot);
-        QCOMPARE(flaeche().stiftbreite(), 1);
-        QCOMPARE(flaeche().stiftmodus(), Zeichenflaeche::Modus::Kopieren);
+        QCOMPARE(flaeche().Pixel(105, 100), Farbe::Spurgrau); // trail
+        QCOMPARE(flaeche().Pixel(105, 101), Farbe::Schwarz);  // old head blacked out
+        QCOMPARE(flaeche().Pixel(105, 99), Farbe::Schwarz);
+        QCOMPARE(flaeche().Pixel(109, 100), Farbe::Spurgrau); // up to the head, exclusive
+        QCOMPARE(flaeche().Pixel(115, 100), Farbe::Rot);      // new head
+        QCOMPARE(flaeche().Pixel(115, 101), Farbe::Rot);
+        QCOMPARE(flaeche().Stiftbreite(), 1);
+        QCOMPARE(flaeche().Stiftmodus(), TZeichenflaeche::Modus::Kopieren);
     }
 
     // Every step sets the pen mode itself: a preview left XOR behind changes nothing.
@@ -123,10 +123,10 @@ private Q_SLOTS:
         Umgebung umgebung;
         meldeAn(2, 50, 50);
         auto r = flug(2, 100, 100, 10, 0);
-        flaeche().setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+        flaeche().SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
         r->Schritt();
         r->Schritt();
-        QCOMPARE(flaeche().pixel(115, 100), Farbe::Lime);
+        QCOMPARE(flaeche().Pixel(115, 100), Farbe::Lime);
     }
 
     void treffer_data() {
@@ -217,9 +217,9 @@ private Q_SLOTS:
         QVERIFY(!r->imFlug);
         QVERIFY(!Spieler[1].aktiv);
         QCOMPARE(Spieler[2].Punkte, 20);
-        QCOMPARE(flaeche().pixel(185, 205), Farbe::Schwarz);
-        QCOMPARE(flaeche().pixel(185, 207), Farbe::Schwarz); // 5 px wide
-        QCOMPARE(flaeche().pixel(185, 208), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(185, 205), Farbe::Schwarz);
+        QCOMPARE(flaeche().Pixel(185, 207), Farbe::Schwarz); // 5 px wide
+        QCOMPARE(flaeche().Pixel(185, 208), Farbe::Weiss);
         F_Universum->tim_auswertung->stop();
     }
 
@@ -255,11 +255,11 @@ private Q_SLOTS:
         F_Universum->Runde().RaumschiffEnde();
         QCOMPARE(Trefferplanet, 0);
         const QImage& bild5 = Planetenbild(Planeten[5].Bild);
-        QCOMPARE(flaeche().pixel(500, 300), ausQRgb(bild5.pixel(62, 62)));
-        QCOMPARE(flaeche().pixel(200, 300), Farbe::Weiss); // planet 3 not repainted
-        const QImage vorher = flaeche().bild().copy();
+        QCOMPARE(flaeche().Pixel(500, 300), ausQRgb(bild5.pixel(62, 62)));
+        QCOMPARE(flaeche().Pixel(200, 300), Farbe::Weiss); // planet 3 not repainted
+        const QImage vorher = flaeche().Bild().copy();
         F_Universum->Runde().RaumschiffEnde();
-        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(flaeche().Bild(), vorher);
     }
 
     void feldVerlassen_data() {
@@ -278,15 +278,15 @@ private Q_SLOTS:
         setzePlanetMitBild(2, 40000, 0, 10);
         weisserGrund();
         // The last head, as the previous step left it: it stays in the shooter's colour.
-        flaeche().setzeStiftfarbe(Farbe::Rot);
-        flaeche().setzeStiftbreite(3);
+        flaeche().SetzeStiftfarbe(Farbe::Rot);
+        flaeche().SetzeStiftbreite(3);
         flaeche().moveTo(100, 100);
         flaeche().lineTo(110, 100);
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
         auto r = flug(1, ort.x(), ort.y(), 0, 0);
         r->Schritt();
         QCOMPARE(r->imFlug, imFlug);
-        if (!imFlug) QCOMPARE(flaeche().bild(), vorher); // no stroke at all
+        if (!imFlug) QCOMPARE(flaeche().Bild(), vorher); // no stroke at all
     }
 
     // 1e300: out of the field in one move; that stroke is not drawn, the next step ends the
@@ -300,12 +300,12 @@ private Q_SLOTS:
         r->Schritt();
         QVERIFY(r->imFlug);
         QCOMPARE(r->x, 1e300 + 110);
-        QCOMPARE(flaeche().pixel(112, 100), Farbe::Weiss);   // the head is not drawn
-        QCOMPARE(flaeche().pixel(111, 101), Farbe::Schwarz); // the old one is blacked out
-        const QImage vorher = flaeche().bild().copy();
+        QCOMPARE(flaeche().Pixel(112, 100), Farbe::Weiss);   // the head is not drawn
+        QCOMPARE(flaeche().Pixel(111, 101), Farbe::Schwarz); // the old one is blacked out
+        const QImage vorher = flaeche().Bild().copy();
         r->Schritt();
         QVERIFY(!r->imFlug);
-        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(flaeche().Bild(), vorher);
         QCOMPARE(Trefferplanet, 0);
     }
 
@@ -315,12 +315,12 @@ private Q_SLOTS:
         Umgebung umgebung;
         meldeAn(1, 100, 100);
         weisserGrund();
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
         auto r = flug(1, 5e9, 100, 3e9, 0);
         for (int k = 0; k < 3; ++k) r->Schritt();
         QVERIFY(r->imFlug);
         QCOMPARE(r->xAlt, std::int64_t(11'000'000'000));
-        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(flaeche().Bild(), vorher);
     }
 
     // An active Abbruch changes nothing in a step: the flight ends after it, in its thread.

@@ -61,7 +61,7 @@ private Q_SLOTS:
     // N steps take N / Flugtakt seconds: never less, and not much more even on a busy machine.
     void schritteImTakt() {
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         QElapsedTimer uhr;
         uhr.start();
         TRaumschiff* flug = endloserFlug();
@@ -79,7 +79,7 @@ private Q_SLOTS:
     // since the launch, not since the stall.
     void holtNachEinemStauAuf() {
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         QElapsedTimer uhr;
         uhr.start();
         TRaumschiff* flug = endloserFlug();
@@ -98,7 +98,7 @@ private Q_SLOTS:
     // without waiting for the schedule that the unpaced steps ran ahead of.
     void wechselImFlug() {
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         TRaumschiff* flug = endloserFlug();
         QVERIFY(flug);
         LaufeSchleife(50);
@@ -128,7 +128,7 @@ private Q_SLOTS:
     // than one or two.
     void abbruchImSchlaf() {
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         std::vector<TRaumschiff*> alle;
         for (int k = 0; k < 20; ++k) alle.push_back(endloserFlug());
         QVERIFY(LaufeSchleife(10000, [&] {
@@ -165,7 +165,7 @@ private Q_SLOTS:
         const QPoint ziel(500, 506);
         const auto flugIm = [&](bool sofort, TErgebnis& e) {
             Spielumgebung umgebung;
-            flaeche().setzeGroesse(QSize(800, 600));
+            flaeche().SetzeGroesse(QSize(800, 600));
             F_Universum->Verteiler().SetzeFlugtempoSofort(sofort);
             meldeAn(1, 100, 300);
             setzePlanet(1, 400, 360, 25, 1);
@@ -179,7 +179,7 @@ private Q_SLOTS:
             F_Universum->b_phi0->setText(QStringLiteral("5"));
             F_Universum->b_neueschiffeClick();
             QVERIFY(LaufeSchleife(20000, [] { return fluege() == 0; }));
-            e.bild = flaeche().bild().copy();
+            e.bild = flaeche().Bild().copy();
             e.punkte = Spieler[1].Punkte;
             e.meldung = F_Universum->Statustext(1);
             if (mitStation) QVERIFY(!Spieler[2].aktiv);

@@ -271,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QList<TKlang>, klaenge);
         Spielumgebung umgebung;
         SetzeTon(ton);
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         meldeAn(1, 100, 300);
         // Station 2 inside the planet: the first step touches it and hits the station.
         if (station) meldeAn(2, 115, 300);

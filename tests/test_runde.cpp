@@ -44,7 +44,7 @@ private Q_SLOTS:
             Spielumgebung umgebung;
             meldeAn({1, 2, 3, 4, 5});
             F_Universum->resize(groesse);
-            Uhr::setzeTestzeit(tageszeit(10, 0, lauf, 7 * lauf));
+            Uhr::SetzeTestzeit(tageszeit(10, 0, lauf, 7 * lauf));
             F_Universum->NeuesSpiel();
             QVERIFY(Planetenanzahl >= 2 && Planetenanzahl <= 8);
             for (int p = 1; p <= Planetenanzahl; ++p) {
@@ -74,7 +74,7 @@ private Q_SLOTS:
             Spielumgebung umgebung;
             meldeAn({1, 3, 5});
             F_Universum->resize(1920, 1080);
-            Uhr::setzeTestzeit(tageszeit(11, 0, lauf, 0));
+            Uhr::SetzeTestzeit(tageszeit(11, 0, lauf, 0));
             F_Universum->NeuesSpiel();
             bool ok = true;
             for (int i = 1; i <= Planetenanzahl; ++i)
@@ -105,7 +105,7 @@ private Q_SLOTS:
         meldeAn({2, 4});
         F_Universum->resize(30, 20);
         const double zeit = tageszeit(9, 8, 7, 6);
-        Uhr::setzeTestzeit(zeit);
+        Uhr::SetzeTestzeit(zeit);
         F_Universum->NeuesSpiel();
 
         Zufallskeim = KeimAusTageszeit(9, 8, 7, 6);
@@ -174,13 +174,13 @@ private Q_SLOTS:
         Spielumgebung umgebung;
         meldeAn({1, 2});
         F_Universum->resize(1024, 768);
-        Uhr::setzeTestzeit(tageszeit(12, 0, 0, 0));
+        Uhr::SetzeTestzeit(tageszeit(12, 0, 0, 0));
         F_Universum->NeuesSpiel();
         const auto erste = Planeten;
-        Uhr::setzeTestzeit(tageszeit(12, 0, 0, 1));
+        Uhr::SetzeTestzeit(tageszeit(12, 0, 0, 1));
         F_Universum->NeuesSpiel();
         QVERIFY(erste[1].x != Planeten[1].x);
-        Uhr::setzeTestzeit(tageszeit(12, 0, 0, 0));
+        Uhr::SetzeTestzeit(tageszeit(12, 0, 0, 0));
         F_Universum->NeuesSpiel();
         QCOMPARE(Planeten[1].x, erste[1].x);
     }

@@ -116,8 +116,8 @@ private Q_SLOTS:
         }
         aktuellerSpieler = 1;
 
-        Zeichenflaeche flaeche;
-        flaeche.setzeGroesse(QSize(800, 600));
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
         QStringList protokoll;
         TProtokollhalter halter(protokoll);
         TSitzhalter person;

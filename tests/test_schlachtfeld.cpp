@@ -25,10 +25,10 @@ private Q_SLOTS:
         F_Universum->resize(1600, 1200);
         F_Universum->ZeichnePlanetenNeu();
         for (const QPoint p : {QPoint(50, 0), QPoint(324, 1033), QPoint(1074, 327)})
-            QCOMPARE(flaeche().pixel(p.x(), p.y()), Farbe::Weiss);
+            QCOMPARE(flaeche().Pixel(p.x(), p.y()), Farbe::Weiss);
         int sterne = 0;
         for (int y = 0; y < 1200; ++y)
-            for (int x = 0; x < 1600; ++x) sterne += flaeche().pixel(x, y) == Farbe::Weiss;
+            for (int x = 0; x < 1600; ++x) sterne += flaeche().Pixel(x, y) == Farbe::Weiss;
         QCOMPARE(sterne, 1998); // 2000 drawn, two fall on the same pixel
     }
 
@@ -40,13 +40,13 @@ private Q_SLOTS:
         F_Universum->resize(400, 300);
         QCoreApplication::processEvents();
         QVERIFY(!F_Universum->isMaximized());
-        QCOMPARE(flaeche().groesse(), QSize(400, 300));
+        QCOMPARE(flaeche().Groesse(), QSize(400, 300));
         F_Universum->resize(1100, 1050);
         QCoreApplication::processEvents();
-        QCOMPARE(flaeche().groesse(), QSize(1100, 1050));
-        QCOMPARE(flaeche().pixel(324, 1033), Farbe::Weiss);
-        QCOMPARE(flaeche().pixel(1074, 327), Farbe::Weiss);
-        QCOMPARE(flaeche().pixel(105, 100), Farbe::Rot); // the ring stays where it was
+        QCOMPARE(flaeche().Groesse(), QSize(1100, 1050));
+        QCOMPARE(flaeche().Pixel(324, 1033), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(1074, 327), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(105, 100), Farbe::Rot); // the ring stays where it was
     }
 
     void planetenRechteckHalbZuGerade() {
@@ -54,24 +54,24 @@ private Q_SLOTS:
         F_Universum->resize(300, 300);
         F_Universum->NeuesSpiel();
         // A white backdrop shows the drawn square by the picture's black corners.
-        flaeche().setzePinselfarbe(Farbe::Weiss);
-        flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);
+        flaeche().SetzePinselfarbe(Farbe::Weiss);
+        flaeche().FuelleBisRand(0, 0, Farbe::Fuchsia);
         Planetenanzahl = 1;
         Planeten[1] = TPlanet{100.5, 200.5, 50, 10, 0};
         F_Universum->ZeichnePlanetNeu(1);
-        QCOMPARE(flaeche().pixel(90, 190), Farbe::Schwarz);
-        QCOMPARE(flaeche().pixel(109, 209), Farbe::Schwarz);
-        QCOMPARE(flaeche().pixel(89, 190), Farbe::Weiss);
-        QCOMPARE(flaeche().pixel(90, 189), Farbe::Weiss);
-        QCOMPARE(flaeche().pixel(110, 200), Farbe::Weiss);
-        QCOMPARE(flaeche().pixel(100, 210), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(90, 190), Farbe::Schwarz);
+        QCOMPARE(flaeche().Pixel(109, 209), Farbe::Schwarz);
+        QCOMPARE(flaeche().Pixel(89, 190), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(90, 189), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(110, 200), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(100, 210), Farbe::Weiss);
         // Nearest source pixel: the one under the target pixel's centre, 10.5 * 125 / 20.
         const QImage& erde = Spielbild(Erde_);
-        QCOMPARE(flaeche().pixel(100, 200), ausQRgb(erde.pixel(65, 65)));
-        const QImage vorher = flaeche().bild().copy();
+        QCOMPARE(flaeche().Pixel(100, 200), ausQRgb(erde.pixel(65, 65)));
+        const QImage vorher = flaeche().Bild().copy();
         F_Universum->ZeichnePlanetNeu(0);
         F_Universum->ZeichnePlanetNeu(2);
-        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(flaeche().Bild(), vorher);
     }
 
     void bildwahl() {
@@ -97,20 +97,20 @@ private Q_SLOTS:
         Spielumgebung umgebung;
         F_Universum->resize(640, 480);
         F_Universum->NeuesSpiel();
-        flaeche().setzePinselfarbe(Farbe::Schwarz);
-        flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);
+        flaeche().SetzePinselfarbe(Farbe::Schwarz);
+        flaeche().FuelleBisRand(0, 0, Farbe::Fuchsia);
         meldeAnMitWinkel(1, 300, 400, phi);
         F_Universum->ZeichneSpielerNeu(1);
-        QCOMPARE(flaeche().pixel(hinten.x(), hinten.y()), Farbe::Rot);
+        QCOMPARE(flaeche().Pixel(hinten.x(), hinten.y()), Farbe::Rot);
         const QPoint schritt((spitze - hinten).x() / 15, (spitze - hinten).y() / 15);
-        QCOMPARE(flaeche().pixel((spitze - schritt).x(), (spitze - schritt).y()), Farbe::Rot);
-        QCOMPARE(flaeche().pixel(spitze.x(), spitze.y()), Farbe::Schwarz);
-        QCOMPARE(flaeche().pixel(300, 400), Farbe::Rot); // the barrel crosses the centre
+        QCOMPARE(flaeche().Pixel((spitze - schritt).x(), (spitze - schritt).y()), Farbe::Rot);
+        QCOMPARE(flaeche().Pixel(spitze.x(), spitze.y()), Farbe::Schwarz);
+        QCOMPARE(flaeche().Pixel(300, 400), Farbe::Rot); // the barrel crosses the centre
         // Turning the barrel erases the old one, the ring is drawn again.
         Spieler[1].phi0 = phi + 45;
         F_Universum->ZeichneSpielerNeu(1);
         QCOMPARE(Spieler[1].phiGezeichnet, phi + 45);
-        QCOMPARE(flaeche().pixel((spitze - schritt).x(), (spitze - schritt).y()), Farbe::Schwarz);
+        QCOMPARE(flaeche().Pixel((spitze - schritt).x(), (spitze - schritt).y()), Farbe::Schwarz);
     }
 
     void inaktiveStationNichtGezeichnet() {
@@ -120,9 +120,9 @@ private Q_SLOTS:
         meldeAnMitWinkel(2, 200, 200, 30);
         Spieler[2].aktiv = false;
         Spieler[2].phi0 = 60;
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
         F_Universum->ZeichneSpielerNeu(2);
-        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(flaeche().Bild(), vorher);
         QCOMPARE(Spieler[2].phiGezeichnet, 30.0);
     }
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         F_Universum->NeuesSpiel();
         for (int i : {1, 2, 4}) {
             const TSpieler& s = Spieler[std::size_t(i)];
-            QCOMPARE(flaeche().pixel(s.X - 5, s.Y), s.Farbe); // left of the ring
+            QCOMPARE(flaeche().Pixel(s.X - 5, s.Y), s.Farbe); // left of the ring
         }
         for (int p = 1; p <= Planetenanzahl; ++p) {
             const TPlanet& pl = Planeten[std::size_t(p)];
@@ -151,7 +151,7 @@ private Q_SLOTS:
             const int mx = int(l + seite / 2), my = int(t + seite / 2);
             const int sx = int((mx - l + 0.5) * bild.width() / seite),
                       sy = int((my - t + 0.5) * bild.height() / seite);
-            QCOMPARE(flaeche().pixel(mx, my), ausQRgb(bild.pixel(sx, sy)));
+            QCOMPARE(flaeche().Pixel(mx, my), ausQRgb(bild.pixel(sx, sy)));
         }
         QCOMPARE(F_Universum->Statustext(1), QStringLiteral("Info: vorlanth@example.org"));
         QCOMPARE(F_Universum->Statustext(0), QString());
@@ -162,12 +162,12 @@ private Q_SLOTS:
         Spielumgebung umgebung;
         F_Universum->resize(640, 480);
         F_Universum->NeuesSpiel();
-        flaeche().setzeStiftfarbe(Farbe::Spurgrau);
+        flaeche().SetzeStiftfarbe(Farbe::Spurgrau);
         flaeche().moveTo(0, 240);
         flaeche().lineTo(640, 240);
         F_Universum->NeuesSpiel();
         int grau = 0;
-        for (int x = 0; x < 640; ++x) grau += flaeche().pixel(x, 240) == Farbe::Spurgrau;
+        for (int x = 0; x < 640; ++x) grau += flaeche().Pixel(x, 240) == Farbe::Spurgrau;
         QCOMPARE(grau, 0);
     }
 

@@ -26,7 +26,7 @@ private Q_SLOTS:
         const QRect platz = F_Universum->screen()->availableGeometry();
         F_Universum->ZeigeMaximiert();
         QVERIFY(F_Universum->windowState() & Qt::WindowMaximized);
-        QCOMPARE(F_Universum->size(), F_Universum->Flaeche().groesse());
+        QCOMPARE(F_Universum->size(), F_Universum->Flaeche().Groesse());
         QCOMPARE(F_Universum->normalGeometry().size(), QSize(640, 480));
         F_Universum->showNormal();
         QVERIFY(LaufeSchleife(5000, [] { return F_Universum->size() == QSize(640, 480); }));
@@ -99,10 +99,10 @@ private Q_SLOTS:
         F_Universum->NeuesSpiel();
         // A one-pixel trail right across the field, near its bottom edge, on an odd row: every
         // second row shown alone would miss it.
-        flaeche().setzeStiftfarbe(Farbe::Rot);
+        flaeche().SetzeStiftfarbe(Farbe::Rot);
         flaeche().moveTo(0, 591);
         flaeche().lineTo(800, 591);
-        const QImage feld = flaeche().bild().copy();
+        const QImage feld = flaeche().Bild().copy();
         // What the panel and the status bar cover is theirs.
         const auto himmel = [](QImage bild) {
             const QRect pult = F_Universum->Panel1->geometry();
@@ -118,7 +118,7 @@ private Q_SLOTS:
         F_Universum->resize(400, 340);
         QVERIFY(LaufeSchleife(2000, [] { return F_Universum->size() == QSize(400, 340); }));
         LaufeSchleife(50);
-        QCOMPARE(flaeche().bild(), feld);
+        QCOMPARE(flaeche().Bild(), feld);
         const TFeldanzeige a = F_Universum->Anzeige();
         QCOMPARE(a.ziel, QRect(0, 20, 400, 300));
         QImage erwartet(F_Universum->size(), QImage::Format_RGB32);
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(LaufeSchleife(2000, [] { return F_Universum->size() == QSize(800, 600); }));
         LaufeSchleife(50);
         QVERIFY(!F_Universum->Anzeige().verkleinert);
-        QCOMPARE(himmel(gezeigt()), himmel(flaeche().bild()));
+        QCOMPARE(himmel(gezeigt()), himmel(flaeche().Bild()));
         F_Universum->close();
     }
 };

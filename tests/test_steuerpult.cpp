@@ -145,11 +145,11 @@ private Q_SLOTS:
         Pult pult;
         const TSpieler& s = Spieler[1];
         Pult::tippe(F_Universum->b_phi0, QString());
-        QCOMPARE(F_Universum->Flaeche().pixel(s.X + 9, s.Y), s.Farbe); // pointing right
+        QCOMPARE(F_Universum->Flaeche().Pixel(s.X + 9, s.Y), s.Farbe); // pointing right
         QTest::keyClicks(F_Universum->b_phi0, QStringLiteral("9"));
-        QCOMPARE(F_Universum->Flaeche().pixel(s.X + 9, s.Y), Farbe::Schwarz);
+        QCOMPARE(F_Universum->Flaeche().Pixel(s.X + 9, s.Y), Farbe::Schwarz);
         QTest::keyClick(F_Universum->b_phi0, Qt::Key_0);
-        QCOMPARE(F_Universum->Flaeche().pixel(s.X, s.Y - 9), s.Farbe); // 90: pointing up
+        QCOMPARE(F_Universum->Flaeche().Pixel(s.X, s.Y - 9), s.Farbe); // 90: pointing up
     }
 
     void spinGeschwindigkeitUnterNull() {
@@ -277,10 +277,10 @@ private Q_SLOTS:
         QFETCH(Qt::MouseButton, knopf);
         QFETCH(bool, neueRunde);
         Pult pult;
-        Uhr::setzeTestzeit(46378.25);
+        Uhr::SetzeTestzeit(46378.25);
         F_Universum->NeuesSpiel();
         const TPlanet vorher = Planeten[1];
-        Uhr::setzeTestzeit(46378.5);
+        Uhr::SetzeTestzeit(46378.5);
         QTest::mouseDClick(F_Universum->L_Spielername, knopf);
         QCOMPARE(Planeten[1].x != vorher.x || Planeten[1].y != vorher.y, neueRunde);
     }

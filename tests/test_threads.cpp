@@ -43,7 +43,7 @@ private Q_SLOTS:
     // Shots straight into a planet: each flight ends, counts itself out and is deleted.
     void fluegeEnden() {
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         meldeAn(1, 100, 300);
         setzePlanet(1, 300, 300, 30);
         for (int k = 0; k < 20; ++k) {
@@ -60,7 +60,7 @@ private Q_SLOTS:
     // A shot that hits a station: the station falls, its cloud runs to its end as well.
     void trefferMitWolke() {
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         meldeAn(1, 100, 300);
         meldeAn(2, 115, 300);
         // Both stations inside one planet: the first step touches it and hits station 2,
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QFETCH(double, vx);
         QFETCH(int, planetradius);
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         setzePlanet(1, 400, 300, planetradius);
         for (int k = 0; k < 10; ++k) {
             auto* wolke = new TTruemmer(&F_Universum->Runde(), F_Universum->Verteiler(),
@@ -103,7 +103,7 @@ private Q_SLOTS:
     // Without planets nothing ends by itself; Abbruch ends every flight and cloud.
     void abbruchBeendetAlle() {
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         meldeAn(1, 100, 300);
         meldeAn(2, 700, 300);
         for (int k = 0; k < 10; ++k) {
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(bool, schliessen);
         Spielumgebung umgebung;
         F_Universum->show();
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         meldeAn(1, 100, 300);
         for (int k = 0; k < 100; ++k) {
             aktuellerSpieler = 1;
@@ -169,7 +169,7 @@ private Q_SLOTS:
     // it goes, and the register forgets each one as it is deleted.
     void beendenWartetNurLoeschtNicht() {
         Spielumgebung umgebung;
-        flaeche().setzeGroesse(QSize(800, 600));
+        flaeche().SetzeGroesse(QSize(800, 600));
         meldeAn(1, 100, 300);
         aktuellerSpieler = 1;
         feuere(QStringLiteral("0.01"), QStringLiteral("90"));
@@ -197,7 +197,7 @@ private Q_SLOTS:
     void fensterImmerWieder() {
         for (int runde = 0; runde < 20; ++runde) {
             Spielumgebung umgebung;
-            flaeche().setzeGroesse(QSize(400, 300));
+            flaeche().SetzeGroesse(QSize(400, 300));
             meldeAn(1, 100, 150);
             setzePlanet(1, 300, 150, 20);
             for (int k = 0; k < 5; ++k) {

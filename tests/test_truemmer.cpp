@@ -21,15 +21,15 @@
 namespace {
 
 void weisserGrund() {
-    flaeche().setzePinselfarbe(Farbe::Weiss);
-    flaeche().fuelleBisRand(0, 0, Farbe::Fuchsia);
-    flaeche().setzePinselfarbe(Farbe::Schwarz);
+    flaeche().SetzePinselfarbe(Farbe::Weiss);
+    flaeche().FuelleBisRand(0, 0, Farbe::Fuchsia);
+    flaeche().SetzePinselfarbe(Farbe::Schwarz);
 }
 
 // Each step on a clock reading of its own.
 double zeit = 46000.0;
 void naechsterTakt() {
-    Uhr::setzeTestzeit(zeit += 1.0 / 64 / 86400);
+    Uhr::SetzeTestzeit(zeit += 1.0 / 64 / 86400);
 }
 
 // A cloud that is not started; only particle k lives, at (x, y) with velocity (vx, vy).
@@ -47,7 +47,7 @@ int lebende(const TTruemmer& t) {
 }
 
 struct Umgebung : Spielumgebung {
-    Umgebung() { flaeche().setzeGroesse(QSize(800, 600)); }
+    Umgebung() { flaeche().SetzeGroesse(QSize(800, 600)); }
 };
 
 } // namespace
@@ -110,9 +110,9 @@ private Q_SLOTS:
         QCOMPARE(blast.size(), QSize(20, 20));
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
-                QCOMPARE(flaeche().pixel(290 + x, 190 + y), ausQRgb(blast.pixel(x, y)));
-        QCOMPARE(flaeche().pixel(289, 200), Farbe::Weiss);
-        QCOMPARE(flaeche().pixel(310, 200), Farbe::Weiss);
+                QCOMPARE(flaeche().Pixel(290 + x, 190 + y), ausQRgb(blast.pixel(x, y)));
+        QCOMPARE(flaeche().Pixel(289, 200), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(310, 200), Farbe::Weiss);
         QCOMPARE(F_Universum->Verteiler().Anzahl(), std::size_t(1));
         const auto* t = qobject_cast<TTruemmer*>(F_Universum->Verteiler().Threads()[0]);
         QVERIFY(t);
@@ -128,24 +128,24 @@ private Q_SLOTS:
     void pixelZurueck() {
         Umgebung umgebung;
         weisserGrund();
-        flaeche().setzePixel(52, 50, Farbe::Rot);
+        flaeche().SetzePixel(52, 50, Farbe::Rot);
         auto t = einzelteil(Farbe::Rot, 50.2, 50, 1, 0);
         naechsterTakt();
         t->Schritt();
         QVERIFY(t->laeuft);
         QCOMPARE(t->Teile[0].PixelX, std::int64_t(50));
-        QCOMPARE(flaeche().pixel(50, 50), Farbe::Schwarz);
-        QCOMPARE(flaeche().pixel(51, 50), Farbe::Rot);
+        QCOMPARE(flaeche().Pixel(50, 50), Farbe::Schwarz);
+        QCOMPARE(flaeche().Pixel(51, 50), Farbe::Rot);
         QCOMPARE(t->Teile[0].Untergrund, Farbe::Weiss);
         naechsterTakt();
         t->Schritt();
-        QCOMPARE(flaeche().pixel(51, 50), Farbe::Weiss);
-        QCOMPARE(flaeche().pixel(52, 50), Farbe::Rot);
+        QCOMPARE(flaeche().Pixel(51, 50), Farbe::Weiss);
+        QCOMPARE(flaeche().Pixel(52, 50), Farbe::Rot);
         QCOMPARE(t->Teile[0].Untergrund, Farbe::Rot);
         naechsterTakt();
         t->Schritt();
-        QCOMPARE(flaeche().pixel(52, 50), Farbe::Schwarz); // its own colour: black
-        QCOMPARE(flaeche().pixel(53, 50), Farbe::Rot);
+        QCOMPARE(flaeche().Pixel(52, 50), Farbe::Schwarz); // its own colour: black
+        QCOMPARE(flaeche().Pixel(53, 50), Farbe::Rot);
     }
 
     // At most one step per clock reading.
@@ -208,14 +208,14 @@ private Q_SLOTS:
         Umgebung umgebung;
         setzePlanet(1, 400, 300, 40);
         weisserGrund();
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
         TTruemmer t(nullptr, F_Universum->Verteiler(), F_Universum->Flaeche(), Farbe::Gelb, 3, 0,
                     400, 300);
         naechsterTakt();
         t.Schritt();
         QCOMPARE(lebende(t), 0);
         QVERIFY(!t.laeuft);
-        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(flaeche().Bild(), vorher);
     }
 
     // A particle falling onto a planet: its last pixel stays at the rim (of the contact
@@ -241,10 +241,10 @@ private Q_SLOTS:
         // (about 3 px here) inside it.
         const double r = double(zuletzt) - 100;
         QVERIFY2(r > std::sqrt(109.0) - 4 && r <= std::sqrt(109.0), qPrintable(QString::number(r)));
-        QCOMPARE(flaeche().pixel(100, zuletzt), Farbe::Aqua);
+        QCOMPARE(flaeche().Pixel(100, zuletzt), Farbe::Aqua);
         naechsterTakt();
         t->Schritt();
-        QCOMPARE(flaeche().pixel(100, zuletzt), Farbe::Aqua); // stays
+        QCOMPARE(flaeche().Pixel(100, zuletzt), Farbe::Aqua); // stays
     }
 
     // Outside the window particles are pulled, moved and tested as inside; their pixel
@@ -262,12 +262,12 @@ private Q_SLOTS:
         Umgebung umgebung;
         setzePlanet(1, 400, 300, 10);
         weisserGrund();
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
         auto t = einzelteil(Farbe::Rot, x, 300, 0, 0);
         naechsterTakt();
         t->Schritt();
         QCOMPARE(t->Teile[0].lebt, lebt);
-        QCOMPARE(flaeche().bild(), vorher);
+        QCOMPARE(flaeche().Bild(), vorher);
         if (lebt) {
             QVERIFY((400 - x) * t->Teile[0].vx > 0); // pulled towards the planet
             QCOMPARE(t->Teile[0].x, x + t->Teile[0].vx);
@@ -292,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(lebende(t), TTruemmer::Teilanzahl);
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
-                QCOMPARE(flaeche().pixel(x, y),
+                QCOMPARE(flaeche().Pixel(x, y),
                          start.contains({x, y}) ? Farbe::Schwarz : Farbe::Weiss);
         naechsterTakt();
         t.Schritt();
@@ -358,7 +358,7 @@ private Q_SLOTS:
         F_Universum->b_v0->blockSignals(true);
         F_Universum->b_v0->setText(QStringLiteral("1e400"));
         F_Universum->b_v0->blockSignals(false);
-        Uhr::setzeTestzeit(46000.5);
+        Uhr::SetzeTestzeit(46000.5);
         TRaumschiff r(F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
                       F_Universum->Flaeche(), 2, 1, 201, 200, 0, Spieler[2].Farbe);
         r.Vorbereiten();

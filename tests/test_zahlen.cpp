@@ -64,7 +64,7 @@ private Q_SLOTS:
         try {
             TextZuZahl(text);
             QFAIL("no overflow");
-        } catch (const Fliesskommaueberlauf& e) {
+        } catch (const TFliesskommaueberlauf& e) {
             QCOMPARE(QString::fromUtf8(e.what()),
                      QStringLiteral("Überlauf bei Fließkommaoperation"));
         }

@@ -8,11 +8,11 @@
 namespace {
 
 // A surface with a few colours scattered over it, so XOR has something to restore.
-Zeichenflaeche bunteFlaeche(int w, int h) {
-    Zeichenflaeche f(QSize(w, h));
+TZeichenflaeche bunteFlaeche(int w, int h) {
+    TZeichenflaeche f(QSize(w, h));
     std::mt19937 zufall(7);
     for (int k = 0; k < w * h / 3; ++k)
-        f.setzePixel(zufall() % w, zufall() % h, zufall() & 0xFFFFFF);
+        f.SetzePixel(zufall() % w, zufall() % h, zufall() & 0xFFFFFF);
     return f;
 }
 
@@ -20,10 +20,10 @@ bool gleich(const QRegion& a, const QRegion& b) {
     return a.xored(b).isEmpty();
 }
 
-int zaehle(const Zeichenflaeche& f, Farbwert farbe) {
+int zaehle(const TZeichenflaeche& f, Farbwert farbe) {
     int n = 0;
-    for (int y = 0; y < f.groesse().height(); ++y)
-        for (int x = 0; x < f.groesse().width(); ++x) n += f.pixel(x, y) == farbe;
+    for (int y = 0; y < f.Groesse().height(); ++y)
+        for (int x = 0; x < f.Groesse().width(); ++x) n += f.Pixel(x, y) == farbe;
     return n;
 }
 
@@ -48,39 +48,39 @@ private Q_SLOTS:
         QFETCH(QPoint, von);
         QFETCH(QPoint, nach);
         QFETCH(int, pixel);
-        Zeichenflaeche f(QSize(30, 30));
-        f.setzeStiftfarbe(Farbe::Weiss);
+        TZeichenflaeche f(QSize(30, 30));
+        f.SetzeStiftfarbe(Farbe::Weiss);
         f.moveTo(von.x(), von.y());
         f.lineTo(nach.x(), nach.y());
         QCOMPARE(zaehle(f, Farbe::Weiss), pixel);
-        if (pixel > 0) QCOMPARE(f.pixel(von.x(), von.y()), Farbe::Weiss);
-        QCOMPARE(f.pixel(nach.x(), nach.y()), Farbe::Schwarz);
+        if (pixel > 0) QCOMPARE(f.Pixel(von.x(), von.y()), Farbe::Weiss);
+        QCOMPARE(f.Pixel(nach.x(), nach.y()), Farbe::Schwarz);
     }
 
     // A polyline drawn twice in XOR mode restores every pixel, joints and crossings included.
     void xorPolylinieStelltWiederHer() {
-        Zeichenflaeche f = bunteFlaeche(200, 150);
-        const QImage vorher = f.bild().copy();
+        TZeichenflaeche f = bunteFlaeche(200, 150);
+        const QImage vorher = f.Bild().copy();
         std::mt19937 zufall(11);
         std::vector<QPoint> punkte;
         for (int k = 0; k < 300; ++k)
             punkte.emplace_back(int(zufall() % 260) - 30, int(zufall() % 210) - 30);
-        f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
-        f.setzeStiftfarbe(Farbe::Teal);
+        f.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
+        f.SetzeStiftfarbe(Farbe::Teal);
         for (int durchgang = 0; durchgang < 2; ++durchgang) {
             f.moveTo(punkte[0].x(), punkte[0].y());
             for (const QPoint& p : punkte) f.lineTo(p.x(), p.y());
-            if (durchgang == 0) QVERIFY(f.bild() != vorher);
+            if (durchgang == 0) QVERIFY(f.Bild() != vorher);
         }
-        QCOMPARE(f.bild(), vorher);
+        QCOMPARE(f.Bild(), vorher);
     }
 
     // Erasing segment by segment from the stored end points, in a different order, restores too.
     void xorSegmenteEinzelnGeloescht() {
-        Zeichenflaeche f = bunteFlaeche(120, 120);
-        const QImage vorher = f.bild().copy();
-        f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
-        f.setzeStiftfarbe(Farbe::Gruen);
+        TZeichenflaeche f = bunteFlaeche(120, 120);
+        const QImage vorher = f.Bild().copy();
+        f.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
+        f.SetzeStiftfarbe(Farbe::Gruen);
         const QPoint pfad[] = {{10, 10}, {100, 37}, {55, 110}, {56, 2}, {5, 90}, {110, 110}};
         f.moveTo(pfad[0].x(), pfad[0].y());
         for (const QPoint& p : pfad) f.lineTo(p.x(), p.y());
@@ -88,48 +88,48 @@ private Q_SLOTS:
             f.moveTo(pfad[k - 1].x(), pfad[k - 1].y());
             f.lineTo(pfad[k].x(), pfad[k].y());
         }
-        QCOMPARE(f.bild(), vorher);
+        QCOMPARE(f.Bild(), vorher);
     }
 
     void xorBeruehrtNurFarbbits() {
-        Zeichenflaeche f(QSize(4, 1));
-        f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
-        f.setzeStiftfarbe(Farbe::Weiss);
+        TZeichenflaeche f(QSize(4, 1));
+        f.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
+        f.SetzeStiftfarbe(Farbe::Weiss);
         f.moveTo(0, 0);
         f.lineTo(4, 0);
-        QCOMPARE(f.bild().pixel(0, 0), 0xFFFFFFFFu);
-        QCOMPARE(f.pixel(3, 0), Farbe::Weiss);
+        QCOMPARE(f.Bild().pixel(0, 0), 0xFFFFFFFFu);
+        QCOMPARE(f.Pixel(3, 0), Farbe::Weiss);
     }
 
     void breiterStiftRund() {
-        Zeichenflaeche f(QSize(20, 20));
-        f.setzeStiftbreite(3);
-        f.setzeStiftfarbe(Farbe::Rot);
+        TZeichenflaeche f(QSize(20, 20));
+        f.SetzeStiftbreite(3);
+        f.SetzeStiftfarbe(Farbe::Rot);
         f.moveTo(5, 10);
         f.lineTo(12, 10);
         // 3 px wide and covering both ends.
         for (int x = 4; x <= 13; ++x)
-            for (int y = 9; y <= 11; ++y) QCOMPARE(f.pixel(x, y), Farbe::Rot);
-        QCOMPARE(f.pixel(3, 10), Farbe::Schwarz);
-        QCOMPARE(f.pixel(8, 12), Farbe::Schwarz);
-        f.setzeStiftbreite(5);
-        f.setzeStiftfarbe(Farbe::Lime);
+            for (int y = 9; y <= 11; ++y) QCOMPARE(f.Pixel(x, y), Farbe::Rot);
+        QCOMPARE(f.Pixel(3, 10), Farbe::Schwarz);
+        QCOMPARE(f.Pixel(8, 12), Farbe::Schwarz);
+        f.SetzeStiftbreite(5);
+        f.SetzeStiftfarbe(Farbe::Lime);
         f.moveTo(10, 3);
         f.lineTo(10, 3 + 1);
-        QCOMPARE(f.pixel(8, 3), Farbe::Lime);
-        QCOMPARE(f.pixel(8, 1), Farbe::Schwarz); // round end: the corner stays
+        QCOMPARE(f.Pixel(8, 3), Farbe::Lime);
+        QCOMPARE(f.Pixel(8, 1), Farbe::Schwarz); // round end: the corner stays
     }
 
     void ausserhalbDesBildes() {
-        Zeichenflaeche f(QSize(10, 10));
-        QCOMPARE(f.pixel(-1, 0), Farbe::Ungueltig);
-        QCOMPARE(f.pixel(10, 3), Farbe::Ungueltig);
-        QCOMPARE(f.pixel(3, std::numeric_limits<std::int64_t>::max()), Farbe::Ungueltig);
-        const QImage vorher = f.bild().copy();
-        f.setzePixel(-1, 5, Farbe::Weiss);
-        f.setzePixel(5, 10, Farbe::Weiss);
-        f.setzePixel(std::numeric_limits<std::int64_t>::min(), 0, Farbe::Weiss);
-        QCOMPARE(f.bild(), vorher);
+        TZeichenflaeche f(QSize(10, 10));
+        QCOMPARE(f.Pixel(-1, 0), Farbe::Ungueltig);
+        QCOMPARE(f.Pixel(10, 3), Farbe::Ungueltig);
+        QCOMPARE(f.Pixel(3, std::numeric_limits<std::int64_t>::max()), Farbe::Ungueltig);
+        const QImage vorher = f.Bild().copy();
+        f.SetzePixel(-1, 5, Farbe::Weiss);
+        f.SetzePixel(5, 10, Farbe::Weiss);
+        f.SetzePixel(std::numeric_limits<std::int64_t>::min(), 0, Farbe::Weiss);
+        QCOMPARE(f.Bild(), vorher);
     }
 
     void extremeKoordinaten_data() {
@@ -161,47 +161,47 @@ private Q_SLOTS:
         QFETCH(int, breite);
         QFETCH(bool, sichtbar);
         QFETCH(int, bedeckt);
-        Zeichenflaeche f(QSize(16, 16));
-        f.setzeStiftbreite(breite);
-        f.setzeStiftfarbe(Farbe::Weiss);
+        TZeichenflaeche f(QSize(16, 16));
+        f.SetzeStiftbreite(breite);
+        f.SetzeStiftfarbe(Farbe::Weiss);
         f.moveTo(x0, y0);
         f.lineTo(x1, y1);
         QCOMPARE(zaehle(f, Farbe::Weiss) > 0, sichtbar);
         // Ellipse and stretched picture cover what of their box lies on the picture, and
         // nothing else: no wrap-around onto the screen.
-        Zeichenflaeche e(QSize(16, 16));
-        e.setzeStiftfarbe(Farbe::Weiss);
-        e.setzePinselfarbe(Farbe::Gelb);
-        e.ellipse(x0, y0, x1, y1);
+        TZeichenflaeche e(QSize(16, 16));
+        e.SetzeStiftfarbe(Farbe::Weiss);
+        e.SetzePinselfarbe(Farbe::Gelb);
+        e.Ellipse(x0, y0, x1, y1);
         QCOMPARE(zaehle(e, Farbe::Weiss) + zaehle(e, Farbe::Gelb), bedeckt);
-        Zeichenflaeche g(QSize(16, 16));
+        TZeichenflaeche g(QSize(16, 16));
         QImage rot(4, 4, QImage::Format_RGB32);
         rot.fill(alsQRgb(Farbe::Rot));
-        g.zeichneBildGestreckt(x0, y0, x1, y1, rot);
+        g.ZeichneBildGestreckt(x0, y0, x1, y1, rot);
         QCOMPARE(zaehle(g, Farbe::Rot), bedeckt);
     }
 
     void fuellenBisRand() {
-        Zeichenflaeche f(QSize(40, 30));
-        f.setzePinselfarbe(Farbe::Gelb);
+        TZeichenflaeche f(QSize(40, 30));
+        f.SetzePinselfarbe(Farbe::Gelb);
         // A fuchsia frame around (10..20, 10..20) keeps the fill out.
-        f.setzeStiftfarbe(Farbe::Fuchsia);
+        f.SetzeStiftfarbe(Farbe::Fuchsia);
         f.moveTo(10, 10);
         f.lineTo(20, 10);
         f.lineTo(20, 20);
         f.lineTo(10, 20);
         f.lineTo(10, 10);
-        f.setzePixel(15, 15, Farbe::Weiss);
-        f.setzePixel(30, 5, Farbe::Weiss);
-        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
-        QCOMPARE(f.pixel(30, 5), Farbe::Gelb);
-        QCOMPARE(f.pixel(0, 29), Farbe::Gelb);
-        QCOMPARE(f.pixel(15, 15), Farbe::Weiss);
-        QCOMPARE(f.pixel(10, 15), Farbe::Fuchsia);
+        f.SetzePixel(15, 15, Farbe::Weiss);
+        f.SetzePixel(30, 5, Farbe::Weiss);
+        f.FuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(f.Pixel(30, 5), Farbe::Gelb);
+        QCOMPARE(f.Pixel(0, 29), Farbe::Gelb);
+        QCOMPARE(f.Pixel(15, 15), Farbe::Weiss);
+        QCOMPARE(f.Pixel(10, 15), Farbe::Fuchsia);
         // No border anywhere: everything, stars and all.
-        Zeichenflaeche g(QSize(8, 8));
-        g.setzePixel(7, 7, Farbe::Weiss);
-        g.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        TZeichenflaeche g(QSize(8, 8));
+        g.SetzePixel(7, 7, Farbe::Weiss);
+        g.FuelleBisRand(1, 1, Farbe::Fuchsia);
         QCOMPARE(zaehle(g, Farbe::Schwarz), 64);
     }
 
@@ -220,60 +220,60 @@ private Q_SLOTS:
     }
     void fuchsiaBegrenztFuellung() {
         QFETCH(int, weg);
-        Zeichenflaeche f(QSize(20, 20));
-        f.fuelleBisRand(0, 0, Farbe::Fuchsia); // a clean start: nothing fuchsia yet
+        TZeichenflaeche f(QSize(20, 20));
+        f.FuelleBisRand(0, 0, Farbe::Fuchsia); // a clean start: nothing fuchsia yet
         QImage bild(2, 2, QImage::Format_RGB32);
         bild.fill(alsQRgb(Farbe::Fuchsia));
-        f.setzeStiftfarbe(Farbe::Fuchsia);
-        f.setzePinselfarbe(Farbe::Fuchsia);
+        f.SetzeStiftfarbe(Farbe::Fuchsia);
+        f.SetzePinselfarbe(Farbe::Fuchsia);
         switch (weg) {
         case 0:
-            f.setzePixel(10, 10, Farbe::Fuchsia);
+            f.SetzePixel(10, 10, Farbe::Fuchsia);
             break;
         case 1:
             f.moveTo(10, 10), f.lineTo(11, 10);
             break;
         case 2:
-            f.setzeStiftbreite(3), f.moveTo(10, 10), f.lineTo(10, 10);
+            f.SetzeStiftbreite(3), f.moveTo(10, 10), f.lineTo(10, 10);
             break;
         case 3:
-            f.ellipse(9, 9, 12, 12);
+            f.Ellipse(9, 9, 12, 12);
             break;
         case 4:
-            f.setzePixel(10, 10, Farbe::Weiss);
-            f.setzeStiftfarbe(Farbe::Lime);
-            f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+            f.SetzePixel(10, 10, Farbe::Weiss);
+            f.SetzeStiftfarbe(Farbe::Lime);
+            f.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
             f.moveTo(10, 10), f.lineTo(11, 10);
             break;
         case 5:
-            f.zeichneBild(10, 10, bild);
+            f.ZeichneBild(10, 10, bild);
             break;
         case 6:
-            f.zeichneBildGestreckt(10, 10, 13, 13, bild);
+            f.ZeichneBildGestreckt(10, 10, 13, 13, bild);
             break;
         case 7:
-            f.setzePixel(0, 0, Farbe::Weiss); // the border of this fill is white
-            f.fuelleBisRand(10, 10, Farbe::Weiss);
+            f.SetzePixel(0, 0, Farbe::Weiss); // the border of this fill is white
+            f.FuelleBisRand(10, 10, Farbe::Weiss);
             break;
         }
-        QCOMPARE(f.pixel(10, 10), Farbe::Fuchsia);
-        f.setzePinselfarbe(Farbe::Gelb);
-        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
-        QCOMPARE(f.pixel(10, 10), Farbe::Fuchsia);
-        QCOMPARE(f.pixel(1, 1), weg == 7 ? Farbe::Fuchsia : Farbe::Gelb);
+        QCOMPARE(f.Pixel(10, 10), Farbe::Fuchsia);
+        f.SetzePinselfarbe(Farbe::Gelb);
+        f.FuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(f.Pixel(10, 10), Farbe::Fuchsia);
+        QCOMPARE(f.Pixel(1, 1), weg == 7 ? Farbe::Fuchsia : Farbe::Gelb);
     }
 
     void ellipseRingMitFuellung() {
-        Zeichenflaeche f(QSize(20, 20));
-        f.setzePixel(10, 10, Farbe::Weiss);
-        f.setzePinselfarbe(Farbe::Schwarz);
-        f.setzeStiftfarbe(Farbe::Rot);
-        f.ellipse(5, 5, 15, 15);
-        QCOMPARE(f.pixel(10, 10), Farbe::Schwarz); // filled with the brush
-        QCOMPARE(f.pixel(5, 10), Farbe::Rot);      // left edge
-        QCOMPARE(f.pixel(14, 10), Farbe::Rot);     // right edge, box exclusive
-        QCOMPARE(f.pixel(15, 10), Farbe::Schwarz);
-        QCOMPARE(f.pixel(5, 5), Farbe::Schwarz); // corner outside the ring
+        TZeichenflaeche f(QSize(20, 20));
+        f.SetzePixel(10, 10, Farbe::Weiss);
+        f.SetzePinselfarbe(Farbe::Schwarz);
+        f.SetzeStiftfarbe(Farbe::Rot);
+        f.Ellipse(5, 5, 15, 15);
+        QCOMPARE(f.Pixel(10, 10), Farbe::Schwarz); // filled with the brush
+        QCOMPARE(f.Pixel(5, 10), Farbe::Rot);      // left edge
+        QCOMPARE(f.Pixel(14, 10), Farbe::Rot);     // right edge, box exclusive
+        QCOMPARE(f.Pixel(15, 10), Farbe::Schwarz);
+        QCOMPARE(f.Pixel(5, 5), Farbe::Schwarz); // corner outside the ring
     }
 
     void bildGestrecktNaechsterPixel() {
@@ -282,17 +282,17 @@ private Q_SLOTS:
         quelle.setPixel(1, 0, alsQRgb(Farbe::Lime));
         quelle.setPixel(0, 1, alsQRgb(Farbe::Gelb));
         quelle.setPixel(1, 1, alsQRgb(Farbe::Weiss));
-        Zeichenflaeche f(QSize(10, 10));
-        f.zeichneBildGestreckt(2, 2, 6, 8, quelle); // 4 x 6, right and bottom exclusive
-        QCOMPARE(f.pixel(2, 2), Farbe::Rot);
-        QCOMPARE(f.pixel(3, 4), Farbe::Rot);
-        QCOMPARE(f.pixel(4, 2), Farbe::Lime);
-        QCOMPARE(f.pixel(5, 7), Farbe::Weiss);
-        QCOMPARE(f.pixel(2, 5), Farbe::Gelb);
-        QCOMPARE(f.pixel(6, 2), Farbe::Schwarz);
-        QCOMPARE(f.pixel(2, 8), Farbe::Schwarz);
-        f.zeichneBild(-1, -1, quelle); // natural size, clipped
-        QCOMPARE(f.pixel(0, 0), Farbe::Weiss);
+        TZeichenflaeche f(QSize(10, 10));
+        f.ZeichneBildGestreckt(2, 2, 6, 8, quelle); // 4 x 6, right and bottom exclusive
+        QCOMPARE(f.Pixel(2, 2), Farbe::Rot);
+        QCOMPARE(f.Pixel(3, 4), Farbe::Rot);
+        QCOMPARE(f.Pixel(4, 2), Farbe::Lime);
+        QCOMPARE(f.Pixel(5, 7), Farbe::Weiss);
+        QCOMPARE(f.Pixel(2, 5), Farbe::Gelb);
+        QCOMPARE(f.Pixel(6, 2), Farbe::Schwarz);
+        QCOMPARE(f.Pixel(2, 8), Farbe::Schwarz);
+        f.ZeichneBild(-1, -1, quelle); // natural size, clipped
+        QCOMPARE(f.Pixel(0, 0), Farbe::Weiss);
     }
 
     // Each target pixel takes the source pixel under its centre; at natural size that is
@@ -315,10 +315,10 @@ private Q_SLOTS:
         QImage bild(quelle, quelle, QImage::Format_RGB32);
         for (int y = 0; y < quelle; ++y)
             for (int x = 0; x < quelle; ++x) bild.setPixel(x, y, qRgb(x, y, 1));
-        Zeichenflaeche f(QSize(ziel + 2, ziel + 2));
-        f.zeichneBildGestreckt(1, 1, 1 + ziel, 1 + ziel, bild);
+        TZeichenflaeche f(QSize(ziel + 2, ziel + 2));
+        f.ZeichneBildGestreckt(1, 1, 1 + ziel, 1 + ziel, bild);
         for (int j = 0; j < ziel; ++j) {
-            const QRgb zeile = f.bild().pixel(1, 1 + j), spalte = f.bild().pixel(1 + j, 1);
+            const QRgb zeile = f.Bild().pixel(1, 1 + j), spalte = f.Bild().pixel(1 + j, 1);
             QCOMPARE(qRed(spalte), spalten[j]);
             QCOMPARE(qGreen(zeile), spalten[j]);
         }
@@ -340,120 +340,120 @@ private Q_SLOTS:
     }
     void fuellungUeberschreibtNurBemaltes() {
         QFETCH(int, weg);
-        constexpr int k = Zeichenflaeche::Kachel;
+        constexpr int k = TZeichenflaeche::Kachel;
         const int w = 6 * k + 5, h = 4 * k + 3; // partial tiles at the right and the bottom
-        Zeichenflaeche f(QSize(w, h));
-        f.setzePinselfarbe(Farbe::Schwarz);
-        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
-        f.nimmVeraendert();
+        TZeichenflaeche f(QSize(w, h));
+        f.SetzePinselfarbe(Farbe::Schwarz);
+        f.FuelleBisRand(0, 0, Farbe::Fuchsia);
+        f.NimmVeraendert();
         QImage bild(3, 3, QImage::Format_RGB32);
         bild.fill(alsQRgb(Farbe::Teal));
-        f.setzeStiftfarbe(Farbe::Weiss);
-        f.setzePinselfarbe(Farbe::Gelb);
+        f.SetzeStiftfarbe(Farbe::Weiss);
+        f.SetzePinselfarbe(Farbe::Gelb);
         // Drawn in the last, partial tile, where the stretch of a tile past the edge must hold.
         const int x = 6 * k + 2, y = 4 * k + 1;
         switch (weg) {
         case 0:
-            f.setzePixel(x, y, Farbe::Weiss);
+            f.SetzePixel(x, y, Farbe::Weiss);
             break;
         case 1:
             f.moveTo(x, y), f.lineTo(x + 1, y);
             break;
         case 2:
-            f.setzeStiftbreite(3), f.moveTo(x, y), f.lineTo(x, y);
+            f.SetzeStiftbreite(3), f.moveTo(x, y), f.lineTo(x, y);
             break;
         case 3:
-            f.ellipse(x - 1, y - 1, x + 2, y + 2);
+            f.Ellipse(x - 1, y - 1, x + 2, y + 2);
             break;
         case 4:
-            f.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+            f.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
             f.moveTo(x, y), f.lineTo(x + 1, y);
             break;
         case 5:
-            f.zeichneBild(x, y, bild);
+            f.ZeichneBild(x, y, bild);
             break;
         case 6:
-            f.zeichneBildGestreckt(x, y, x + 2, y + 2, bild);
+            f.ZeichneBildGestreckt(x, y, x + 2, y + 2, bild);
             break;
         case 7: // a fuchsia pixel bounds the fill, which then reaches the rest of the picture
-            f.setzePixel(0, 0, Farbe::Fuchsia);
-            f.fuelleBisRand(x, y, Farbe::Fuchsia);
-            f.setzePixel(0, 0, Farbe::Schwarz);
+            f.SetzePixel(0, 0, Farbe::Fuchsia);
+            f.FuelleBisRand(x, y, Farbe::Fuchsia);
+            f.SetzePixel(0, 0, Farbe::Schwarz);
             break;
         case 8: // the old picture is kept, here with a white pixel
-            f.setzePixel(x, y, Farbe::Weiss);
-            f.setzeGroesse(QSize(w + 1, h + 1));
+            f.SetzePixel(x, y, Farbe::Weiss);
+            f.SetzeGroesse(QSize(w + 1, h + 1));
             break;
         }
-        QVERIFY(f.pixel(x, y) != Farbe::Schwarz);
-        f.nimmVeraendert();
+        QVERIFY(f.Pixel(x, y) != Farbe::Schwarz);
+        f.NimmVeraendert();
         int rufe = 0;
-        f.beiErsterAenderung([&] { ++rufe; });
-        f.setzePinselfarbe(Farbe::Schwarz);
-        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
-        QCOMPARE(zaehle(f, Farbe::Schwarz), f.groesse().width() * f.groesse().height());
+        f.BeiErsterAenderung([&] { ++rufe; });
+        f.SetzePinselfarbe(Farbe::Schwarz);
+        f.FuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(zaehle(f, Farbe::Schwarz), f.Groesse().width() * f.Groesse().height());
         QCOMPARE(rufe, 1);
-        QVERIFY(f.nimmVeraendert().contains(QPoint(x, y)));
+        QVERIFY(f.NimmVeraendert().contains(QPoint(x, y)));
         // Black again: nothing to write, nothing to show.
-        f.fuelleBisRand(1, 1, Farbe::Fuchsia);
+        f.FuelleBisRand(1, 1, Farbe::Fuchsia);
         QCOMPARE(rufe, 1);
-        QVERIFY(f.nimmVeraendert().isEmpty());
+        QVERIFY(f.NimmVeraendert().isEmpty());
     }
 
     // Only the tiles that held something else are written and shown again; another colour
     // covers the whole picture.
     void fuellungZeigtNurBemalteKacheln() {
-        constexpr int k = Zeichenflaeche::Kachel;
-        Zeichenflaeche f(QSize(8 * k, 4 * k));
-        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
-        f.nimmVeraendert();
-        f.setzePixel(k + 3, 2 * k + 3, Farbe::Weiss);
-        f.setzeStiftfarbe(Farbe::Weiss);
+        constexpr int k = TZeichenflaeche::Kachel;
+        TZeichenflaeche f(QSize(8 * k, 4 * k));
+        f.FuelleBisRand(0, 0, Farbe::Fuchsia);
+        f.NimmVeraendert();
+        f.SetzePixel(k + 3, 2 * k + 3, Farbe::Weiss);
+        f.SetzeStiftfarbe(Farbe::Weiss);
         f.moveTo(4 * k + 1, 1), f.lineTo(6 * k + 1, 1);
-        f.nimmVeraendert(); // shown
-        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
-        QVERIFY(gleich(f.nimmVeraendert(), QRegion(k, 2 * k, k, k) + QRegion(4 * k, 0, 3 * k, k)));
-        f.setzePinselfarbe(Farbe::Gelb);
-        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
-        QVERIFY(gleich(f.nimmVeraendert(), QRegion(0, 0, 8 * k, 4 * k)));
+        f.NimmVeraendert(); // shown
+        f.FuelleBisRand(0, 0, Farbe::Fuchsia);
+        QVERIFY(gleich(f.NimmVeraendert(), QRegion(k, 2 * k, k, k) + QRegion(4 * k, 0, 3 * k, k)));
+        f.SetzePinselfarbe(Farbe::Gelb);
+        f.FuelleBisRand(0, 0, Farbe::Fuchsia);
+        QVERIFY(gleich(f.NimmVeraendert(), QRegion(0, 0, 8 * k, 4 * k)));
         QCOMPARE(zaehle(f, Farbe::Gelb), 32 * k * k);
-        f.setzePinselfarbe(Farbe::Schwarz);
-        f.fuelleBisRand(0, 0, Farbe::Fuchsia);
+        f.SetzePinselfarbe(Farbe::Schwarz);
+        f.FuelleBisRand(0, 0, Farbe::Fuchsia);
         QCOMPARE(zaehle(f, Farbe::Schwarz), 32 * k * k);
     }
 
     void groesseBehaeltInhalt() {
-        Zeichenflaeche f(QSize(10, 10));
-        f.setzePixel(3, 3, Farbe::Weiss);
-        f.setzeGroesse(QSize(5, 5));
-        f.setzeGroesse(QSize(20, 20));
-        QCOMPARE(f.pixel(3, 3), Farbe::Weiss);
-        QCOMPARE(f.pixel(15, 15), Farbe::Schwarz);
+        TZeichenflaeche f(QSize(10, 10));
+        f.SetzePixel(3, 3, Farbe::Weiss);
+        f.SetzeGroesse(QSize(5, 5));
+        f.SetzeGroesse(QSize(20, 20));
+        QCOMPARE(f.Pixel(3, 3), Farbe::Weiss);
+        QCOMPARE(f.Pixel(15, 15), Farbe::Schwarz);
     }
 
     // Changes are gathered per tile: far-apart changes do not join into one big rectangle.
     void veraenderteKacheln() {
-        constexpr int k = Zeichenflaeche::Kachel;
-        Zeichenflaeche f(QSize(10 * k, 5 * k + 7));
+        constexpr int k = TZeichenflaeche::Kachel;
+        TZeichenflaeche f(QSize(10 * k, 5 * k + 7));
         int rufe = 0;
-        f.nimmVeraendert();
-        f.beiErsterAenderung([&] { ++rufe; });
-        f.setzePixel(3, 4, Farbe::Weiss);
-        f.setzePixel(9 * k + 1, 5 * k + 2, Farbe::Weiss);
+        f.NimmVeraendert();
+        f.BeiErsterAenderung([&] { ++rufe; });
+        f.SetzePixel(3, 4, Farbe::Weiss);
+        f.SetzePixel(9 * k + 1, 5 * k + 2, Farbe::Weiss);
         QCOMPARE(rufe, 1);
-        const QRegion r = f.nimmVeraendert();
+        const QRegion r = f.NimmVeraendert();
         QVERIFY(gleich(r, QRegion(0, 0, k, k) + QRegion(9 * k, 5 * k, k, 7)));
-        QVERIFY(f.nimmVeraendert().isEmpty());
-        f.setzePixel(10 * k, 0, Farbe::Weiss); // outside: nothing to show
+        QVERIFY(f.NimmVeraendert().isEmpty());
+        f.SetzePixel(10 * k, 0, Farbe::Weiss); // outside: nothing to show
         QCOMPARE(rufe, 1);
-        f.setzeStiftfarbe(Farbe::Weiss);
+        f.SetzeStiftfarbe(Farbe::Weiss);
         f.moveTo(k + 5, 2 * k + 1);
         f.lineTo(3 * k + 5, 2 * k + 1);
-        QVERIFY(gleich(f.nimmVeraendert(), QRegion(k, 2 * k, 3 * k, k)));
+        QVERIFY(gleich(f.NimmVeraendert(), QRegion(k, 2 * k, 3 * k, k)));
         QCOMPARE(rufe, 2);
-        f.setzeGroesse(QSize(12 * k, 6 * k)); // a grown picture must be shown whole
+        f.SetzeGroesse(QSize(12 * k, 6 * k)); // a grown picture must be shown whole
         QCOMPARE(rufe, 3);
-        QVERIFY(gleich(f.nimmVeraendert(), QRegion(0, 0, 12 * k, 6 * k)));
+        QVERIFY(gleich(f.NimmVeraendert(), QRegion(0, 0, 12 * k, 6 * k)));
     }
 };
 

@@ -49,7 +49,7 @@ int unterschiede(const QImage& a, const QImage& b) {
 struct Feld : Spielumgebung {
     Feld() {
         F_Universum->resize(800, 600);
-        flaeche().setzeGroesse(F_Universum->size());
+        flaeche().SetzeGroesse(F_Universum->size());
         setzePlanetMitMasse(1, 420, 150, 40, 40 * 40 * 40 * 0.05);
         setzePlanetMitMasse(2, 450, 450, 25, 25 * 25 * 25 * 0.05);
         meldeAnMit(1, 200, 300, 5, 0);
@@ -122,14 +122,14 @@ private Q_SLOTS:
         QFETCH(Qt::MouseButtons, knoepfe);
         QFETCH(Qt::KeyboardModifiers, tasten);
         Feld feld;
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
         for (const QPoint p : {QPoint(150, 300), QPoint(300, 420), QPoint(200, 300)})
             F_Universum->FormMouseMove(knoepfe, tasten, p.x(), p.y());
         QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("0.000"));
         QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("5.000"));
         QVERIFY(!F_Universum->GummibandGezeichnet);
         QVERIFY(!F_Universum->VorschauGezeichnet);
-        QCOMPARE(unterschiede(flaeche().bild(), vorher), 0);
+        QCOMPARE(unterschiede(flaeche().Bild(), vorher), 0);
     }
 
     // After the release the picture is pixel for pixel the one before the drag. Each player's
@@ -156,18 +156,18 @@ private Q_SLOTS:
         QFETCH(QList<bool>, umschalt);
         QFETCH(int, zugwechselNach);
         Feld feld;
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
         for (int k = 0; k < zeiger.size(); ++k) {
             // As the destruction of the current station passes the turn: nothing erased.
             if (k == zugwechselNach) F_Universum->b_neueschiffeClick();
             zieheMit(zeiger[k].x(), zeiger[k].y(), umschalt[k]);
         }
-        QVERIFY(zaehle(flaeche().bild(), Farbe::Gruen) > 0);
+        QVERIFY(zaehle(flaeche().Bild(), Farbe::Gruen) > 0);
         F_Universum->FormMouseUp(zeiger.last().x(), zeiger.last().y());
         QVERIFY(!F_Universum->GummibandGezeichnet);
         QVERIFY(!F_Universum->VorschauGezeichnet);
         // Compared before any flight has taken a step.
-        const int n = unterschiede(flaeche().bild(), vorher);
+        const int n = unterschiede(flaeche().Bild(), vorher);
         QVERIFY2(n == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(n)));
     }
 
@@ -188,17 +188,17 @@ private Q_SLOTS:
         QFETCH(int, pixel);
         Spielumgebung umgebung;
         F_Universum->resize(1000, 200);
-        flaeche().setzeGroesse(F_Universum->size());
+        flaeche().SetzeGroesse(F_Universum->size());
         if (planeten) setzePlanetMitMasse(1, planetX, 100, 10, 0); // no pull, contact only
         Spieler[1].X = 20;
         Spieler[1].Y = 100;
         aktuellerSpieler = 1;
         F_Universum->Bahnvorschau(false, 0, 1);
-        QCOMPARE(zaehle(flaeche().bild(), Farbe::Teal), pixel);
-        QCOMPARE(ausQRgb(flaeche().bild().pixel(30, 100)), Farbe::Teal);
-        QCOMPARE(ausQRgb(flaeche().bild().pixel(30 + pixel, 100)), Farbe::Schwarz);
+        QCOMPARE(zaehle(flaeche().Bild(), Farbe::Teal), pixel);
+        QCOMPARE(ausQRgb(flaeche().Bild().pixel(30, 100)), Farbe::Teal);
+        QCOMPARE(ausQRgb(flaeche().Bild().pixel(30 + pixel, 100)), Farbe::Schwarz);
         F_Universum->Bahnvorschau(true, 0, 0);
-        QCOMPARE(zaehle(flaeche().bild(), Farbe::Schwarz), 1000 * 200);
+        QCOMPARE(zaehle(flaeche().Bild(), Farbe::Schwarz), 1000 * 200);
         QVERIFY(!F_Universum->VorschauGezeichnet);
     }
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
     void vorschauWieFlug() {
         Spielumgebung umgebung;
         F_Universum->resize(900, 600);
-        flaeche().setzeGroesse(F_Universum->size());
+        flaeche().SetzeGroesse(F_Universum->size());
         setzePlanetMitMasse(1, 450, 400, 40, 40 * 40 * 40 * 0.05);
         setzePlanetMitMasse(2, 700, 150, 20, 20 * 20 * 20 * 0.05);
         Spieler[1].X = 150;
@@ -217,7 +217,7 @@ private Q_SLOTS:
         zieheMit(100, 300, true); // 50 px left: angle 0, speed 5, exactly as written
         QCOMPARE(F_Universum->b_phi0->text(), QStringLiteral("0.000"));
         F_Universum->ZeichneGummiband(0, 0, true);
-        const QImage vorschau = flaeche().bild().copy();
+        const QImage vorschau = flaeche().Bild().copy();
         F_Universum->Bahnvorschau(true, 0, 0);
 
         const double v = TextZuZahl(F_Universum->b_v0->text());
@@ -227,9 +227,9 @@ private Q_SLOTS:
                          F_Universum->Flaeche(), 1, v, 150 + 10 * std::cos(a),
                          300 - 10 * std::sin(a), phi0, Farbe::Rot);
         flug.Vorbereiten();
-        Zeichenflaeche erwartet(flaeche().groesse());
-        erwartet.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
-        erwartet.setzeStiftfarbe(Farbe::Teal);
+        TZeichenflaeche erwartet(flaeche().Groesse());
+        erwartet.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
+        erwartet.SetzeStiftfarbe(Farbe::Teal);
         erwartet.moveTo(Runden(flug.x), Runden(flug.y));
         int schritte = 0;
         while (flug.imFlug && schritte < 500) {
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QVERIFY2(schritte > 30, qPrintable(QString::number(schritte)));
         // The projectile stops where it touched; the preview moves on once more.
         erwartet.lineTo(Runden(flug.x + flug.vx), Runden(flug.y + flug.vy));
-        QCOMPARE(unterschiede(vorschau, erwartet.bild()), 0);
+        QCOMPARE(unterschiede(vorschau, erwartet.Bild()), 0);
     }
 
     // A drag whose release a modal window takes (the evaluation opening), or a new round begun
@@ -260,8 +260,8 @@ private Q_SLOTS:
         if (auswertung) {
             int gruen = -1, teal = -1, fluege = -1;
             QTimer::singleShot(0, [&] {
-                gruen = zaehle(flaeche().bild(), Farbe::Gruen);
-                teal = zaehle(flaeche().bild(), Farbe::Teal);
+                gruen = zaehle(flaeche().Bild(), Farbe::Gruen);
+                teal = zaehle(flaeche().Bild(), Farbe::Teal);
                 fluege = int(F_Universum->Verteiler().Anzahl());
                 Auswertung->Button1->click();
             });
@@ -275,8 +275,8 @@ private Q_SLOTS:
         aktuellerSpieler = 1;
         zieheMit(150, 280);
         F_Universum->FormMouseUp(150, 280);
-        QCOMPARE(zaehle(flaeche().bild(), Farbe::Gruen), 0);
-        QCOMPARE(zaehle(flaeche().bild(), Farbe::Teal), 0);
+        QCOMPARE(zaehle(flaeche().Bild(), Farbe::Gruen), 0);
+        QCOMPARE(zaehle(flaeche().Bild(), Farbe::Teal), 0);
     }
 
     // In a window smaller than the round's field the whole field is shown scaled down. A drag
@@ -311,8 +311,8 @@ private Q_SLOTS:
         // its new place: a redraw would change either.
         Planetenanzahl = 0;
         setzePlanet(1, 650, 120, 30);
-        flaeche().setzePinselfarbe(Farbe::Schwarz);
-        flaeche().fuelleBisRand(1, 1, Farbe::Fuchsia);
+        flaeche().SetzePinselfarbe(Farbe::Schwarz);
+        flaeche().FuelleBisRand(1, 1, Farbe::Fuchsia);
         F_Universum->ZeichnePlanetenNeu();
         const auto ziehe = [](QPoint p) {
             QMouseEvent druck(QEvent::MouseButtonPress, p, F_Universum->mapToGlobal(p),
@@ -327,23 +327,23 @@ private Q_SLOTS:
         const QString winkel = F_Universum->b_phi0->text();
         const QString v = F_Universum->b_v0->text();
         QCOMPARE(winkel, QStringLiteral("180.000"));
-        const QImage erwartet = flaeche().bild().copy();
+        const QImage erwartet = flaeche().Bild().copy();
         F_Universum->BeendeZielhilfen();
-        const QImage vorher = flaeche().bild().copy();
+        const QImage vorher = flaeche().Bild().copy();
 
         F_Universum->resize(fenster);
         QVERIFY(LaufeSchleife(2000, [&] { return F_Universum->size() == fenster; }));
         QVERIFY(F_Universum->Anzeige().verkleinert);
-        QCOMPARE(unterschiede(flaeche().bild(), vorher), 0);
-        QCOMPARE(flaeche().groesse(), QSize(800, 600));
+        QCOMPARE(unterschiede(flaeche().Bild(), vorher), 0);
+        QCOMPARE(flaeche().Groesse(), QSize(800, 600));
 
         F_Universum->b_phi0->setText(QStringLiteral("0.000"));
         F_Universum->b_v0->setText(QStringLiteral("0.000"));
         ziehe(zeiger);
         QCOMPARE(F_Universum->b_phi0->text(), winkel);
         QCOMPARE(F_Universum->b_v0->text(), v);
-        QCOMPARE(flaeche().groesse(), QSize(800, 600));
-        QCOMPARE(unterschiede(flaeche().bild(), erwartet), 0);
+        QCOMPARE(flaeche().Groesse(), QSize(800, 600));
+        QCOMPARE(unterschiede(flaeche().Bild(), erwartet), 0);
         QMouseEvent los(QEvent::MouseButtonRelease, zeiger, F_Universum->mapToGlobal(zeiger),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(F_Universum, &los);

@@ -58,10 +58,10 @@ private Q_SLOTS:
         QCOMPARE(KeimAusTageszeit(13, 45, 12, 345), ((13u * 60 + 45) * 60 + 12) * 1000 + 345);
         QCOMPARE(KeimAusTageszeit(23, 59, 59, 999), 86399999u);
         // 2026-12-22 13:45:12.345 local, as a clock reading in days.
-        Uhr::setzeTestzeit(46378.0 + (13 * 3600 + 45 * 60 + 12.345) / 86400.0);
+        Uhr::SetzeTestzeit(46378.0 + (13 * 3600 + 45 * 60 + 12.345) / 86400.0);
         ZufallskeimAusUhrzeit();
         QCOMPARE(Zufallskeim, ((13u * 60 + 45) * 60 + 12) * 1000 + 345);
-        Uhr::setzeTestzeit(-1);
+        Uhr::SetzeTestzeit(-1);
     }
 
     void rundenHalbZuGerade_data() {

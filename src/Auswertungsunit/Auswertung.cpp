@@ -30,7 +30,7 @@ TAuswertung::TAuswertung(QWidget* parent)
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Die Halle der Tapferen"));
     setFixedSize(427, 282);
-    SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
+    SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);
     Hintergrund->setGeometry(0, 0, 425, 281);
@@ -39,8 +39,8 @@ TAuswertung::TAuswertung(QWidget* parent)
 
     const QColor aqua(0, 255, 255);
     Ueberschrift = Textlabel(QStringLiteral("Vorlanth"), QPoint(32, 16),
-                             Schrift(Schriftart::Arial, 41, {true, true, true}), aqua, this);
-    const QFont kopf = Schrift(Schriftart::MsSansSerif, 13, {true});
+                             Schrift(TSchriftart::Arial, 41, {true, true, true}), aqua, this);
+    const QFont kopf = Schrift(TSchriftart::MsSansSerif, 13, {true});
     Name = Textlabel(QStringLiteral("Name"), QPoint(40, 72), kopf, Qt::white, this);
     Punkte = Textlabel(QStringLiteral("Punkte"), QPoint(224, 72), kopf, Qt::white, this);
     Gesamtpunktzahl = Textlabel(QStringLiteral("Total"), QPoint(336, 72), kopf, Qt::white, this);
@@ -52,7 +52,7 @@ TAuswertung::TAuswertung(QWidget* parent)
 
     b_highscoreliste = new QListWidget(this);
     b_highscoreliste->setGeometry(32, 96, 361, 121);
-    b_highscoreliste->setFont(Schrift(Schriftart::CourierNew, 21, {true}));
+    b_highscoreliste->setFont(Schrift(TSchriftart::CourierNew, 21, {true}));
     QPalette lp = b_highscoreliste->palette();
     lp.setColor(QPalette::Base, QColor(128, 0, 128));
     lp.setColor(QPalette::Text, aqua);

@@ -10,7 +10,7 @@
 
 TComputerzug::TComputerzug(TRunde& runde, std::function<bool()> wartet, QObject* parent)
     : TSitzhalter(parent), m_runde(runde), m_wartet(std::move(wartet)) {
-    setzeUhr({});
+    SetzeUhr({});
     m_wecker.setSingleShot(true);
     connect(&m_wecker, &QTimer::timeout, this, &TComputerzug::versucheZuFeuern);
 }
@@ -28,7 +28,7 @@ void TComputerzug::abbrechen() {
     m_wecker.stop();
 }
 
-void TComputerzug::setzeUhr(TUhr uhr) {
+void TComputerzug::SetzeUhr(TUhr uhr) {
     if (!uhr) {
         uhr = [] {
             using namespace std::chrono;

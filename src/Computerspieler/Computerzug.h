@@ -41,10 +41,10 @@ public:
 
     // A search is running or its shot is waiting to be fired.
     bool Denkt() const { return m_auftrag != 0; }
-    void setzeBedenkzeit(int ms) { m_bedenkzeit = ms; }
+    void SetzeBedenkzeit(int ms) { m_bedenkzeit = ms; }
     // The clock the pause is measured on, in ms; tests set one of their own.
     using TUhr = std::function<std::int64_t()>;
-    void setzeUhr(TUhr uhr);
+    void SetzeUhr(TUhr uhr);
     // Turns planned so far; for tests.
     std::uint64_t Zuege() const { return m_zuege; }
     // Blocks until every search under way has ended, without running the event loop, so that

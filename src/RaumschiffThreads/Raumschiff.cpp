@@ -10,7 +10,7 @@
 #include <chrono>
 
 TRaumschiff::TRaumschiff(TFlugbezug& runde, QObject* eltern, TSchrittverteiler& verteiler,
-                         Zeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0,
+                         TZeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0,
                          double y0, double phi0, Farbwert Farbe)
     : QThread(eltern), v0(v0), x0(x0), y0(y0), phi0(phi0), Schuetze(Schuetze), Farbe(Farbe),
       m_runde(runde), m_verteiler(verteiler), m_flaeche(flaeche) {
@@ -70,8 +70,8 @@ void TRaumschiff::Schritt() {
         if (Uhr::Uhrzeit() == Startzeit) return;
         m_starttaktVorbei = true;
     }
-    Zeichenflaeche& f = m_flaeche;
-    f.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
+    TZeichenflaeche& f = m_flaeche;
+    f.SetzeStiftmodus(TZeichenflaeche::Modus::Kopieren);
 
     // The arithmetic first (it moves the projectile only if nothing ended the flight), then
     // what it found in the order of its tests: planet contact, then the stations in turn.
@@ -81,8 +81,8 @@ void TRaumschiff::Schritt() {
         Trefferplanet = b.Planeten.Kontakt;
         imFlug = false;
         f.moveTo(xAlt, yAlt);
-        f.setzeStiftbreite(5);
-        f.setzeStiftfarbe(Farbe::Schwarz);
+        f.SetzeStiftbreite(5);
+        f.SetzeStiftfarbe(Farbe::Schwarz);
         f.lineTo(Runden(x), Runden(y));
     }
 
@@ -91,8 +91,8 @@ void TRaumschiff::Schritt() {
         m_runde.Getroffen(Schuetze, i);
         imFlug = false;
         f.moveTo(xAlt, yAlt);
-        f.setzeStiftbreite(3);
-        f.setzeStiftfarbe(Farbe::Schwarz);
+        f.SetzeStiftbreite(3);
+        f.SetzeStiftfarbe(Farbe::Schwarz);
         f.lineTo(Runden(x), Runden(y));
         m_runde.LoescheSpieler(i, vx, vy);
     }
@@ -100,13 +100,13 @@ void TRaumschiff::Schritt() {
     if (!imFlug) return;
 
     f.moveTo(xVorher, yVorher);
-    f.setzeStiftbreite(3);
-    f.setzeStiftfarbe(Farbe::Schwarz);
+    f.SetzeStiftbreite(3);
+    f.SetzeStiftfarbe(Farbe::Schwarz);
     f.lineTo(xAlt, yAlt);
-    f.setzeStiftfarbe(Farbe);
+    f.SetzeStiftfarbe(Farbe);
     f.lineTo(Runden(x), Runden(y));
-    f.setzeStiftfarbe(Farbe::Spurgrau);
-    f.setzeStiftbreite(1);
+    f.SetzeStiftfarbe(Farbe::Spurgrau);
+    f.SetzeStiftbreite(1);
     f.moveTo(xVorher, yVorher);
     f.lineTo(xAlt, yAlt);
 }

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class TSchrittverteiler;
-class Zeichenflaeche;
+class TZeichenflaeche;
 
 // Its position, velocity and pixels are the inherited TFlugpunkt, stepped by Flugschritt.
 class TRaumschiff final : public QThread, public TFlugpunkt {
@@ -20,7 +20,7 @@ public:
     // flight with the hop; start() it once its termination handler is connected. It is deleted
     // by that handler (deleteLater), or with its parent.
     TRaumschiff(TFlugbezug& runde, QObject* eltern, TSchrittverteiler& verteiler,
-                Zeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0, double y0,
+                TZeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0, double y0,
                 double phi0, Farbwert Farbe);
 
     // Thread body steps 1 to 3: position, start pixel and velocity from the launch values.
@@ -44,6 +44,6 @@ protected:
 private:
     TFlugbezug& m_runde;
     TSchrittverteiler& m_verteiler;
-    Zeichenflaeche& m_flaeche;
+    TZeichenflaeche& m_flaeche;
     bool m_starttaktVorbei = false; // a step found the clock past Startzeit
 };

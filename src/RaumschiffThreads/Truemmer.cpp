@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-TTruemmer::TTruemmer(QObject* eltern, TSchrittverteiler& verteiler, Zeichenflaeche& flaeche,
+TTruemmer::TTruemmer(QObject* eltern, TSchrittverteiler& verteiler, TZeichenflaeche& flaeche,
                      Farbwert Farbe, double vx, double vy, double x0, double y0)
     : QThread(eltern), vx(vx), vy(vy), x0(x0), y0(y0), Farbe(Farbe), m_verteiler(verteiler),
       m_flaeche(flaeche) {
@@ -54,7 +54,7 @@ void TTruemmer::Schritt() {
     // depend on its own pull only. Apart, the pulls of successive particles overlap in the
     // processor instead of waiting on each other's pixel calls.
     ziehe();
-    Zeichenflaeche& f = m_flaeche;
+    TZeichenflaeche& f = m_flaeche;
     std::array<std::int64_t, 2 * Teilanzahl> neu; // the rounded new positions, for the last pass
     for (std::size_t k = 0; k < Teile.size(); ++k) {
         TTruemmerteil& t = Teile[k];
@@ -66,13 +66,13 @@ void TTruemmer::Schritt() {
         t.y += t.vy;
         // A pixel read outside the surface is no colour; there is nothing to give back.
         if (t.Untergrund != Farbe::Ungueltig)
-            f.setzePixel(t.PixelX, t.PixelY, t.Untergrund == Farbe ? Farbe::Schwarz : t.Untergrund);
+            f.SetzePixel(t.PixelX, t.PixelY, t.Untergrund == Farbe ? Farbe::Schwarz : t.Untergrund);
         neu[2 * k] = Runden(t.x);
         neu[2 * k + 1] = Runden(t.y);
-        t.Untergrund = f.pixel(neu[2 * k], neu[2 * k + 1]);
+        t.Untergrund = f.Pixel(neu[2 * k], neu[2 * k + 1]);
     }
     for (std::size_t k = 0; k < Teile.size(); ++k)
-        if (Teile[k].lebt) f.setzePixel(neu[2 * k], neu[2 * k + 1], Farbe);
+        if (Teile[k].lebt) f.SetzePixel(neu[2 * k], neu[2 * k + 1], Farbe);
 }
 
 void TTruemmer::ziehe() {

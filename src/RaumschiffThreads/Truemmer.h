@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class TSchrittverteiler;
-class Zeichenflaeche;
+class TZeichenflaeche;
 
 struct TTruemmerteil {
     double x = 0, y = 0;
@@ -30,7 +30,7 @@ public:
     // random generator each) and registers the cloud with the step hop its creator hands over,
     // with the surface it falls on. start() it once its termination handler is connected;
     // that handler deletes it (deleteLater), or its parent (the battlefield) does.
-    TTruemmer(QObject* eltern, TSchrittverteiler& verteiler, Zeichenflaeche& flaeche,
+    TTruemmer(QObject* eltern, TSchrittverteiler& verteiler, TZeichenflaeche& flaeche,
               Farbwert Farbe, double vx, double vy, double x0, double y0);
 
     // One step of the cloud, on the user-interface thread.
@@ -53,5 +53,5 @@ private:
     void ziehe();
 
     TSchrittverteiler& m_verteiler;
-    Zeichenflaeche& m_flaeche;
+    TZeichenflaeche& m_flaeche;
 };

@@ -30,7 +30,7 @@ void TSitz::ZeigeWerte(const QString& v0, const QString& phi0) {
     if (m_runde && AmZug()) Q_EMIT m_runde->WerteGezeigt(m_nummer, v0, phi0);
 }
 
-TRunde::TRunde(Zeichenflaeche& flaeche, QObject* parent) : QObject(parent), m_flaeche(flaeche) {
+TRunde::TRunde(TZeichenflaeche& flaeche, QObject* parent) : QObject(parent), m_flaeche(flaeche) {
     for (int i = 0; i <= MaxSpieler; ++i) {
         m_sitze[std::size_t(i)].m_runde = this;
         m_sitze[std::size_t(i)].m_nummer = i;

@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-class Zeichenflaeche;
+class TZeichenflaeche;
 class TRunde;
 
 // Who holds a seat. The round tells every driver it knows of about each change of turn and
@@ -61,7 +61,7 @@ class TRunde final : public QObject, public TFlugbezug {
     Q_OBJECT
 public:
     // flaeche: where flights and clouds draw; it must outlive every thread of the round.
-    explicit TRunde(Zeichenflaeche& flaeche, QObject* parent = nullptr);
+    explicit TRunde(TZeichenflaeche& flaeche, QObject* parent = nullptr);
     ~TRunde() override;
 
     // The seats 1..MaxSpieler.
@@ -140,7 +140,7 @@ private:
     // The fire action of seat i with these edit texts.
     void feuere(int i, const QString& v0, const QString& phi0);
 
-    Zeichenflaeche& m_flaeche;
+    TZeichenflaeche& m_flaeche;
     TSchrittverteiler m_verteiler;
     std::array<TSitz, MaxSpieler + 1> m_sitze{};
     std::vector<TSitzhalter*> m_halter; // every driver, in the order it first took a seat

@@ -4,7 +4,7 @@ std::array<TSpieler, MaxSpieler + 1> Spieler{};
 std::int32_t Spieleranzahl = 0;
 std::int32_t aktuellerSpieler = 1;
 
-const std::array<Slotvorgabe, MaxSpieler + 1> Slotvorgaben{{
+const std::array<TSlotvorgabe, MaxSpieler + 1> Slotvorgaben{{
     {Farbe::Schwarz, u""},
     {Farbe::Rot, u"Spieler rot"},
     {Farbe::Lime, u"Spieler grün"},

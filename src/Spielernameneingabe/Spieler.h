@@ -27,12 +27,12 @@ extern std::array<TSpieler, MaxSpieler + 1> Spieler;
 extern std::int32_t Spieleranzahl;    // stations still in play
 extern std::int32_t aktuellerSpieler; // whose turn it is, 1..5
 
-struct Slotvorgabe {
+struct TSlotvorgabe {
     Farbwert farbe;
     const char16_t* name;
 };
 // Colour and default name per slot, 1..5 (index 0 unused).
-extern const std::array<Slotvorgabe, MaxSpieler + 1> Slotvorgaben;
+extern const std::array<TSlotvorgabe, MaxSpieler + 1> Slotvorgaben;
 
 // Back to the values at program start; for tests.
 void SpielerZuruecksetzen();

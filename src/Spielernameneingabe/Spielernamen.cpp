@@ -28,13 +28,13 @@ TSpielernamen::TSpielernamen(QWidget* parent)
     // the rows do not grow with the window, and a window manager offers a window that can be
     // resized also to be maximised.
     setFixedSize(470, 231);
-    SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
+    SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);
     Hintergrund->setGeometry(0, 0, 469, 233);
     Hintergrund->setScaledContents(true);
 
-    const QFont namensschrift = Schrift(Schriftart::CourierNew, 19, {true});
+    const QFont namensschrift = Schrift(TSchriftart::CourierNew, 19, {true});
     for (int i = 1; i <= MaxSpieler; ++i) {
         auto* e = new QLineEdit(QString::fromUtf16(Slotvorgaben[std::size_t(i)].name), this);
         e->setGeometry(64, ZeilenOben[i], 233, 30);
@@ -46,7 +46,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
         Edit[std::size_t(i)] = e;
         auto* kreis = new TSpielersymbol(2, this);
         kreis->setGeometry(304, ZeilenOben[i] + 8, 15, 15);
-        kreis->setzeFarbe(alsQColor(Slotvorgaben[std::size_t(i)].farbe));
+        kreis->SetzeFarbe(alsQColor(Slotvorgaben[std::size_t(i)].farbe));
         Shape[std::size_t(i)] = kreis;
         auto* art = new QComboBox(this);
         for (int k = 0; k < Spielerartenanzahl; ++k) art->addItem(Artname(TSpielerart(k)));

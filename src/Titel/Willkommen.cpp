@@ -29,7 +29,7 @@ TWillkommen::TWillkommen(QWidget* parent)
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Willkommen"));
     setFixedSize(326, 189);
-    SetzeFensterstil(this, Qt::black, Schrift(Schriftart::MsSansSerif, 11));
+    SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
 
     Jupiter2 = bildLabel(Spielbild(Jupiter2_), QRect(176, 56, 33, 33), true, this);
     Jupiter = bildLabel(Spielbild(Jupiter_), QRect(240, 112, 57, 57), true, this);
@@ -37,8 +37,8 @@ TWillkommen::TWillkommen(QWidget* parent)
     Erde = bildLabel(Spielbild(Erde_), QRect(16, 48, 125, 125), false, this);
     Label1 =
         Textlabel(QStringLiteral("Vorlanth"), QPoint(120, 24),
-                  Schrift(Schriftart::Arial, 20, {true, true, true}), QColor(0, 255, 255), this);
-    const QFont klein = Schrift(Schriftart::MsSansSerif, 11, {true});
+                  Schrift(TSchriftart::Arial, 20, {true, true, true}), QColor(0, 255, 255), this);
+    const QFont klein = Schrift(TSchriftart::MsSansSerif, 11, {true});
     Label2 = Textlabel(QStringLiteral("Eine Spielerei mit Gravitation"), QPoint(120, 72), klein,
                        Qt::white, this);
     Label3 = Textlabel(QStringLiteral("Für zwei bis fünf Spieler an einem PC"), QPoint(120, 88),

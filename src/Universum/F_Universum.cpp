@@ -71,7 +71,7 @@ private:
 
 TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Vorlanth"));
-    setFont(Schrift(Schriftart::MsSansSerif, 11));
+    setFont(Schrift(TSchriftart::MsSansSerif, 11));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
@@ -84,7 +84,7 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_bildtakt.setSingleShot(true);
     m_bildtakt.setTimerType(Qt::PreciseTimer);
     connect(&m_bildtakt, &QTimer::timeout, this, &TF_Universum::bildtakt);
-    m_flaeche.beiErsterAenderung([this] { planeBild(); });
+    m_flaeche.BeiErsterAenderung([this] { planeBild(); });
 
     m_hinweisende.setSingleShot(true);
     m_hinweisende.setInterval(HinweisdauerMs);
@@ -242,7 +242,7 @@ void TF_Universum::stelleBildtakt(Uhrwerk::time_point termin) {
 }
 
 bool TF_Universum::zeigeVeraendertes() {
-    const QRegion r = m_flaeche.nimmVeraendert();
+    const QRegion r = m_flaeche.NimmVeraendert();
     if (r.isEmpty()) return false;
     const TFeldanzeige a = Anzeige();
     update(a.verkleinert ? ClientbereichAusFeld(a, r) : r);
@@ -250,12 +250,12 @@ bool TF_Universum::zeigeVeraendertes() {
 }
 
 QSize TF_Universum::Flaechengroesse() const {
-    return Anzeige().verkleinert ? m_flaeche.groesse() : size();
+    return Anzeige().verkleinert ? m_flaeche.Groesse() : size();
 }
 
 void TF_Universum::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    const QImage& bild = m_flaeche.bild();
+    const QImage& bild = m_flaeche.Bild();
     if (const TFeldanzeige a = Anzeige(); a.verkleinert) {
         // The field scaled down into its place; around it the sky is black.
         for (const QRect& r : e->region())
@@ -270,7 +270,7 @@ void TF_Universum::paintEvent(QPaintEvent* e) {
 }
 
 void TF_Universum::resizeEvent(QResizeEvent*) {
-    m_flaeche.setzeGroesse(Flaechengroesse());
+    m_flaeche.SetzeGroesse(Flaechengroesse());
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
     Sicher([&] { ZeichnePlanetenNeu(); });
 }
@@ -278,7 +278,7 @@ void TF_Universum::resizeEvent(QResizeEvent*) {
 void TF_Universum::showEvent(QShowEvent* e) {
     // Opening, not coming back from the minimised state.
     if (!e->spontaneous()) WaehleFokusTextAus(this);
-    m_flaeche.setzeGroesse(Flaechengroesse());
+    m_flaeche.SetzeGroesse(Flaechengroesse());
     Sicher([&] { ZeichnePlanetenNeu(); });
 }
 

@@ -35,7 +35,7 @@ public:
     ~TF_Universum() override;
 
     // The persistent picture every routine draws into.
-    Zeichenflaeche& Flaeche() { return m_flaeche; }
+    TZeichenflaeche& Flaeche() { return m_flaeche; }
 
     // The field the round was laid out for, and how it is shown in the client area now.
     QSize Feld() const { return m_feld; }
@@ -180,7 +180,7 @@ private:
     // when the field's pixels stay as they are.
     QSize Flaechengroesse() const;
 
-    Zeichenflaeche m_flaeche;
+    TZeichenflaeche m_flaeche;
     QSize m_feld;
     // The buttons pressed on the battlefield in this round and not yet released: only their
     // releases fire, and only they aim.

@@ -13,9 +13,9 @@ void TF_Universum::NeuesSpiel() {
 
     // A window not yet shown has had no resize event; the picture must be its size all the same.
     m_feld = size();
-    m_flaeche.setzeGroesse(size());
-    m_flaeche.setzePinselfarbe(Farbe::Schwarz);
-    m_flaeche.fuelleBisRand(1, 1, Farbe::Fuchsia);
+    m_flaeche.SetzeGroesse(size());
+    m_flaeche.SetzePinselfarbe(Farbe::Schwarz);
+    m_flaeche.FuelleBisRand(1, 1, Farbe::Fuchsia);
     VergissZielhilfen();
     // A button still held from the last round is no press in this one.
     m_gedrueckt = {};

@@ -7,7 +7,7 @@ TSpielersymbol::TSpielersymbol(int stiftbreite, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TSpielersymbol::setzeFarbe(const QColor& farbe) {
+void TSpielersymbol::SetzeFarbe(const QColor& farbe) {
     if (farbe == m_farbe) return;
     m_farbe = farbe;
     update();

@@ -8,7 +8,7 @@ class TSpielersymbol final : public QWidget {
 public:
     explicit TSpielersymbol(int stiftbreite, QWidget* parent = nullptr);
 
-    void setzeFarbe(const QColor& farbe);
+    void SetzeFarbe(const QColor& farbe);
     QColor farbe() const { return m_farbe; }
 
     static constexpr int Kontur = 1; // the dark edge's width on each side of the ring

@@ -13,7 +13,7 @@ TStatuszeile::TStatuszeile(QWidget* parent) : QWidget(parent) {
     setFixedHeight(Hoehe);
     // "999 Raketen im Orbit" must fit the 100-pixel panel whole; the free stand-in for the
     // designed font is too wide for it at the same height.
-    setFont(Schrift(Schriftart::MsSansSerifSchmal, 11));
+    setFont(Schrift(TSchriftart::MsSansSerifSchmal, 11));
 }
 
 namespace {
@@ -28,12 +28,12 @@ QRect TStatuszeile::Textfeld(int panel, QSize groesse) {
     return rahmen(panel, groesse).adjusted(2, 0, -1, 0);
 }
 
-void TStatuszeile::setzeText(int panel, const QString& text) {
+void TStatuszeile::SetzeText(int panel, const QString& text) {
     if (panel < 0 || panel > 1) return;
     m_texte[std::size_t(panel)] = text;
 }
 
-QString TStatuszeile::text(int panel) const {
+QString TStatuszeile::Text(int panel) const {
     return panel < 0 || panel > 1 ? QString() : m_texte[std::size_t(panel)];
 }
 

@@ -16,8 +16,8 @@ public:
     // Where a panel's text goes, inside its sunken frame, in a bar of the given size.
     static QRect Textfeld(int panel, QSize groesse);
 
-    void setzeText(int panel, const QString& text);
-    QString text(int panel) const;
+    void SetzeText(int panel, const QString& text);
+    QString Text(int panel) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

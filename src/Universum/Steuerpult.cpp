@@ -37,7 +37,7 @@ struct TNamensanzeige {
 };
 
 TNamensanzeige PasseNamenEin(const QString& name, int platz) {
-    TNamensanzeige n{Schrift(Schriftart::CourierNew, NamensSchrift), name};
+    TNamensanzeige n{Schrift(TSchriftart::CourierNew, NamensSchrift), name};
     while (QFontMetrics(n.schrift).horizontalAdvance(name) > platz &&
            n.schrift.pixelSize() > KleinsteNamensSchrift)
         n.schrift.setPixelSize(n.schrift.pixelSize() - 1);
@@ -65,7 +65,7 @@ void TF_Universum::baueSteuerpult() {
     L_Spielername = neuesLabel(QString(), QRect(12, 8, 96, 16), Panel1);
     // A name is shown as typed: "<b>Ann</b>" is no markup.
     L_Spielername->setTextFormat(Qt::PlainText);
-    L_Spielername->setFont(Schrift(Schriftart::CourierNew, NamensSchrift));
+    L_Spielername->setFont(Schrift(TSchriftart::CourierNew, NamensSchrift));
     QPalette schwarz = L_Spielername->palette();
     schwarz.setColor(QPalette::WindowText, Qt::black);
     L_Spielername->setPalette(schwarz);
@@ -168,7 +168,7 @@ void TF_Universum::SpielerwerteAnzeigen() {
     L_Spielername->setText(n.text);
     L_Spielername->setToolTip(n.text == name ? QString() : name);
     L_Spielername->adjustSize();
-    l_Spielersymbol->setzeFarbe(alsQColor(Spieler[std::size_t(aktuellerSpieler)].Farbe));
+    l_Spielersymbol->SetzeFarbe(alsQColor(Spieler[std::size_t(aktuellerSpieler)].Farbe));
 }
 
 void TF_Universum::b_v0Change() {

@@ -16,13 +16,13 @@ constexpr int SternfeldBreite = 1600, SternfeldHoehe = 1200;
 } // namespace
 
 void TF_Universum::ZeichnePlanetenNeu() {
-    m_flaeche.setzeGroesse(Flaechengroesse()); // also before a hidden window's first resize event
+    m_flaeche.SetzeGroesse(Flaechengroesse()); // also before a hidden window's first resize event
     // Seed 0 every time: the same stars on every redraw and in every run.
     Zufallskeim = 0;
     for (int k = 0; k < Sterne; ++k) {
         const auto y = Zufallszahl(SternfeldHoehe);
         const auto x = Zufallszahl(SternfeldBreite);
-        m_flaeche.setzePixel(x, y, Farbe::Weiss);
+        m_flaeche.SetzePixel(x, y, Farbe::Weiss);
     }
     ZufallskeimAusUhrzeit();
     for (int p = 1; p <= Planetenanzahl; ++p) ZeichnePlanetNeu(p);
@@ -32,7 +32,7 @@ void TF_Universum::ZeichnePlanetenNeu() {
 void TF_Universum::ZeichnePlanetNeu(int p) {
     if (p < 1 || p > Planetenanzahl) return;
     const TPlanet& pl = Planeten[std::size_t(p)];
-    m_flaeche.zeichneBildGestreckt(Runden(pl.x - pl.Radius), Runden(pl.y - pl.Radius),
+    m_flaeche.ZeichneBildGestreckt(Runden(pl.x - pl.Radius), Runden(pl.y - pl.Radius),
                                    Runden(pl.x + pl.Radius), Runden(pl.y + pl.Radius),
                                    Planetenbild(pl.Bild));
 }
@@ -46,23 +46,23 @@ void TF_Universum::ZeichneSpielerNeu(int i) {
         m_flaeche.moveTo(Runden(s.X - 5 * std::cos(a)), Runden(s.Y + 5 * std::sin(a)));
         m_flaeche.lineTo(Runden(s.X + 10 * std::cos(a)), Runden(s.Y - 10 * std::sin(a)));
     };
-    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
-    m_flaeche.setzeStiftbreite(1);
-    m_flaeche.setzeStiftfarbe(Farbe::Schwarz);
+    m_flaeche.SetzeStiftmodus(TZeichenflaeche::Modus::Kopieren);
+    m_flaeche.SetzeStiftbreite(1);
+    m_flaeche.SetzeStiftfarbe(Farbe::Schwarz);
     rohr(s.phiGezeichnet);
     s.phiGezeichnet = s.phi0;
-    m_flaeche.setzeStiftfarbe(s.Farbe);
-    m_flaeche.ellipse(s.X - 5, s.Y - 5, s.X + 5, s.Y + 5);
+    m_flaeche.SetzeStiftfarbe(s.Farbe);
+    m_flaeche.Ellipse(s.X - 5, s.Y - 5, s.X + 5, s.Y + 5);
     rohr(s.phi0);
 }
 
 void TF_Universum::slprint(int panel, const QString& text) {
-    Statuszeile->setzeText(panel, text.left(255));
+    Statuszeile->SetzeText(panel, text.left(255));
     Statuszeile->repaint();
 }
 
 QString TF_Universum::Statustext(int panel) const {
-    return Statuszeile->text(panel);
+    return Statuszeile->Text(panel);
 }
 
 void TF_Universum::orbitinfo() {

@@ -35,10 +35,10 @@ void TF_Universum::verbindeRunde() {
 
 void TF_Universum::zeigeGesprengt(int i) {
     const TSpieler& s = Spieler[std::size_t(i)];
-    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
-    m_flaeche.setzeStiftbreite(1);
-    m_flaeche.setzeStiftfarbe(Farbe::Schwarz);
-    m_flaeche.zeichneBild(s.X - 10, s.Y - 10, Spielbild(Blast_));
+    m_flaeche.SetzeStiftmodus(TZeichenflaeche::Modus::Kopieren);
+    m_flaeche.SetzeStiftbreite(1);
+    m_flaeche.SetzeStiftfarbe(Farbe::Schwarz);
+    m_flaeche.ZeichneBild(s.X - 10, s.Y - 10, Spielbild(Blast_));
     SpieleKlang(TKlang::Explosion);
 }
 

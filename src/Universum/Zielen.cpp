@@ -77,14 +77,14 @@ void TF_Universum::VergissZielhilfen() {
 }
 
 void TF_Universum::ZeichneGummiband(int x, int y, bool nurLoeschen) {
-    m_flaeche.setzeStiftbreite(1);
-    m_flaeche.setzeStiftfarbe(Farbe::Gruen);
+    m_flaeche.SetzeStiftbreite(1);
+    m_flaeche.SetzeStiftfarbe(Farbe::Gruen);
     if (GummibandGezeichnet) {
         // From the stored ends, wherever the station and the pointer are now.
         m_flaeche.moveTo(GummibandStartX, GummibandStartY);
-        m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+        m_flaeche.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
         m_flaeche.lineTo(GummibandEndeX, GummibandEndeY);
-        m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
+        m_flaeche.SetzeStiftmodus(TZeichenflaeche::Modus::Kopieren);
         GummibandGezeichnet = false;
     }
     if (nurLoeschen) return;
@@ -94,9 +94,9 @@ void TF_Universum::ZeichneGummiband(int x, int y, bool nurLoeschen) {
     GummibandEndeX = x;
     GummibandEndeY = y;
     m_flaeche.moveTo(GummibandStartX, GummibandStartY);
-    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
+    m_flaeche.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
     m_flaeche.lineTo(GummibandEndeX, GummibandEndeY);
-    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Kopieren);
+    m_flaeche.SetzeStiftmodus(TZeichenflaeche::Modus::Kopieren);
     GummibandGezeichnet = true;
 }
 
@@ -115,9 +115,9 @@ void TF_Universum::Bahnvorschau(bool nurLoeschen, double winkel, double v) {
 
 void TF_Universum::ZeichneBahnvorschau() {
     TFlugpunkt p = Abschuss(VorschauX, VorschauY, VorschauV, VorschauWinkel);
-    m_flaeche.setzeStiftmodus(Zeichenflaeche::Modus::Xor);
-    m_flaeche.setzeStiftfarbe(Farbe::Teal);
-    m_flaeche.setzeStiftbreite(1);
+    m_flaeche.SetzeStiftmodus(TZeichenflaeche::Modus::Xor);
+    m_flaeche.SetzeStiftfarbe(Farbe::Teal);
+    m_flaeche.SetzeStiftbreite(1);
     m_flaeche.moveTo(Runden(p.x), Runden(p.y));
     for (int k = 1;; ++k) {
         // A projectile's pulls and planet tests; only the contact ends the path, and the

@@ -95,7 +95,7 @@ Kontakt: vorlanth@example.org
 
 Was es außerdem gibt:
 
-Gegen den Rechner spielen: Im Fenster "Wer spielt mit?" steht rechts
+Gegen den Rechner spielen: Im TFenster "Wer spielt mit?" steht rechts
 neben jeder Farbe eine Auswahl. Statt "Mensch" kann man dort
 "Computer leicht", "Computer mittel" oder "Computer stark" wählen
 (mit Tab vom Namensfeld hinüber, dann mit den Pfeiltasten). Ein

@@ -80,11 +80,11 @@ Tf_info::Tf_info(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Vorlanth"));
     setFixedSize(486, 305);
-    setFont(Schrift(Schriftart::MsSansSerif, 11));
+    setFont(Schrift(TSchriftart::MsSansSerif, 11));
 
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setGeometry(8, 8, 473, 257);
-    RichEdit1->setFont(Schrift(Schriftart::Arial, 13));
+    RichEdit1->setFont(Schrift(TSchriftart::Arial, 13));
     QPalette pal = RichEdit1->palette();
     pal.setColor(QPalette::Text, Qt::black);
     RichEdit1->setPalette(pal);

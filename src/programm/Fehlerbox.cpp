@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-Fliesskommaueberlauf::Fliesskommaueberlauf()
+TFliesskommaueberlauf::TFliesskommaueberlauf()
     : std::runtime_error("Überlauf bei Fließkommaoperation") {}
 
 namespace {

@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 // The floating-point overflow of a number text beyond the range of a double.
-class Fliesskommaueberlauf : public std::runtime_error {
+class TFliesskommaueberlauf : public std::runtime_error {
 public:
-    Fliesskommaueberlauf();
+    TFliesskommaueberlauf();
 };
 
 // Shows the box (critical icon, the application's title as caption, the text with a full

@@ -34,7 +34,7 @@ bool TAnwendung::notify(QObject* empfaenger, QEvent* e) {
     return false;
 }
 
-Fenster::Fenster() {
+TFenster::TFenster() {
     m_willkommen = std::make_unique<TWillkommen>();
     m_spielernamen = std::make_unique<TSpielernamen>();
     m_universum = std::make_unique<TF_Universum>();
@@ -43,7 +43,7 @@ Fenster::Fenster() {
     verbinde();
 }
 
-void Fenster::verbinde() {
+void TFenster::verbinde() {
     TWillkommen* willkommen = m_willkommen.get();
     TSpielernamen* spielernamen = m_spielernamen.get();
     TF_Universum* universum = m_universum.get();
@@ -96,7 +96,7 @@ void Fenster::verbinde() {
                      });
 }
 
-Fenster::~Fenster() {
+TFenster::~TFenster() {
     // Flights and clouds end before any window goes: they draw on the battlefield.
     if (m_universum) m_universum->BeendeAlleThreads();
     m_info.reset();

@@ -17,12 +17,12 @@ public:
     bool notify(QObject* empfaenger, QEvent* e) override;
 };
 
-class Fenster {
+class TFenster {
 public:
-    Fenster();
-    ~Fenster();
-    Fenster(const Fenster&) = delete;
-    Fenster& operator=(const Fenster&) = delete;
+    TFenster();
+    ~TFenster();
+    TFenster(const TFenster&) = delete;
+    TFenster& operator=(const TFenster&) = delete;
 
     TWillkommen& Willkommen() { return *m_willkommen; }
     TSpielernamen& Spielernamen() { return *m_spielernamen; }

@@ -2,22 +2,22 @@
 
 #include <QStringList>
 
-QFont Schrift(Schriftart art, int pixelhoehe, Schriftstil stil) {
+QFont Schrift(TSchriftart art, int pixelhoehe, TSchriftstil stil) {
     QFont f;
     switch (art) {
-    case Schriftart::MsSansSerif:
+    case TSchriftart::MsSansSerif:
         f.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
         f.setStyleHint(QFont::SansSerif);
         break;
-    case Schriftart::MsSansSerifSchmal:
+    case TSchriftart::MsSansSerifSchmal:
         f.setFamilies({"Liberation Sans Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed"});
         f.setStyleHint(QFont::SansSerif);
         break;
-    case Schriftart::Arial:
+    case TSchriftart::Arial:
         f.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
         f.setStyleHint(QFont::SansSerif);
         break;
-    case Schriftart::CourierNew:
+    case TSchriftart::CourierNew:
         f.setFamilies({"Courier New", "Liberation Mono", "DejaVu Sans Mono"});
         f.setStyleHint(QFont::TypeWriter);
         f.setFixedPitch(true);

@@ -4,13 +4,13 @@
 
 // MsSansSerifSchmal: a narrower sans serif of the same height, for a field whose text must fit
 // a width laid out for MS Sans Serif's narrower letters.
-enum class Schriftart { MsSansSerif, MsSansSerifSchmal, Arial, CourierNew };
+enum class TSchriftart { MsSansSerif, MsSansSerifSchmal, Arial, CourierNew };
 
-struct Schriftstil {
+struct TSchriftstil {
     bool fett = false;
     bool kursiv = false;
     bool unterstrichen = false;
 };
 
 // Height in pixels, as the windows state it.
-QFont Schrift(Schriftart art, int pixelhoehe, Schriftstil stil = {});
+QFont Schrift(TSchriftart art, int pixelhoehe, TSchriftstil stil = {});

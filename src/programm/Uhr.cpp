@@ -47,7 +47,7 @@ std::int32_t MillisekundeDesTages(double uhrzeit) {
     return static_cast<std::int32_t>(ms % 86'400'000);
 }
 
-void setzeTestzeit(double uhrzeit) {
+void SetzeTestzeit(double uhrzeit) {
     testzeit.store(uhrzeit, std::memory_order_relaxed);
 }
 

@@ -16,6 +16,6 @@ double Uhrzeit();
 std::int32_t MillisekundeDesTages(double uhrzeit);
 
 // Tests pin the clock; a negative value returns to the real clock.
-void setzeTestzeit(double uhrzeit);
+void SetzeTestzeit(double uhrzeit);
 
 } // namespace Uhr

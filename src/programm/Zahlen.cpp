@@ -22,7 +22,7 @@ double ziffernAlsGanzzahl(const std::string& ziffern) {
     if (ziffern.empty()) return 0.0;
     double wert = 0.0;
     const auto [_, fehler] = std::from_chars(ziffern.data(), ziffern.data() + ziffern.size(), wert);
-    if (fehler == std::errc::result_out_of_range) throw Fliesskommaueberlauf();
+    if (fehler == std::errc::result_out_of_range) throw TFliesskommaueberlauf();
     return wert;
 }
 
@@ -94,7 +94,7 @@ double TextZuZahl(const QString& ganzerText) {
     const auto [_, fehler] = std::from_chars(anfang, form.data() + form.size(), wert);
     if (fehler == std::errc::result_out_of_range) {
         // Out of range on either side; only the large side is an error, the small one is zero.
-        if (dezimaleGroesse(form) > 0) throw Fliesskommaueberlauf();
+        if (dezimaleGroesse(form) > 0) throw TFliesskommaueberlauf();
         return form[0] == '-' ? -0.0 : 0.0;
     }
     return wert;

@@ -65,11 +65,11 @@ std::uint64_t betrag(std::int64_t v) {
 
 } // namespace
 
-Zeichenflaeche::Zeichenflaeche(QSize groesse) {
-    setzeGroesse(groesse);
+TZeichenflaeche::TZeichenflaeche(QSize groesse) {
+    SetzeGroesse(groesse);
 }
 
-void Zeichenflaeche::setzeGroesse(QSize groesse) {
+void TZeichenflaeche::SetzeGroesse(QSize groesse) {
     if (groesse == m_bild.size() && !m_bild.isNull()) return;
     QImage neu(groesse.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
     neu.fill(alsQRgb(Farbe::Schwarz));
@@ -91,7 +91,7 @@ void Zeichenflaeche::setzeGroesse(QSize groesse) {
 // The whole picture in one colour. Tiles known to hold that colour already are left as they
 // are, unchanged for the screen too: after a round, most of a large battlefield is still the
 // black of the last clear, and neither the clear nor the next frame need touch it.
-void Zeichenflaeche::fuelleGanz(std::uint32_t fuellung) {
+void TZeichenflaeche::fuelleGanz(std::uint32_t fuellung) {
     const bool gleicheFarbe = fuellung == m_kachelfarbe;
     const int zeilen = int(m_kacheln.size()) / std::max(m_kachelnX, 1);
     std::size_t zuFuellen = 0;
@@ -130,7 +130,7 @@ void Zeichenflaeche::fuelleGanz(std::uint32_t fuellung) {
     }
 }
 
-QRegion Zeichenflaeche::nimmVeraendert() {
+QRegion TZeichenflaeche::NimmVeraendert() {
     QRegion region;
     if (!m_veraendert) return region;
     m_veraendert = false;
@@ -165,8 +165,8 @@ QRegion Zeichenflaeche::nimmVeraendert() {
     return region & m_bild.rect();
 }
 
-QRect Zeichenflaeche::bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r,
-                                     std::int64_t b) const {
+QRect TZeichenflaeche::bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r,
+                                      std::int64_t b) const {
     const std::int64_t x0 = std::max<std::int64_t>(l, 0);
     const std::int64_t y0 = std::max<std::int64_t>(t, 0);
     const std::int64_t x1 = std::min<std::int64_t>(r, m_breite);
@@ -175,12 +175,12 @@ QRect Zeichenflaeche::bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_
     return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
 }
 
-void Zeichenflaeche::moveTo(std::int64_t x, std::int64_t y) {
+void TZeichenflaeche::moveTo(std::int64_t x, std::int64_t y) {
     m_x = x;
     m_y = y;
 }
 
-void Zeichenflaeche::lineTo(std::int64_t x, std::int64_t y) {
+void TZeichenflaeche::lineTo(std::int64_t x, std::int64_t y) {
     const auto x0 = m_x, y0 = m_y;
     m_x = x;
     m_y = y;
@@ -258,8 +258,8 @@ template <typename F> void laufe(const Linie& l, std::uint64_t von, std::uint64_
 }
 } // namespace
 
-void Zeichenflaeche::zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                                        std::int64_t y1) {
+void TZeichenflaeche::zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                         std::int64_t y1) {
     const Linie l = linie(x0, y0, x1, y1);
     if (l.n == 0) return;
     std::uint64_t von, bis;
@@ -286,7 +286,7 @@ void Zeichenflaeche::zeichneDuenneLinie(std::int64_t x0, std::int64_t y0, std::i
 }
 
 // A round pen: every pixel whose centre lies within half the pen width of the path's pixel.
-void Zeichenflaeche::stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb) {
+void TZeichenflaeche::stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb) {
     const int r = m_stiftbreite / 2;
     const double r2 = (m_stiftbreite / 2.0) * (m_stiftbreite / 2.0);
     for (int dy = -r; dy <= r; ++dy) {
@@ -303,8 +303,8 @@ void Zeichenflaeche::stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb) 
 
 // Wide pens have round ends and cover both end points. Only copy mode is meaningful for them:
 // the game draws its XOR aids 1 px wide.
-void Zeichenflaeche::zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                                        std::int64_t y1) {
+void TZeichenflaeche::zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                         std::int64_t y1) {
     const int r = m_stiftbreite / 2;
     const std::uint32_t rgb = alsQRgb(m_stiftfarbe);
     if (rgb == FuchsiaRgb) m_fuchsiaMoeglich = true;
@@ -329,8 +329,8 @@ void Zeichenflaeche::zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::i
         markiere(QRect(QPoint(int(minX) - r, int(minY) - r), QPoint(int(maxX) + r, int(maxY) + r)));
 }
 
-void Zeichenflaeche::ellipse(std::int64_t links, std::int64_t oben, std::int64_t rechts,
-                             std::int64_t unten) {
+void TZeichenflaeche::Ellipse(std::int64_t links, std::int64_t oben, std::int64_t rechts,
+                              std::int64_t unten) {
     if (rechts <= links || unten <= oben) return;
     if (!im32BitBereich(links) || !im32BitBereich(oben) || !im32BitBereich(rechts) ||
         !im32BitBereich(unten))
@@ -363,7 +363,7 @@ void Zeichenflaeche::ellipse(std::int64_t links, std::int64_t oben, std::int64_t
     markiere(sichtbar);
 }
 
-void Zeichenflaeche::fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand) {
+void TZeichenflaeche::FuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand) {
     const int w = m_breite, h = m_hoehe;
     if (!imBild(x, y)) return;
     const std::uint32_t grenze = alsQRgb(rand), fuellung = alsQRgb(m_pinselfarbe);
@@ -411,13 +411,13 @@ void Zeichenflaeche::fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand
     markiere(m_bild.rect());
 }
 
-void Zeichenflaeche::zeichneBild(std::int64_t x, std::int64_t y, const QImage& quelle) {
-    zeichneBildGestreckt(x, y, x + quelle.width(), y + quelle.height(), quelle);
+void TZeichenflaeche::ZeichneBild(std::int64_t x, std::int64_t y, const QImage& quelle) {
+    ZeichneBildGestreckt(x, y, x + quelle.width(), y + quelle.height(), quelle);
 }
 
-void Zeichenflaeche::zeichneBildGestreckt(std::int64_t links, std::int64_t oben,
-                                          std::int64_t rechts, std::int64_t unten,
-                                          const QImage& quelle) {
+void TZeichenflaeche::ZeichneBildGestreckt(std::int64_t links, std::int64_t oben,
+                                           std::int64_t rechts, std::int64_t unten,
+                                           const QImage& quelle) {
     if (quelle.isNull() || rechts <= links || unten <= oben) return;
     if (!im32BitBereich(links) || !im32BitBereich(oben) || !im32BitBereich(rechts) ||
         !im32BitBereich(unten))

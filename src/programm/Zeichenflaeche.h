@@ -12,35 +12,35 @@
 #include <functional>
 #include <vector>
 
-class Zeichenflaeche {
+class TZeichenflaeche {
 public:
     enum class Modus { Kopieren, Xor };
 
-    explicit Zeichenflaeche(QSize groesse = {});
+    explicit TZeichenflaeche(QSize groesse = {});
 
     // Keeps what both sizes share; new area is black.
-    void setzeGroesse(QSize groesse);
-    QSize groesse() const { return m_bild.size(); }
+    void SetzeGroesse(QSize groesse);
+    QSize Groesse() const { return m_bild.size(); }
     // For reading and painting. The surface writes through a pointer of its own, so a picture
     // to keep is taken with copy(), never as a shallow copy.
-    const QImage& bild() const { return m_bild; }
+    const QImage& Bild() const { return m_bild; }
 
-    void setzeStiftfarbe(Farbwert farbe) { m_stiftfarbe = farbe; }
-    void setzeStiftbreite(int breite) { m_stiftbreite = breite < 1 ? 1 : breite; }
-    void setzeStiftmodus(Modus modus) { m_modus = modus; }
-    void setzePinselfarbe(Farbwert farbe) { m_pinselfarbe = farbe; }
-    Farbwert stiftfarbe() const { return m_stiftfarbe; }
-    int stiftbreite() const { return m_stiftbreite; }
-    Modus stiftmodus() const { return m_modus; }
-    Farbwert pinselfarbe() const { return m_pinselfarbe; }
+    void SetzeStiftfarbe(Farbwert farbe) { m_stiftfarbe = farbe; }
+    void SetzeStiftbreite(int breite) { m_stiftbreite = breite < 1 ? 1 : breite; }
+    void SetzeStiftmodus(Modus modus) { m_modus = modus; }
+    void SetzePinselfarbe(Farbwert farbe) { m_pinselfarbe = farbe; }
+    Farbwert Stiftfarbe() const { return m_stiftfarbe; }
+    int Stiftbreite() const { return m_stiftbreite; }
+    Modus Stiftmodus() const { return m_modus; }
+    Farbwert Pinselfarbe() const { return m_pinselfarbe; }
 
     void moveTo(std::int64_t x, std::int64_t y);
     // A line that ends outside the 32-bit range is not drawn; the pen moves all the same.
     void lineTo(std::int64_t x, std::int64_t y);
     // Bounding box with right and bottom exclusive: filled with the brush, outlined with the pen.
-    void ellipse(std::int64_t links, std::int64_t oben, std::int64_t rechts, std::int64_t unten);
+    void Ellipse(std::int64_t links, std::int64_t oben, std::int64_t rechts, std::int64_t unten);
 
-    void setzePixel(std::int64_t x, std::int64_t y, Farbwert farbe) {
+    void SetzePixel(std::int64_t x, std::int64_t y, Farbwert farbe) {
         if (!imBild(x, y)) return;
         const std::uint32_t rgb = alsQRgb(farbe);
         if (rgb == FuchsiaRgb) m_fuchsiaMoeglich = true;
@@ -48,28 +48,28 @@ public:
         markiere(int(x), int(y), int(x), int(y));
     }
     // Outside the picture: Farbe::Ungueltig.
-    Farbwert pixel(std::int64_t x, std::int64_t y) const {
+    Farbwert Pixel(std::int64_t x, std::int64_t y) const {
         if (!imBild(x, y)) return Farbe::Ungueltig;
         return ausQRgb(m_pixel[y * m_zeile + x]);
     }
 
     // Fills with the brush everything reachable from (x, y) that is not the border colour.
-    void fuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand);
+    void FuelleBisRand(std::int64_t x, std::int64_t y, Farbwert rand);
 
     // Opaque, natural size, top-left corner at (x, y).
-    void zeichneBild(std::int64_t x, std::int64_t y, const QImage& quelle);
+    void ZeichneBild(std::int64_t x, std::int64_t y, const QImage& quelle);
     // Stretched into the box (right and bottom exclusive) by the nearest source pixel.
-    void zeichneBildGestreckt(std::int64_t links, std::int64_t oben, std::int64_t rechts,
+    void ZeichneBildGestreckt(std::int64_t links, std::int64_t oben, std::int64_t rechts,
                               std::int64_t unten, const QImage& quelle);
 
     // What was touched since the last call, in tiles of Kachel pixels; empty when nothing
     // changed. Tiles, not one bounding rectangle: debris far apart must not make every frame
     // repaint the whole window.
-    QRegion nimmVeraendert();
+    QRegion NimmVeraendert();
     static constexpr int Kachel = 32;
-    // Called when the first change after nimmVeraendert() is made, so screen updates can be
+    // Called when the first change after NimmVeraendert() is made, so screen updates can be
     // gathered into one per frame.
-    void beiErsterAenderung(std::function<void()> rueckruf) {
+    void BeiErsterAenderung(std::function<void()> rueckruf) {
         m_beiAenderung = std::move(rueckruf);
     }
 
@@ -79,7 +79,7 @@ private:
     bool imBild(std::int64_t x, std::int64_t y) const {
         return x >= 0 && y >= 0 && x < m_breite && y < m_hoehe;
     }
-    // A tile's state: changed since nimmVeraendert(), and known to hold only pixels of the
+    // A tile's state: changed since NimmVeraendert(), and known to hold only pixels of the
     // last whole-picture fill's colour.
     static constexpr std::uint8_t Veraendert = 1, Einfarbig = 2;
     // Marks the tiles a rectangle of the picture touches; r must lie inside the picture.

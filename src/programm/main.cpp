@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv) {
     TAnwendung anwendung(argc, argv);
-    Fenster fenster;
+    TFenster fenster;
     fenster.Willkommen().show();
     return TAnwendung::exec();
 }
