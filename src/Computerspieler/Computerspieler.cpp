@@ -54,7 +54,8 @@ TSchuss AlsEingabe(TSchuss s) {
 
 namespace {
 
-// Simulated steps one decision may take at most, whatever the round: some 30 ms of CPU here.
+// Simulated steps one decision may take at most, whatever the round (bench_computer prints the
+// slowest decision's CPU time).
 // A step budget rather than a clock, so that a decision does not depend on the machine.
 constexpr long Schrittbudget = 1'000'000;
 

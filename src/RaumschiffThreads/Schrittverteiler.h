@@ -8,7 +8,8 @@
 // would leave the loop only the gaps between steps.
 // A worker that will ask again at once (a flight) says so; after its step the batch waits up
 // to Wiederkehrfrist for its next request instead of putting the user-interface thread to
-// sleep and having it woken again, which costs a lone projectile nine tenths of its speed.
+// sleep and having it woken again, which would cost a lone projectile most of its speed
+// (bench_flug prints the steps per second of one flight).
 //
 // The hand-back is as cheap: such a worker, when alone in the hop, spins up to Spinfrist on
 // its request's state, so the batch hands its step back with one atomic store and no system
