@@ -215,7 +215,7 @@ private Q_SLOTS:
         }
         // A mnemonic presses the button for a moment before it clicks.
         if (computer) {
-            QTRY_COMPARE(F_Universum->Statustext(0), QStringLiteral("Computer gelb ist am Zug"));
+            QTRY_COMPARE(F_Universum->Statustext(1), QStringLiteral("Computer gelb ist am Zug"));
             QVERIFY(fluege().empty());
             QCOMPARE(aktuellerSpieler, 3);
         } else {

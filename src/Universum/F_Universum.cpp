@@ -93,12 +93,6 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (Statustext(1) == m_hinweis) slprint(1, m_textVorHinweis);
     });
 
-    m_zughinweisende.setSingleShot(true);
-    m_zughinweisende.setInterval(HinweisdauerMs);
-    connect(&m_zughinweisende, &QTimer::timeout, this, [this] {
-        if (Statustext(0) == m_zughinweis) orbitinfo();
-    });
-
     tim_auswertung = m_runde.tim_auswertung;
     baueSteuerpult();
     // The computers wait while a person here aims or holds the left button down.

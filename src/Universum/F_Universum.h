@@ -174,7 +174,7 @@ private:
     void zeigeGesprengt(int i);
     void zeigeFlugende(int p);
     void zeigeWerte(int i, const QString& v0, const QString& phi0);
-    // Whose turn it is, in panel 0 for a moment, when the panel may not fire.
+    // Whose turn it is, for a moment, when the panel may not fire.
     void zeigeZughinweis();
     // The surface's size: the client area's, except while the field is shown scaled down,
     // when the field's pixels stay as they are.
@@ -190,8 +190,6 @@ private:
     std::chrono::steady_clock::time_point m_letztesBild; // due time of the last frame shown
     QTimer m_hinweisende;
     QString m_hinweis, m_textVorHinweis;
-    QTimer m_zughinweisende;
-    QString m_zughinweis;
     // After the surface: flights and clouds draw on it until the round has stopped them.
     TRunde m_runde{m_flaeche};
     TSitzhalter m_personHier;

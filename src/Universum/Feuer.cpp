@@ -23,12 +23,11 @@ void TF_Universum::zeigeZughinweis() {
     // "Spieler gelb" gives "gelb".
     QString farbe = QString::fromUtf16(Slotvorgaben[std::size_t(aktuellerSpieler)].name);
     farbe = farbe.mid(farbe.indexOf(u' ') + 1);
-    m_zughinweis =
+    // In the message panel, for a moment, as the settings' hints are.
+    zeigeHinweis(
         halter == m_computerzug
             ? QStringLiteral("Computer %1 ist am Zug").arg(farbe)
-            : QStringLiteral("%1 ist am Zug").arg(Spieler[std::size_t(aktuellerSpieler)].Name);
-    slprint(0, m_zughinweis);
-    m_zughinweisende.start();
+            : QStringLiteral("%1 ist am Zug").arg(Spieler[std::size_t(aktuellerSpieler)].Name));
 }
 
 void TF_Universum::BesetzeSitze() {
