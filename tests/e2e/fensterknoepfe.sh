@@ -50,13 +50,7 @@ bis_zur_rangliste() {
 endet_mit_alt_f4() {
     e2e_aktiviere "$1"
     xdotool key alt+F4
-    local frist
-    frist=$(e2e_frist 5)
-    while kill -0 "$E2E_SPIEL_PID" 2>/dev/null; do
-        e2e_vor_frist "$frist" || e2e_fehler "the game did not end on Alt+F4 on $2"
-        sleep 0.1
-    done
-    wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
+    e2e_endet "Alt+F4 on $2"
 }
 
 e2e_start "$spiel"
@@ -88,12 +82,7 @@ cp "$E2E_TMP/halle.png" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-halle-compute
 feld=$(e2e_fenster Vorlanth)
 e2e_geometrie "$feld"
 xdotool mousemove $((E2E_X + E2E_W - 10)) $((E2E_Y - 10)) click 1
-frist=$(e2e_frist 5)
-while kill -0 "$E2E_SPIEL_PID" 2>/dev/null; do
-    e2e_vor_frist "$frist" || e2e_fehler "the game did not end on the battlefield's close box"
-    sleep 0.1
-done
-wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
+e2e_endet "the battlefield's close box"
 
 "$spiel" >>"$E2E_TMP/spiel.log" 2>&1 &
 E2E_SPIEL_PID=$!

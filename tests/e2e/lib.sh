@@ -209,3 +209,28 @@ e2e_geometrie() {
     E2E_W=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
     E2E_H=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
 }
+
+# Centre of a station in a screenshot of the battlefield (E2E_X .. E2E_H its client area): the
+# mean of its ring's and barrel's pixels in the slot colour, outside the control panel (whose
+# symbol has the current player's colour). At least mindestens such pixels (default 20; a
+# scaled-down field shows fewer). Sets STATION_X STATION_Y in client pixels.
+e2e_station() { # bild farbe [mindestens]
+    local bild=$1 farbe=$2 mindestens=${3:-20}
+    read -r STATION_X STATION_Y < <(convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
+        -fill black -draw "rectangle 0,0 240,70" txt:- |
+        awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" -v m="$mindestens" \
+            'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
+            END { if (n < m) exit 1; printf "%d %d\n", x / n, y / n }') ||
+        e2e_fehler "no station in colour $farbe"
+}
+
+# Waits up to five seconds for the game to end by itself, and for a clean exit.
+e2e_endet() { # was
+    local frist
+    frist=$(e2e_frist 5)
+    while kill -0 "$E2E_SPIEL_PID" 2>/dev/null; do
+        e2e_vor_frist "$frist" || e2e_fehler "the game did not end on $1"
+        sleep 0.1
+    done
+    wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
+}

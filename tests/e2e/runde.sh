@@ -14,17 +14,6 @@ klicke() {
     xdotool mousemove $((E2E_X + $1)) $((E2E_Y + $2)) click 1
 }
 
-# Centre of a station: the mean of its ring's and barrel's pixels in the slot colour, outside
-# the control panel (whose symbol has the current player's colour). Sets STATION_X STATION_Y.
-station() {
-    local bild=$1 farbe=$2
-    read -r STATION_X STATION_Y < <(convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
-        -fill black -draw "rectangle 0,0 240,70" txt:- |
-        awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" 'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
-            END { if (n < 20) exit 1; printf "%d %d\n", x / n, y / n }') ||
-        e2e_fehler "no station in colour $farbe"
-}
-
 e2e_start "$spiel"
 willkommen=$(e2e_fenster Willkommen)
 e2e_aktiviere "$willkommen"
@@ -63,7 +52,7 @@ sleep 1
 e2e_geometrie "$feld"
 runde1=$E2E_TMP/runde1.png
 e2e_schnappschuss "$runde1"
-station "$runde1" ff0000
+e2e_station "$runde1" ff0000
 rotX=$STATION_X rotY=$STATION_Y
 region="${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}"
 gruen_vorher=$(e2e_anzahl "$runde1" 008000 "$region")
@@ -130,8 +119,8 @@ sleep 1
 # The next round: new planets, both stations back.
 runde2=$E2E_TMP/runde2.png
 e2e_schnappschuss "$runde2"
-station "$runde2" ff0000
-station "$runde2" 00ff00
+e2e_station "$runde2" ff0000
+e2e_station "$runde2" 00ff00
 anders=$(compare -metric AE "$runde1" "$runde2" null: 2>&1 || true)
 awk -v n="${anders%% *}" 'BEGIN { exit !(n + 0 > 5000) }' || e2e_fehler "the next round looks like the last ($anders pixels differ)"
 

@@ -11,17 +11,6 @@ e2e_anzeige
     e2e_fehler "the restored battlefield is not the centred normal window"
 echo "PASS: restored battlefield centred at 640 x 480 with its frame on the screen"
 
-# Centre of a station: the mean of its ring's and barrel's pixels in the slot colour, outside
-# the control panel. Sets STATION_X STATION_Y in client pixels.
-station() {
-    local bild=$1 farbe=$2
-    read -r STATION_X STATION_Y < <(convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
-        -fill black -draw "rectangle 0,0 240,70" txt:- |
-        awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" 'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
-            END { if (n < 8) exit 1; printf "%d %d\n", x / n, y / n }') ||
-        e2e_fehler "no station in colour $farbe"
-}
-
 # A double click on the title bar: openbox maximises or restores. Waits for the given size,
 # or for any other size when none is given, and sets the client geometry.
 titelleiste() {
@@ -57,9 +46,9 @@ e2e_geometrie "$feld"
 feldW=$E2E_W feldH=$E2E_H
 gross=$E2E_TMP/gross.png
 e2e_schnappschuss "$gross"
-station "$gross" ff0000
+e2e_station "$gross" ff0000 8
 rotX=$STATION_X rotY=$STATION_Y
-station "$gross" 00ff00
+e2e_station "$gross" 00ff00 8
 gruenX=$STATION_X gruenY=$STATION_Y
 [ "$rotX" -ge 640 ] || [ "$rotY" -ge 480 ] || [ "$gruenX" -ge 640 ] || [ "$gruenY" -ge 480 ] ||
     echo "note: both stations lie inside 640 x 480 this time"
