@@ -63,7 +63,7 @@ fi
 echo "PASS: package contents"
 if command -v lintian >/dev/null; then
     # Everything it reports fails the check; the package's overrides say why each is accepted.
-    lintian --pedantic --info --allow-root --fail-on error,warning,info,pedantic "$paket" ||
+    lintian --pedantic --display-info --allow-root --fail-on error,warning,info,pedantic "$paket" ||
         fehler "lintian reports the package"
     echo "PASS: lintian --pedantic"
 else
