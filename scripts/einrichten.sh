@@ -18,8 +18,13 @@ done
 als_root=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
-        echo "Missing Debian packages ${fehlend[*]}; install them as root with" \
-            "su -c \"apt-get install ${fehlend[*]}\"" >&2
+        if [ ${#fehlend[@]} -eq 1 ]; then
+            satz="Missing Debian package ${fehlend[0]}; install it"
+        else
+            satz="Missing Debian packages ${fehlend[*]}; install them"
+        fi
+        echo "$satz as root with" \
+            "su -c \"apt-get install --no-install-recommends ${fehlend[*]}\"." >&2
         exit 1
     fi
     als_root=(sudo)

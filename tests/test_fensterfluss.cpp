@@ -77,6 +77,7 @@ private Q_SLOTS:
             QVERIFY(!w->isVisible());
         }
         QCOMPARE(QApplication::applicationName(), QStringLiteral("Vorlanth"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(VORLANTH_ID));
         QCOMPARE(Willkommen->windowTitle(), QStringLiteral("Willkommen"));
         QCOMPARE(Willkommen->size(), QSize(326, 189));
         QVERIFY(Willkommen->windowFlags() & Qt::WindowStaysOnTopHint);

@@ -19,6 +19,8 @@ TAnwendung::TAnwendung(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vorlanth"));
     // Together they name the settings' place.
     setOrganizationName(QStringLiteral("Vorlanth"));
+    // Docks match the window to its launcher by this name; on Wayland it is the app id.
+    setDesktopFileName(QStringLiteral(VORLANTH_ID));
     setWindowIcon(QIcon(QStringLiteral(":/bilder/symbol.png")));
     // The welcome window decides when the program ends.
     setQuitOnLastWindowClosed(false);

@@ -1,7 +1,21 @@
 #include "Titel/Willkommen.h"
+#include "programm/Befehlszeile.h"
 #include "programm/Fenster.h"
 
+#include <iostream>
+
 int main(int argc, char** argv) {
+    // Read before the application object, so that --help needs no display.
+    switch (LiesBefehlszeile({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+    case TAufruf::Hilfe:
+        std::cout << GibHilfetext();
+        return 0;
+    case TAufruf::Version:
+        std::cout << GibVersionstext();
+        return 0;
+    case TAufruf::Spiel:
+        break;
+    }
     TAnwendung anwendung(argc, argv);
     TFenster fenster;
     fenster.Willkommen().show();
