@@ -68,6 +68,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_abbruch;
     std::optional<TEntscheidung> m_ergebnis;
     bool m_gezeigt = false;        // the values are shown (or there are none to show)
+    bool m_aussetzen = false;      // no thought could start: the turn passes after the pause
     std::int64_t m_feuerzeit = 0;  // on m_uhr: the shot may go from here on
     int m_bedenkzeit = Bedenkzeit; // ms
     TUhr m_uhr;
