@@ -11,7 +11,8 @@ for werkzeug in bash env grep dirname cat; do ln -s "$(command -v "$werkzeug")" 
 printf '#!/bin/sh\necho 1000\n' >"$tmp/bin/id"
 printf '#!/bin/sh\n[ "$3" = cmake ] && printf "install ok installed"\nexit 0\n' >"$tmp/bin/dpkg-query"
 printf '#!/bin/sh\necho "apt-get was called" >&2\nexit 0\n' >"$tmp/bin/apt-get"
-chmod +x "$tmp/bin/"*
+# Only the stubs written here: the links lead to the system's own programs.
+chmod +x "$tmp/bin/id" "$tmp/bin/dpkg-query" "$tmp/bin/apt-get"
 status=0
 (cd "$wurzel" && PATH="$tmp/bin" scripts/einrichten.sh spiel) >"$tmp/aus" 2>&1 || status=$?
 cat "$tmp/aus"
