@@ -93,14 +93,41 @@ e2e_schnappschuss "$nachher"
 
 # Green's turn: a negative speed typed and fired with Enter sends the projectile backwards
 # from the barrel's tip into green's own station, one move onto its centre, too fast for a
-# nearby planet to turn it (unless red's shot has ended the round already).
-sleep 2
-if ! xdotool search --onlyvisible --name "$(e2e_muster "Die Halle der Tapferen")" >/dev/null 2>&1; then
+# nearby planet to turn it (unless red's shot has ended the round already). Each step waits
+# for the game to show that the one before has been taken: the release's shot passes the
+# turn to green, green's shot passes it on. A slow game (a sanitizer build on a loaded
+# machine) takes every event in order, but in its own time; a fixed sleep lost the shot
+# there.
+halle_offen() {
+    xdotool search --onlyvisible --name "$(e2e_muster "Die Halle der Tapferen")" >/dev/null 2>&1
+}
+# Pixels of a colour in the control panel's player symbol, a ring in the colour of the
+# player on turn.
+am_zug() { # farbe
+    e2e_schnappschuss "$E2E_TMP/zug.png"
+    e2e_anzahl "$E2E_TMP/zug.png" "$1" "18x18+$((E2E_X + 16))+$((E2E_Y + 16))"
+}
+# Waits until the turn is (gleich) or is no longer (ungleich) this colour's, or the
+# evaluation has opened; false after the deadline.
+warte_zug() { # gleich|ungleich farbe sekunden
+    local frist n
+    frist=$(e2e_frist "$3")
+    while e2e_vor_frist "$frist"; do
+        halle_offen && return 0
+        n=$(am_zug "$2")
+        if [ "$1" = gleich ]; then [ "$n" -gt 5 ] && return 0; else [ "$n" -eq 0 ] && return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+warte_zug gleich 00ff00 60 || e2e_fehler "the mouse shot did not pass the turn to green"
+if ! halle_offen; then
     e2e_aktiviere "$feld"
     klicke 130 50 # the speed edit
     xdotool key ctrl+a
     xdotool type -- "-10"
     xdotool key Return
+    warte_zug ungleich 00ff00 60 || e2e_fehler "green's typed shot was not taken"
 fi
 
 # 2.5 s after the round's end the evaluation opens over the battlefield.
