@@ -103,12 +103,11 @@ QString Einstellungsdatei() {
 }
 
 TEinstellungen LiesEinstellungen() {
-    const std::optional<QByteArray> inhalt = liesDatei(Einstellungsdatei());
-    if (!inhalt) return {};
-    const QTemporaryDir arbeit;
-    if (!arbeit.isValid()) return {};
-    const auto quelle = alsEinstellungen(arbeit.filePath(QStringLiteral("kopie.conf")), *inhalt);
-    return quelle ? LiesEinstellungen(*quelle) : TEinstellungen{};
+    // Looked at first, without blocking; only a sound regular file is handed to QSettings.
+    const QString pfad = Einstellungsdatei();
+    if (!liesDatei(pfad)) return {};
+    const QSettings quelle(pfad, QSettings::IniFormat);
+    return LiesEinstellungen(quelle);
 }
 
 bool SchreibeEinstellungen(const TEinstellungen& werte) {
