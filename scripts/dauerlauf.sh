@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Soak: the real game on a virtual display, driven for a while with random but plausible input
 # (typing into the edits, Enter, Tab, Alt+F, spin-arrow clicks and holds, drags with and without
-# Shift, double clicks on the name, resizes, minimise and restore, "Los, weiter!"), with 2 to 5
-# players. Memory and thread count are sampled every few seconds. It fails on a crash, a
-# sanitizer report or Qt warning in the game's output, a hang (the screen unchanged for 10 s
-# under input) or memory or threads that keep growing.
+# Shift, double clicks on the name, also while a computer is on turn, F5 and F6, also with the
+# ranking open, resizes, minimise and restore, "Los, weiter!"), with 2 to 5 players, some or all
+# of them computers. Memory and thread count are sampled every few seconds. It fails on a
+# crash, a sanitizer report or Qt warning in the game's output, a hang (the screen unchanged
+# for 10 s under input) or memory or threads that keep growing.
 #   scripts/dauerlauf.sh <game binary> [seconds, default 180]
-# DAUERLAUF_SPIELER fixes the number of players (else 2 to 5 at random), DAUERLAUF_KEIM the
-# random seed, DAUERLAUF_FEST=1 keeps the window at one size (for a fair memory check).
+# DAUERLAUF_SPIELER fixes the number of players (else 2 to 5 at random), DAUERLAUF_COMPUTER
+# who plays them (keine: people only, gemischt: people and computers, alle: computers only;
+# else one of the three at random), DAUERLAUF_KEIM the random seed, DAUERLAUF_FEST=1 keeps
+# the window at one size (for a fair memory check).
 set -euo pipefail
 spiel=$(realpath "${1:?game binary}")
 dauer=${2:-180}
@@ -18,8 +21,25 @@ source tests/e2e/lib.sh
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=${DAUERLAUF_QUARANTAENE_MB:-16}
 RANDOM=${DAUERLAUF_KEIM:-$$}
 spieler=${DAUERLAUF_SPIELER:-$((2 + RANDOM % 4))}
+arten=(keine gemischt alle)
+computer=${DAUERLAUF_COMPUTER:-${arten[RANDOM % 3]}}
+case $computer in keine | gemischt | alle) ;; *) echo "DAUERLAUF_COMPUTER: keine, gemischt or alle" >&2; exit 2 ;; esac
 proben=${DAUERLAUF_PROBEN:-$E2E_TMP/proben.csv}
-echo "soak: $dauer s, $spieler players, seed ${DAUERLAUF_KEIM:-$$}, samples in $proben"
+# Which seats the computers hold (1 to 5, in the colours' order): mixed games have at least
+# one person and one computer.
+sitze=()
+for i in $(seq "$spieler"); do
+    case $computer in
+    keine) sitze+=(0) ;;
+    alle) sitze+=(1) ;;
+    gemischt) sitze+=($((RANDOM % 2))) ;;
+    esac
+done
+if [ "$computer" = gemischt ]; then
+    sitze[0]=0
+    sitze[$((spieler - 1))]=1
+fi
+echo "soak: $dauer s, $spieler players, computers: $computer (seats ${sitze[*]}), seed ${DAUERLAUF_KEIM:-$$}, samples in $proben"
 
 zufall() { # lo hi
     echo $(($1 + RANDOM % ($2 - $1 + 1)))
@@ -27,10 +47,16 @@ zufall() { # lo hi
 
 e2e_start "$spiel"
 e2e_zur_anmeldung
-# Tab past the players who stay (each name is followed by its row's choice of who plays it),
-# then empty the other names.
+# Tab past the players who stay (each name is followed by its row's choice of who plays it:
+# a computer of a random strength by the arrow keys), then empty the other names.
 tasten=()
-for _ in $(seq "$spieler"); do tasten+=(Tab Tab); done
+for i in $(seq "$spieler"); do
+    tasten+=(Tab)
+    if [ "${sitze[i - 1]}" = 1 ]; then
+        for _ in $(seq "$(zufall 1 3)"); do tasten+=(Down); done
+    fi
+    tasten+=(Tab)
+done
 for _ in $(seq $((5 - spieler))); do tasten+=(ctrl+a BackSpace Tab Tab); done
 xdotool key "${tasten[@]}" Return
 feld=$(e2e_fenster Vorlanth)
@@ -88,6 +114,11 @@ dialoge_schliessen() {
             [ "$name" = Vorlanth ] || auswertungen=$((auswertungen + 1))
             xdotool windowactivate "$id" >/dev/null 2>&1 || true
             sleep 0.3
+            # The settings' keys work on the ranking too.
+            if [ "$name" != Vorlanth ] && [ $((RANDOM % 2)) -eq 0 ]; then
+                xdotool key "$([ $((RANDOM % 2)) -eq 0 ] && echo F5 || echo F6)"
+                sleep "0.$(zufall 1 5)"
+            fi
             xdotool key Return
             sleep 0.3
             e2e_geometrie "$feld"
@@ -109,9 +140,36 @@ feld_aktivieren() {
     e2e_aktiviere "$feld"
 }
 
+# Slot colours in the colours' order; the control panel's symbol is a ring in the colour of
+# the player on turn.
+farben=(ff0000 00ff00 ffff00 00ffff ffffff)
+computer_am_zug() {
+    local i bild=$E2E_TMP/zug.png
+    import -window root "$bild" 2>/dev/null || return 1
+    for i in $(seq 0 $((spieler - 1))); do
+        [ "${sitze[i]}" = 1 ] || continue
+        [ "$(e2e_anzahl "$bild" "${farben[i]}" "18x18+$((E2E_X + 16))+$((E2E_Y + 16))")" -gt 5 ] && return 0
+    done
+    return 1
+}
+
 handlung() {
     feld_aktivieren
-    case $((RANDOM % 18)) in
+    case $((RANDOM % 22)) in
+    18 | 19) xdotool key "$([ $((RANDOM % 2)) -eq 0 ] && echo F5 || echo F6)" ;;
+    20 | 21)
+        # A new round while a computer is thinking or showing its aim: wait a moment for its
+        # turn, then double click the name.
+        if [ "$computer" != keine ]; then
+            local n
+            for n in $(seq 10); do
+                computer_am_zug && break
+                sleep 0.2
+            done
+            sleep "0.$(zufall 0 9)"
+            maus 60 24 && xdotool click --repeat 2 --delay 80 1
+        fi
+        ;;
     0 | 1) tippe_zahl 130 ;;
     2 | 3) tippe_zahl 190 ;;
     4) xdotool key Return ;;
@@ -187,4 +245,4 @@ awk -F, 'NR > 1 { s[++n] = $2; t[n] = $3 }
         if (tmin > tmax + 20) { print "threads keep growing"; exit 1 }
     }' "$proben" || e2e_fehler "growth without bound over the soak"
 e2e_schliessen_beendet "$feld"
-echo "PASS: soak of $dauer s with $spieler players: $handlungen actions, $auswertungen evaluations"
+echo "PASS: soak of $dauer s with $spieler players (computers: $computer): $handlungen actions, $auswertungen evaluations"

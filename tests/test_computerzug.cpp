@@ -8,11 +8,13 @@
 #include "Spielernameneingabe/Spielernamen.h"
 #include "Testumgebung.h"
 #include "Universum/Spielersymbol.h"
+#include "programm/Threadstart.h"
 #include "programm/Zahlen.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -300,6 +302,38 @@ private Q_SLOTS:
         QVERIFY(!Spieler[3].aktiv);
         QCOMPARE(Spieleranzahl, 4);
         QVERIFY(umgebung.fehler.isEmpty());
+    }
+
+    // A search whose thread the system refuses: the seat says so, sits the turn out after the
+    // pause, and the game goes on; once threads start again the computer shoots.
+    void ohneThread_data() {
+        QTest::addColumn<bool>("person");
+        QTest::newRow("eine Person dabei") << true;
+        QTest::newRow("nur Computer") << false;
+    }
+    void ohneThread() {
+        QFETCH(bool, person);
+        Feld feld;
+        if (!person) Spielerarten[2] = TSpielerart::Leicht;
+        F_Universum->BesetzeSitze();
+        TComputerzug& zug = F_Universum->Computerzug();
+        QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
+        QSignalSpy wechsel(&F_Universum->Runde(), &TRunde::ZugGewechselt);
+        const auto zurueck = qScopeGuard([] { Threadstarter = [](QThread& t) { t.start(); }; });
+        Threadstarter = [](QThread&) {};
+        zug.Zugwechsel(true);
+        QCOMPARE(F_Universum->Statustext(1),
+                 Spieler[1].Name +
+                     QStringLiteral(" setzt aus: der Computer kann nicht nachdenken."));
+        // Without people the turn keeps going round from one computer to the next.
+        QVERIFY(LaufeSchleife(Pause * 20, [&] { return wechsel.count() >= (person ? 1 : 3); }));
+        if (person) QCOMPARE(aktuellerSpieler, 2);
+        QCOMPARE(feuer.count(), 0);
+        QVERIFY(person || zug.Denkt());
+        Threadstarter = [](QThread& t) { t.start(); };
+        if (person) F_Universum->Runde().GibZugWeiter();
+        QVERIFY(LaufeSchleife(Pause * 40, [&] { return feuer.count() > 0; }));
+        zug.Beenden();
     }
 
     // With only computers the evaluation goes on by itself; with a person in play it waits.

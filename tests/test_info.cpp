@@ -3,6 +3,7 @@
 #include "Testumgebung.h"
 #include "Titel/Willkommen.h"
 #include "info/Anleitung.h"
+#include "info/Druckauftrag.h"
 #include "info/f_info.h"
 
 #include <QLabel>
@@ -14,8 +15,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -324,6 +327,68 @@ private Q_SLOTS:
         f_info->Drucke(drucker);
         QCOMPARE(drucker.printerState(), QPrinter::Error);
         QCOMPARE(umgebung.fehler, QStringList{QStringLiteral("Der Druck ist fehlgeschlagen.")});
+    }
+
+    // A job for a print queue is printed whole into a file of its own and handed over with
+    // its title; a queue that refuses it, or no temporary folder for the file, is reported.
+    void warteschlange_data() {
+        QTest::addColumn<bool>("angenommen");
+        QTest::addColumn<bool>("zwischenordner");
+        QTest::newRow("angenommen") << true << true;
+        QTest::newRow("abgelehnt") << false << true;
+        QTest::newRow("kein Zwischenordner") << true << false;
+    }
+    void warteschlange() {
+        QFETCH(bool, angenommen);
+        QFETCH(bool, zwischenordner);
+        Spielumgebung umgebung;
+        const auto zurueck = qScopeGuard([alt = Druckauftrag] { Druckauftrag = alt; });
+        QStringList auftraege;
+        QByteArray inhalt;
+        Druckauftrag = [&](const QString& drucker, const QString& datei, const QString& titel) {
+            auftraege << drucker + '|' + titel;
+            QFile f(datei);
+            if (f.open(QIODevice::ReadOnly)) inhalt = f.readAll();
+            return angenommen;
+        };
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const auto tmpZurueck = qScopeGuard([&] {
+            if (tmp.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmp);
+        });
+        // A file where the temporary folder should be: nothing can be made in it.
+        QTemporaryFile keinOrdner;
+        QVERIFY(keinOrdner.open());
+        if (!zwischenordner) qputenv("TMPDIR", QFile::encodeName(keinOrdner.fileName()));
+        QPrinter drucker(QPrinter::HighResolution);
+        f_info->DruckeInWarteschlange(drucker, QStringLiteral("Testschlange"));
+        const QStringList erwartet =
+            angenommen && zwischenordner
+                ? QStringList{}
+                : QStringList{QStringLiteral("Der Druck ist fehlgeschlagen.")};
+        QCOMPARE(umgebung.fehler, erwartet);
+        if (!zwischenordner) {
+            QVERIFY(auftraege.isEmpty());
+            return;
+        }
+        QCOMPARE(auftraege, QStringList{QStringLiteral("Testschlange|Anleitung zu Vorlanth")});
+        QVERIFY(inhalt.startsWith("%PDF"));
+        QVERIFY(inhalt.right(1024).contains("%%EOF"));
+    }
+
+    // The print server's own answer: without a server the job is refused, not lost.
+    void warteschlangeOhneServer() {
+        if (!Druckauftrag) QSKIP("built without the print server's library");
+        QVERIFY(ohneDruckserver);
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("leer.pdf"));
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n%%EOF\n");
+        f.close();
+        QVERIFY(!Druckauftrag(QStringLiteral("Testschlange"), datei, QStringLiteral("Test")));
     }
 
     void keinDrucker() {

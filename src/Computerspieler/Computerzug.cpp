@@ -1,5 +1,6 @@
 #include "Computerspieler/Computerzug.h"
 
+#include "programm/Threadstart.h"
 #include "programm/Zahlen.h"
 
 #include <QThread>
@@ -25,6 +26,7 @@ void TComputerzug::abbrechen() {
     m_auftrag = 0;
     m_ergebnis.reset();
     m_gezeigt = false;
+    m_aussetzen = false;
     m_wecker.stop();
 }
 
@@ -86,6 +88,8 @@ void TComputerzug::Zugwechsel(bool neueRunde) {
     QThread* denker = QThread::create([this, abbruch, auftrag, s, lage = LageImSpiel(),
                                        art = Spielerarten[std::size_t(s)],
                                        gedaechtnis = m_gedaechtnis[std::size_t(s)]] {
+        // Below the flights and the user-interface thread, whose steps must not wait on it.
+        QThread::currentThread()->setPriority(QThread::LowPriority);
         const TEntscheidung e = Entscheide(lage, s, art, gedaechtnis, auftrag, abbruch.get());
         if (abbruch->load()) return;
         // Queued to this object on the user-interface thread; dropped if it is gone.
@@ -100,7 +104,20 @@ void TComputerzug::Zugwechsel(bool neueRunde) {
         m_denker.erase(it);
         denker->deleteLater();
     });
-    denker->start(QThread::LowPriority);
+    if (StarteThread(*denker)) return;
+    // The system refused the thread: the seat sits this turn out after the pause, so that
+    // the game goes on, and the next turn tries again.
+    m_denker.pop_back();
+    delete denker;
+    m_abbruch.reset();
+    m_aussetzen = true;
+    m_ergebnis = TEntscheidung{};
+    m_gezeigt = true;
+    m_feuerzeit = m_uhr() + m_bedenkzeit;
+    Q_EMIT m_runde.Meldung(1,
+                           Spieler[std::size_t(s)].Name +
+                               QStringLiteral(" setzt aus: der Computer kann nicht nachdenken."));
+    weckeIn(m_bedenkzeit);
 }
 
 void TComputerzug::ergebnis(std::uint64_t auftrag, const TEntscheidung& e) {
@@ -131,6 +148,15 @@ void TComputerzug::versucheZuFeuern() {
     // person's own turn keeps what the panel shows, and the pause starts once it is over.
     if (!darfFeuern()) {
         weckeIn(Nachsehzeit);
+        return;
+    }
+    if (m_aussetzen) {
+        if (const std::int64_t rest = m_feuerzeit - m_uhr(); rest > 0) {
+            weckeIn(rest);
+            return;
+        }
+        abbrechen();
+        m_runde.GibZugWeiter();
         return;
     }
     const TEntscheidung e = *m_ergebnis;

@@ -1,6 +1,7 @@
 #pragma once
 // The computer players: the driver of every seat a computer holds. When the turn reaches such
-// a seat it takes a copy of the tables and searches on a worker thread. Once the decision is
+// a seat it takes a copy of the tables and searches on a worker thread (one the system refuses
+// makes the seat sit the turn out after the pause, with a message). Once the decision is
 // known the seat shows its values, which the control panel and the barrel show as a person's;
 // they stay there for a pause so that people can follow, and then the seat fires them. A
 // person's aiming and the round's evaluation make it wait; a turn change, a new round or the
@@ -68,6 +69,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_abbruch;
     std::optional<TEntscheidung> m_ergebnis;
     bool m_gezeigt = false;        // the values are shown (or there are none to show)
+    bool m_aussetzen = false;      // no thought could start: the turn passes after the pause
     std::int64_t m_feuerzeit = 0;  // on m_uhr: the shot may go from here on
     int m_bedenkzeit = Bedenkzeit; // ms
     TUhr m_uhr;

@@ -182,22 +182,23 @@ void TF_Universum::ZeigeMaximiert() {
 void TF_Universum::WechsleFlugtempo() {
     const bool sofort = !Verteiler().FlugtempoSofort();
     Verteiler().SetzeFlugtempoSofort(sofort);
-    merkeEinstellungen();
-    zeigeHinweis(sofort ? QStringLiteral("Flugtempo: sofort")
-                        : QStringLiteral("Flugtempo: normal"));
+    zeigeHinweis(!merkeEinstellungen() ? QStringLiteral("Einstellung nicht gespeichert")
+                 : sofort              ? QStringLiteral("Flugtempo: sofort")
+                                       : QStringLiteral("Flugtempo: normal"));
 }
 
 void TF_Universum::WechsleTon() {
     SetzeTon(!TonAn());
-    merkeEinstellungen();
-    zeigeHinweis(TonAn() ? QStringLiteral("Ton: an") : QStringLiteral("Ton: aus"));
+    zeigeHinweis(!merkeEinstellungen() ? QStringLiteral("Einstellung nicht gespeichert")
+                 : TonAn()             ? QStringLiteral("Ton: an")
+                                       : QStringLiteral("Ton: aus"));
 }
 
-void TF_Universum::merkeEinstellungen() {
+bool TF_Universum::merkeEinstellungen() {
     TEinstellungen werte;
     werte.FlugtempoSofort = Verteiler().FlugtempoSofort();
     werte.TonAn = TonAn();
-    SchreibeEinstellungen(werte);
+    return SchreibeEinstellungen(werte);
 }
 
 void TF_Universum::zeigeHinweis(const QString& text) {

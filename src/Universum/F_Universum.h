@@ -168,7 +168,8 @@ private:
     void stelleBildtakt(std::chrono::steady_clock::time_point termin);
     // Shows a setting in panel 1 and gives the panel its text back after HinweisdauerMs.
     void zeigeHinweis(const QString& text);
-    void merkeEinstellungen();
+    // False when the settings could not be written.
+    bool merkeEinstellungen();
     // What the round's signals look like and sound like.
     void verbindeRunde();
     void zeigeGesprengt(int i);

@@ -1,6 +1,7 @@
 #include "info/f_info.h"
 
 #include "info/Anleitung.h"
+#include "info/Druckauftrag.h"
 #include "programm/Fehlerbox.h"
 #include "programm/Fensterbau.h"
 #include "programm/Schriften.h"
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -127,16 +129,38 @@ void Tf_info::DruckenClick() {
         return;
     }
     QPrinter drucker(standard, QPrinter::HighResolution);
-    Drucke(drucker);
+    if (Druckauftrag)
+        DruckeInWarteschlange(drucker, standard.printerName());
+    else
+        Drucke(drucker);
+}
+
+bool Tf_info::drucke(QPrinter& drucker) {
+    const bool gedruckt = druckeText(drucker, RichEdit1->toPlainText(), RichEdit1->font());
+    const QString datei = drucker.outputFileName();
+    if (gedruckt && !datei.isEmpty() && !dateiVollstaendig(datei)) {
+        // No broken file is left where a whole one was asked for.
+        if (QFileInfo(datei).isFile()) QFile::remove(datei);
+        return false;
+    }
+    return gedruckt;
 }
 
 void Tf_info::Drucke(QPrinter& drucker) {
-    bool gedruckt = druckeText(drucker, RichEdit1->toPlainText(), RichEdit1->font());
-    const QString datei = drucker.outputFileName();
-    if (gedruckt && !datei.isEmpty() && !dateiVollstaendig(datei)) {
-        gedruckt = false;
-        // No broken file is left where a whole one was asked for.
-        if (QFileInfo(datei).isFile()) QFile::remove(datei);
+    if (!drucke(drucker)) ZeigeFehler(QStringLiteral("Der Druck ist fehlgeschlagen"));
+}
+
+void Tf_info::DruckeInWarteschlange(QPrinter& drucker, const QString& warteschlange) {
+    // A file cut short in a full temporary folder is caught before it is submitted.
+    const QTemporaryDir arbeit;
+    bool gedruckt = arbeit.isValid();
+    if (gedruckt) {
+        const QString datei = arbeit.filePath(QStringLiteral("Anleitung.pdf"));
+        // The queue's paper and margins, which a file printer would not know.
+        const QPageLayout lage = drucker.pageLayout();
+        drucker.setOutputFileName(datei);
+        drucker.setPageLayout(lage);
+        gedruckt = drucke(drucker) && Druckauftrag(warteschlange, datei, Drucktitel);
     }
     if (!gedruckt) ZeigeFehler(QStringLiteral("Der Druck ist fehlgeschlagen"));
 }

@@ -18,6 +18,9 @@ public:
     // The printing itself: the whole text as one job on the printer given, whatever is
     // scrolled or selected; a failed job is reported. Tests hand in a PDF printer.
     void Drucke(QPrinter& drucker);
+    // The job for a print queue: printed into a file of its own with the printer's page
+    // layout, then handed to the queue through Druckauftrag; a refused job is reported.
+    void DruckeInWarteschlange(QPrinter& drucker, const QString& warteschlange);
 
     QTextEdit* RichEdit1 = nullptr;
     QPushButton* Button1 = nullptr;
@@ -33,4 +36,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The printing without the report; false when it failed.
+    bool drucke(QPrinter& drucker);
 };

@@ -1,6 +1,21 @@
 #include "programm/Einstellungen.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -14,6 +29,48 @@ bool liesSchalter(const QSettings& quelle, const QString& schluessel, const QStr
     if (wert == ja) return true;
     if (wert == nein) return false;
     return vorgabe;
+}
+
+// The bytes of the settings file, if it is a regular file of at most the largest size.
+// QSettings would open whatever is there: a pipe would block the start, a link would be
+// followed. Here the file is opened without following a link and without waiting for a
+// writer, and only then looked at.
+std::optional<QByteArray> liesDatei(const QString& pfad) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(pfad).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    QFile datei;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > GroessteEinstellungsdatei ||
+        !datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#else
+    const QFileInfo info(pfad);
+    if (info.isSymLink() || !info.isFile() || info.size() > GroessteEinstellungsdatei)
+        return std::nullopt;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
+#endif
+    // The file may grow while it is read.
+    QByteArray inhalt = datei.read(GroessteEinstellungsdatei + 1);
+    if (inhalt.size() > GroessteEinstellungsdatei || datei.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return inhalt;
+}
+
+// The settings held in a file of one's own, which QSettings may open as it likes. Null when
+// the bytes are damaged.
+std::unique_ptr<QSettings> alsEinstellungen(const QString& pfad, const QByteArray& inhalt) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size()) return {};
+    datei.close();
+    auto werte = std::make_unique<QSettings>(pfad, QSettings::IniFormat);
+    (void)werte->allKeys(); // the format error is known only once the file has been read
+    if (werte->status() != QSettings::NoError) return {};
+    return werte;
 }
 
 } // namespace
@@ -38,12 +95,41 @@ void SchreibeEinstellungen(QSettings& ziel, const TEinstellungen& werte) {
     ziel.sync();
 }
 
+QString Einstellungsdatei() {
+    // Where QSettings keeps an application's settings on this platform.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
+           QCoreApplication::organizationName() + '/' + QCoreApplication::applicationName() +
+           QStringLiteral(".conf");
+}
+
 TEinstellungen LiesEinstellungen() {
-    const QSettings quelle;
+    // Looked at first, without blocking; only a sound regular file is handed to QSettings.
+    const QString pfad = Einstellungsdatei();
+    if (!liesDatei(pfad)) return {};
+    const QSettings quelle(pfad, QSettings::IniFormat);
     return LiesEinstellungen(quelle);
 }
 
-void SchreibeEinstellungen(const TEinstellungen& werte) {
-    QSettings ziel;
-    SchreibeEinstellungen(ziel, werte);
+bool SchreibeEinstellungen(const TEinstellungen& werte) {
+    const QString pfad = Einstellungsdatei();
+    const QFileInfo info(pfad);
+    if (!QDir().mkpath(info.path())) return false;
+    // Beside the file, so that the rename stays on one file system.
+    const QTemporaryDir arbeit(info.path() + QStringLiteral("/.") + info.fileName() +
+                               QStringLiteral("-XXXXXX"));
+    if (!arbeit.isValid()) return false;
+    const QString neu = arbeit.filePath(info.fileName());
+    std::unique_ptr<QSettings> ziel;
+    if (const std::optional<QByteArray> alt = liesDatei(pfad)) ziel = alsEinstellungen(neu, *alt);
+    if (!ziel) {
+        // Nothing sound to keep: a file with the game's keys only.
+        QFile::remove(neu);
+        ziel = std::make_unique<QSettings>(neu, QSettings::IniFormat);
+    }
+    SchreibeEinstellungen(*ziel, werte);
+    const bool geschrieben = ziel->status() == QSettings::NoError && QFileInfo(neu).isFile();
+    ziel.reset();
+    // rename replaces the name itself: a link there goes, its target stays as it was.
+    return geschrieben && std::rename(QFile::encodeName(neu).constData(),
+                                      QFile::encodeName(pfad).constData()) == 0;
 }

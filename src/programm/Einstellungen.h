@@ -14,6 +14,15 @@ struct TEinstellungen {
 TEinstellungen LiesEinstellungen(const QSettings& quelle);
 void SchreibeEinstellungen(QSettings& ziel, const TEinstellungen& werte);
 
-// The game's own settings.
+// Larger settings files are no settings of this game: they count as absent.
+inline constexpr qint64 GroessteEinstellungsdatei = 64 * 1024;
+
+// Where the game's own settings live.
+QString Einstellungsdatei();
+// The game's own settings. Only a regular file is read (never a link, a pipe or a device),
+// and it is read without blocking; a damaged or oversized one counts as absent.
 TEinstellungen LiesEinstellungen();
-void SchreibeEinstellungen(const TEinstellungen& werte);
+// Writes a new regular file beside the old one and renames it into place, so that a link
+// there is replaced and its target never touched, and a failed write leaves the old file as
+// it was. The other keys of a sound old file are kept. False when nothing was written.
+bool SchreibeEinstellungen(const TEinstellungen& werte);

@@ -12,7 +12,8 @@ for werkzeug in bash env grep dirname cat; do ln -s "$(command -v "$werkzeug")" 
 printf '#!/bin/sh\necho 1000\n' >"$tmp/bin/id"
 printf '#!/bin/sh\ncase " $FAKE_INSTALLIERT " in *" $3 "*) printf "install ok installed" ;; esac\nexit 0\n' >"$tmp/bin/dpkg-query"
 printf '#!/bin/sh\necho "apt-get was called" >&2\nexit 0\n' >"$tmp/bin/apt-get"
-chmod +x "$tmp/bin/"*
+# Only the stubs written here: the links lead to the system's own programs.
+chmod +x "$tmp/bin/id" "$tmp/bin/dpkg-query" "$tmp/bin/apt-get"
 lauf() { # installed packages
     status=0
     (cd "$wurzel" && FAKE_INSTALLIERT=$1 PATH="$tmp/bin" scripts/einrichten.sh spiel) >"$tmp/aus" 2>&1 || status=$?
