@@ -57,7 +57,10 @@ QCborArray felder(const TSitze& n) {
         const TSitzeintrag& e = n.sitze[std::size_t(i)];
         sitze.append(QCborArray{int(e.art), e.name});
     }
-    return {sitze};
+    // Appended, not braced: a brace around one array is a copy of it for some compilers.
+    QCborArray a;
+    a.append(sitze);
+    return a;
 }
 QCborArray felder(const TRundenstand& n) {
     QCborArray planeten;
