@@ -6,9 +6,7 @@
 #include <QCborValue>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TNachricht)
 Q_DECLARE_METATYPE(TRolle)
-Q_DECLARE_METATYPE(TProtokollfehler)
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QMetaType>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -229,6 +230,9 @@ struct TEmpfang {
     QString text;             // the refused field, for the log
     std::int64_t version = 0; // the sender's protocol version, when it could be read
 };
+
+Q_DECLARE_METATYPE(TNachricht)
+Q_DECLARE_METATYPE(TProtokollfehler)
 
 // The message's CBOR form, without the length in front.
 QByteArray KodiereNachricht(const TNachricht& n);
