@@ -5,6 +5,8 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QtTest>
+#include <set>
+#include <vector>
 
 Q_DECLARE_METATYPE(TRolle)
 
@@ -64,6 +66,50 @@ const TAbschuss abschuss{7, 2, QStringLiteral("12.500"), QStringLiteral("45.000"
 const TBeitritt beitritt{QStringLiteral("1.0.0"), QStringLiteral("K7XQ2M"), QStringLiteral("Bea"),
                          0};
 
+// One of every type, some twice, with the side that sends it.
+struct TBeispiel {
+    const char* name;
+    TNachricht nachricht;
+    TRolle absender;
+};
+std::vector<TBeispiel> beispiele() {
+    const auto G = TRolle::Gastgeber, M = TRolle::Mitspieler;
+    return {
+        {"Beitritt", TNachricht{beitritt}, M},
+        {"Beitritt wieder",
+         TNachricht{TBeitritt{QStringLiteral("1.0.0"), QStringLiteral("ABCDEF"),
+                              QStringLiteral("Zwölf Zeiche"), MaxZaehler}},
+         M},
+        {"Angenommen", TNachricht{TAngenommen{{2, 4, 5}, 123456789}}, G},
+        {"Abgelehnt",
+         TNachricht{TAbgelehnt{TAblehnung::AndereSpielversion, QStringLiteral("1.1.0")}}, G},
+        {"Sitze", TNachricht{sitze()}, G},
+        {"Rundenstand", TNachricht{rundenstand()}, G},
+        {"Werte vom Gastgeber",
+         TNachricht{TWerte{1, QStringLiteral("0.000"), QStringLiteral("359.999")}}, G},
+        {"Werte vom Mitspieler",
+         TNachricht{TWerte{3, QStringLiteral("-0.000"), QStringLiteral("-12.345")}}, M},
+        {"Feuer", TNachricht{TFeuer{4, QStringLiteral("19.990"), QStringLiteral("90.000")}}, M},
+        {"Abschuss", TNachricht{abschuss}, G},
+        {"Abschuss grosse Zahl",
+         TNachricht{TAbschuss{MaxZaehler, 5, QStringLiteral("123456789012345.000"),
+                              QStringLiteral("0.001"), 0}},
+         G},
+        {"Zug", TNachricht{TZug{5}}, G},
+        {"Stationsfall",
+         TNachricht{TStationsfall{3, 1, 7, -1.25, 0.5, 2048, werte(20, 0, 0, 0, 0)}}, G},
+        {"Stationsfall ohne Treffer",
+         TNachricht{TStationsfall{2, 0, 0, 0, 0, 0, werte(0, 0, 0, 0, 0)}}, G},
+        {"Flugende", TNachricht{TFlugende{7, 1234, 3, 999999}}, G},
+        {"Rundenende",
+         TNachricht{TRundenende{3, werte(62, 0, -17, 0, 0), werte(100, 5, -17, 0, 42)}}, G},
+        {"Weiter", TNachricht{TWeiter{4}}, G},
+        {"Ping", TNachricht{TPing{17, 5000000}}, M},
+        {"Pong", TNachricht{TPong{17, 5000000, 5000250}}, G},
+        {"Tschuess", TNachricht{TTschuess{TAbschied::GastgeberBeendet}}, G},
+    };
+}
+
 } // namespace
 
 class TestNetzprotokoll : public QObject {
@@ -72,41 +118,7 @@ private Q_SLOTS:
     void hinUndZurueck_data() {
         QTest::addColumn<TNachricht>("nachricht");
         QTest::addColumn<TRolle>("absender");
-        const auto G = TRolle::Gastgeber, M = TRolle::Mitspieler;
-        QTest::newRow("Beitritt") << TNachricht{beitritt} << M;
-        QTest::newRow("Beitritt wieder")
-            << TNachricht{TBeitritt{QStringLiteral("1.0.0"), QStringLiteral("ABCDEF"),
-                                    QStringLiteral("Zwölf Zeiche"), MaxZaehler}}
-            << M;
-        QTest::newRow("Angenommen") << TNachricht{TAngenommen{{2, 4, 5}, 123456789}} << G;
-        QTest::newRow("Abgelehnt")
-            << TNachricht{TAbgelehnt{TAblehnung::AndereSpielversion, QStringLiteral("1.1.0")}} << G;
-        QTest::newRow("Sitze") << TNachricht{sitze()} << G;
-        QTest::newRow("Rundenstand") << TNachricht{rundenstand()} << G;
-        QTest::newRow("Werte vom Gastgeber")
-            << TNachricht{TWerte{1, QStringLiteral("0.000"), QStringLiteral("359.999")}} << G;
-        QTest::newRow("Werte vom Mitspieler")
-            << TNachricht{TWerte{3, QStringLiteral("-0.000"), QStringLiteral("-12.345")}} << M;
-        QTest::newRow("Feuer") << TNachricht{TFeuer{4, QStringLiteral("19.990"),
-                                                    QStringLiteral("90.000")}}
-                               << M;
-        QTest::newRow("Abschuss") << TNachricht{abschuss} << G;
-        QTest::newRow("Abschuss grosse Zahl")
-            << TNachricht{TAbschuss{MaxZaehler, 5, QStringLiteral("123456789012345.000"),
-                                    QStringLiteral("0.001"), 0}}
-            << G;
-        QTest::newRow("Zug") << TNachricht{TZug{5}} << G;
-        QTest::newRow("Stationsfall")
-            << TNachricht{TStationsfall{3, 1, 7, -1.25, 0.5, 2048, werte(20, 0, 0, 0, 0)}} << G;
-        QTest::newRow("Stationsfall ohne Treffer")
-            << TNachricht{TStationsfall{2, 0, 0, 0, 0, 0, werte(0, 0, 0, 0, 0)}} << G;
-        QTest::newRow("Flugende") << TNachricht{TFlugende{7, 1234, 3, 999999}} << G;
-        QTest::newRow("Rundenende")
-            << TNachricht{TRundenende{3, werte(62, 0, -17, 0, 0), werte(100, 5, -17, 0, 42)}} << G;
-        QTest::newRow("Weiter") << TNachricht{TWeiter{4}} << G;
-        QTest::newRow("Ping") << TNachricht{TPing{17, 5000000}} << M;
-        QTest::newRow("Pong") << TNachricht{TPong{17, 5000000, 5000250}} << G;
-        QTest::newRow("Tschuess") << TNachricht{TTschuess{TAbschied::GastgeberBeendet}} << G;
+        for (const TBeispiel& b : beispiele()) QTest::newRow(b.name) << b.nachricht << b.absender;
     }
     void hinUndZurueck() {
         QFETCH(TNachricht, nachricht);
@@ -121,7 +133,11 @@ private Q_SLOTS:
     }
 
     // Every type has its row above.
-    void jederTypHatEineZeile() { QCOMPARE(std::variant_size_v<TNachricht>, std::size_t(16)); }
+    void jederTypHatEineZeile() {
+        std::set<int> typen;
+        for (const TBeispiel& b : beispiele()) typen.insert(Nachrichtentyp(b.nachricht));
+        QCOMPARE(typen.size(), std::variant_size_v<TNachricht>);
+    }
 
     void ungueltig_data() {
         QTest::addColumn<QByteArray>("bytes");

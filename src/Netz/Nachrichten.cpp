@@ -387,11 +387,11 @@ int Nachrichtentyp(const TNachricht& n) {
 bool DarfSenden(TRolle absender, int typ) {
     if (typ < 1 || typ > Typanzahl) return false;
     // Either side: the values shown (a joiner's for its own seats), ping, pong and goodbye.
-    constexpr int beide[] = {6, 14, 15, 16};
-    for (const int t : beide)
-        if (typ == t) return true;
+    if (typ == Typnummer<TWerte>() || typ == Typnummer<TPing>() || typ == Typnummer<TPong>() ||
+        typ == Typnummer<TTschuess>())
+        return true;
     // A joiner asks to join and to fire; everything else is the host's word.
-    const bool vomMitspieler = typ == 1 || typ == 7;
+    const bool vomMitspieler = typ == Typnummer<TBeitritt>() || typ == Typnummer<TFeuer>();
     return (absender == TRolle::Mitspieler) == vomMitspieler;
 }
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -209,6 +210,13 @@ using TNachricht = std::variant<TBeitritt, TAngenommen, TAbgelehnt, TSitze, TRun
 
 // The type number of a message on the wire.
 int Nachrichtentyp(const TNachricht& n);
+// The type number of a record, for the same use without a message at hand.
+template <typename T, std::size_t I = 0> constexpr int Typnummer() {
+    if constexpr (std::is_same_v<T, std::variant_alternative_t<I, TNachricht>>)
+        return int(I) + 1;
+    else
+        return Typnummer<T, I + 1>();
+}
 // Whether a sender in this role may send messages of this type.
 bool DarfSenden(TRolle absender, int typ);
 

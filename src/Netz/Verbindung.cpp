@@ -74,6 +74,8 @@ void TVerbindung::lies() {
 
 void TVerbindung::brichAb(TProtokollfehler art, const QString& text) {
     m_puffer.clear();
+    // The goodbye is still in the socket's buffer as it closes, so Getrennt comes only later,
+    // from the event loop, after Fehler.
     Verabschiede(TAbschied::UngueltigeNachricht);
     Q_EMIT Fehler(art, text);
 }

@@ -2,8 +2,9 @@
 // One end of a network game's connection: frames messages onto a TCP socket (a 4-byte
 // big-endian length, then the CBOR) and hands on every whole message that arrives, decoded
 // and checked. Anything invalid from the other side (a frame beyond the size limit, an empty
-// one, a message that fails its checks) ends the connection: Fehler is emitted, a goodbye is
-// sent, the socket closes, and nothing read after it is handed on.
+// one, a message that fails its checks) ends the connection: a goodbye is sent, the socket
+// closes, Fehler is emitted, and nothing read after it is handed on. A handler of its signals
+// that wants the connection gone deletes it later (deleteLater), never at once.
 #include "Netz/Nachrichten.h"
 
 #include <QByteArray>
