@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(KodiereNachricht(*e.nachricht), bytes);
     }
 
-    // Every type has its row above.
+    // Every type has its example in the round trip.
     void jederTypHatEineZeile() {
         std::set<int> typen;
         for (const TBeispiel& b : beispiele()) typen.insert(Nachrichtentyp(b.nachricht));
