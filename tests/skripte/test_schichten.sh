@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The layers below the windows: nothing under src/RaumschiffThreads, src/Computerspieler or
-# src/Runde includes a window header, directly or through another header. A window header is
-# one of the window folders' or a header that declares a widget (it includes Qt Widgets).
+# The layers below the windows: nothing under src/RaumschiffThreads, src/Computerspieler,
+# src/Runde or src/Netz includes a window header, directly or through another header. A window
+# header is one of the window folders' or a header that declares a widget (it includes Qt
+# Widgets).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../../src" && pwd)
 
@@ -30,7 +31,7 @@ ist_fensterkopf() { # datei (below src)
 
 fehler=0
 cd "$src"
-for datei in $(find RaumschiffThreads Computerspieler Runde -name '*.h' -o -name '*.cpp' | sort); do
+for datei in $(find RaumschiffThreads Computerspieler Runde Netz -name '*.h' -o -name '*.cpp' | sort); do
     # Breadth first through the headers this file reaches.
     gesehen=" $datei "
     offen=("$datei")
