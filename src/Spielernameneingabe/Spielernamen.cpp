@@ -27,7 +27,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
     // Wider than the name rows alone, for the choice of who plays each colour. Fixed in size:
     // the rows do not grow with the window, and a window manager offers a window that can be
     // resized also to be maximised.
-    setFixedSize(470, 231);
+    SetzeFesteGroesse(this, QSize(470, 231));
     SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);

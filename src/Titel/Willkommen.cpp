@@ -28,7 +28,7 @@ TWillkommen::TWillkommen(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Willkommen"));
-    setFixedSize(326, 189);
+    SetzeFesteGroesse(this, QSize(326, 189));
     SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
 
     Jupiter2 = bildLabel(Spielbild(Jupiter2_), QRect(176, 56, 33, 33), true, this);
@@ -57,7 +57,7 @@ TWillkommen::TWillkommen(QWidget* parent)
     connect(b_Start, &QPushButton::clicked, this, [this] { Sicher([&] { b_StartClick(); }); });
     connect(b_info, &QPushButton::clicked, this, [this] { Sicher([&] { b_infoClick(); }); });
 
-    // Fixed in size, the window manager offers no maximising; minimising is refused.
+    // A minimise is undone: with the welcome window gone there would be nothing to go on with.
     VerbieteMinimieren(this);
     Zentriere(this);
 }

@@ -133,8 +133,8 @@ bool TF_Universum::FuelltVerfuegbarenPlatz(QSize client, QMargins rahmen, QRect 
 
 void TF_Universum::ZeigeMaximiert() {
     const bool ersteMal = !isVisible();
-    // The normal geometry stays the centred 640 x 480 of the constructor, which restoring
-    // the window gives back.
+    // Restoring gives back the 640 x 480 of the constructor: centred on the screen where the
+    // window manager takes a program's placement (X11), placed by the compositor on Wayland.
     showMaximized();
     if (!ersteMal) return;
     // Window managers maximise asynchronously, and the round that follows is fitted to the
