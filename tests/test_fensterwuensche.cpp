@@ -9,6 +9,7 @@
 #include "Universum/F_Universum.h"
 #include "info/f_info.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -201,6 +202,21 @@ private Q_SLOTS:
         QCOMPARE(Spieleranzahl, 2);
         QVERIFY(LaufeSchleife(2000, stationenGezeichnet));
         F_Universum->close();
+    }
+
+    // The dialogs' pictures carry the screen's density: drawn from pictures of twice the size
+    // above 100 %, the pictures themselves at 100 %.
+    void bilderDerDialoge() {
+        Spielumgebung umgebung;
+        const qreal erwartet = Willkommen->devicePixelRatioF() > 1 ? 2 : 1;
+        for (const QLabel* l : {Willkommen->Erde, Willkommen->Mond, Willkommen->Blast,
+                                Willkommen->Neptun, Auswertung->Hintergrund}) {
+            QCOMPARE(l->pixmap().devicePixelRatio(), erwartet);
+            QCOMPARE(l->pixmap().deviceIndependentSize().toSize(),
+                     l == Willkommen->Blast         ? QSize(20, 20)
+                     : l == Auswertung->Hintergrund ? QSize(104, 105)
+                                                    : QSize(125, 125));
+        }
     }
 
     // The whole way of a game: welcome, registration, the battlefield, a shot, a station's fall

@@ -35,7 +35,7 @@ TAuswertung::TAuswertung(QWidget* parent)
     Hintergrund = new QLabel(this);
     Hintergrund->setGeometry(0, 0, 425, 281);
     Hintergrund->setScaledContents(true);
-    Hintergrund->setPixmap(QPixmap::fromImage(Spielbild(Hintergrund_)));
+    Hintergrund->setPixmap(Dialogbild(Hintergrund_, devicePixelRatioF()));
 
     const QColor aqua(0, 255, 255);
     Ueberschrift = Textlabel(QStringLiteral("Vorlanth"), QPoint(32, 16),

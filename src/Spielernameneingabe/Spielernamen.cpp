@@ -75,7 +75,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
 void TSpielernamen::showEvent(QShowEvent* e) {
     // Opening, not coming back from the minimised state.
     if (!e->spontaneous()) WaehleFokusTextAus(this);
-    Hintergrund->setPixmap(QPixmap::fromImage(Spielbild(Hintergrund_)));
+    Hintergrund->setPixmap(Dialogbild(Hintergrund_, devicePixelRatioF()));
 }
 
 void TSpielernamen::closeEvent(QCloseEvent* e) {
