@@ -7,6 +7,7 @@
 #include "Testumgebung.h"
 #include "Titel/Willkommen.h"
 #include "Universum/F_Universum.h"
+#include "Universum/SpinButton.h"
 #include "info/f_info.h"
 
 #include <QLabel>
@@ -217,6 +218,25 @@ private Q_SLOTS:
                      : l == Auswertung->Hintergrund ? QSize(104, 105)
                                                     : QSize(125, 125));
         }
+    }
+
+    // The spin buttons' arrows are drawn as shapes: on a dense screen their edges are smooth,
+    // shades between the arrow's black and the button's face; at 100 % they are the two
+    // colours of the pattern alone.
+    void pfeileDerSpinButtons() {
+        Spielumgebung umgebung;
+        beginneSpiel();
+        for (TSpinButton* knopf : {F_Universum->SpinButton1, F_Universum->SpinButton2}) {
+            const QImage bild = knopf->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QSet<QRgb> farben;
+            for (int y = 0; y < bild.height(); ++y)
+                for (int x = 0; x < bild.width(); ++x) farben.insert(bild.pixel(x, y));
+            if (knopf->devicePixelRatioF() > 1)
+                QVERIFY2(farben.size() > 2, qPrintable(knopf->objectName()));
+            else
+                QCOMPARE(farben.size(), 2);
+        }
+        F_Universum->close();
     }
 
     // The whole way of a game: welcome, registration, the battlefield, a shot, a station's fall
