@@ -10,12 +10,14 @@
 #include "Universum/SpinButton.h"
 #include "info/f_info.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -192,7 +194,11 @@ private Q_SLOTS:
         QTimer::singleShot(0, [&] {
             QVERIFY(QTest::qWaitForWindowExposed(Auswertung));
             maximiereUndStelleWiederHer(Auswertung);
-            gedrueckt = Auswertung->isVisible();
+            // Its close box, as the window system sends it: refused while people play.
+            QCloseEvent schliessen;
+            QSpontaneKeyEvent::setSpontaneous(&schliessen);
+            QCoreApplication::instance()->notify(Auswertung, &schliessen);
+            gedrueckt = Auswertung->isVisible() && !schliessen.isAccepted();
             Auswertung->Button1->click();
         });
         Spieler[2].aktiv = false;
