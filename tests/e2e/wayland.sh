@@ -19,6 +19,9 @@ until [ -S "$XDG_RUNTIME_DIR/vorlanth-wayland" ]; do
 done
 export WAYLAND_DISPLAY=vorlanth-wayland QT_QPA_PLATFORM=wayland
 unset DISPLAY
+# Under the leak checker: whole stacks, through the platform plugin's libraries, so that its
+# suppressions find them.
+if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"; fi
 
 "$(dirname "$spiel")/tests/test_fensterwuensche" ||
     e2e_fehler "a window request under Wayland ended the game or warned"
