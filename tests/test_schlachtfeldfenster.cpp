@@ -105,7 +105,7 @@ private Q_SLOTS:
         const auto [tiefst, hoechst] = std::minmax_element(linien.begin(), linien.end());
         QVERIFY2(*hoechst - *tiefst <= 0.1 * *hoechst,
                  qPrintable(QStringLiteral("%1 .. %2").arg(*tiefst).arg(*hoechst)));
-        QVERIFY(std::abs(*hoechst - 255 * verhaeltnis) <= 2); // a line's light, not more
+        QVERIFY(std::abs(*hoechst - 255 * verhaeltnis) <= 2);           // a line's light, not more
         QVERIFY(schirm.pixel(seite - 1, seite - 1) != qRgb(255, 0, 0)); // nothing left undrawn
     }
 
