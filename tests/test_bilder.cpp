@@ -22,6 +22,14 @@ private Q_SLOTS:
         QTest::newRow("blast") << "blast.png" << QSize(20, 20) << 10.0;
         QTest::newRow("hintergrund") << "hintergrund.png" << QSize(104, 105) << 0.0;
         QTest::newRow("symbol") << "symbol.png" << QSize(32, 32) << 0.0;
+        // The dialogs' pictures on dense screens: the same at twice the size.
+        QTest::newRow("erde@2x") << "erde@2x.png" << QSize(250, 250) << 126.0;
+        QTest::newRow("neptun@2x") << "neptun@2x.png" << QSize(250, 250) << 126.0;
+        QTest::newRow("jupiter@2x") << "jupiter@2x.png" << QSize(250, 250) << 126.0;
+        QTest::newRow("jupiter2@2x") << "jupiter2@2x.png" << QSize(250, 250) << 126.0;
+        QTest::newRow("mond@2x") << "mond@2x.png" << QSize(250, 250) << 126.0;
+        QTest::newRow("blast@2x") << "blast@2x.png" << QSize(40, 40) << 20.0;
+        QTest::newRow("hintergrund@2x") << "hintergrund@2x.png" << QSize(208, 210) << 0.0;
     }
 
     void bilder() {

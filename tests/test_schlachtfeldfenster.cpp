@@ -7,6 +7,7 @@
 #include "Universum/Statuszeile.h"
 
 #include <QFrame>
+#include <QPainter>
 #include <QScreen>
 
 namespace {
@@ -41,6 +42,71 @@ private Q_SLOTS:
         const QPoint abweichung = F_Universum->geometry().center() - platz.center();
         QVERIFY(abweichung.manhattanLength() <= 40);
         F_Universum->close();
+    }
+
+    // The maximised size is recognised within one device pixel, and at a fractional scale
+    // through the rounding of the logical values.
+    void fuelltVerfuegbarenPlatz_data() {
+        QTest::addColumn<qreal>("verhaeltnis");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("fuellt");
+        // Available 1280 x 770, frame 1 px at the sides and 20 px above.
+        QTest::newRow("100 %, genau") << 1.0 << QSize(1278, 750) << true;
+        QTest::newRow("100 %, ein Pixel schmaler") << 1.0 << QSize(1277, 750) << true;
+        QTest::newRow("100 %, zwei Pixel niedriger") << 1.0 << QSize(1278, 748) << false;
+        QTest::newRow("100 %, wiederhergestellt") << 1.0 << QSize(640, 480) << false;
+        QTest::newRow("150 %, gerundet") << 1.5 << QSize(1277, 751) << true;
+        QTest::newRow("150 %, zwei Pixel") << 1.5 << QSize(1276, 750) << false;
+        QTest::newRow("200 %, genau") << 2.0 << QSize(1278, 750) << true;
+        QTest::newRow("200 %, zwei Gerätepixel") << 2.0 << QSize(1278, 749) << false;
+    }
+    void fuelltVerfuegbarenPlatz() {
+        QFETCH(qreal, verhaeltnis);
+        QFETCH(QSize, client);
+        QFETCH(bool, fuellt);
+        QCOMPARE(TF_Universum::FuelltVerfuegbarenPlatz(client, QMargins(1, 20, 1, 0),
+                                                       QRect(0, 30, 1280, 770), verhaeltnis),
+                 fuellt);
+    }
+
+    // On a scaled screen every row of the field looks alike: one-pixel lines every third row
+    // come out equally bright at 150 % (where the field pixel for pixel would make them one and
+    // two device pixels thick by turns), and as whole device pixels at 100 % and 200 %.
+    void feldteilGleichmaessig_data() {
+        QTest::addColumn<qreal>("verhaeltnis");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("150 %") << 1.5;
+        QTest::newRow("200 %") << 2.0;
+    }
+    void feldteilGleichmaessig() {
+        QFETCH(qreal, verhaeltnis);
+        QImage feld(40, 40, QImage::Format_RGB32);
+        feld.fill(Qt::black);
+        for (int y = 0; y < feld.height(); y += 3)
+            for (int x = 0; x < feld.width(); ++x) feld.setPixel(x, y, qRgb(255, 255, 255));
+        const int seite = int(std::lround(40 * verhaeltnis));
+        QImage schirm(seite, seite, QImage::Format_RGB32);
+        schirm.setDevicePixelRatio(verhaeltnis);
+        schirm.fill(Qt::red);
+        {
+            QPainter p(&schirm);
+            ZeichneFeldteil(p, QPoint(0, 0), feld, feld.rect(), verhaeltnis);
+        }
+        // The brightness each line leaves on the screen, from the row before it to the row
+        // after it.
+        std::vector<double> linien;
+        for (int r = 3; r < 36; r += 3) {
+            double summe = 0;
+            for (int y = int(std::floor((r - 1) * verhaeltnis));
+                 y < int(std::ceil((r + 2) * verhaeltnis)); ++y)
+                summe += qGreen(schirm.pixel(seite / 2, y));
+            linien.push_back(summe);
+        }
+        const auto [tiefst, hoechst] = std::minmax_element(linien.begin(), linien.end());
+        QVERIFY2(*hoechst - *tiefst <= 0.1 * *hoechst,
+                 qPrintable(QStringLiteral("%1 .. %2").arg(*tiefst).arg(*hoechst)));
+        QVERIFY(std::abs(*hoechst - 255 * verhaeltnis) <= 2);           // a line's light, not more
+        QVERIFY(schirm.pixel(seite - 1, seite - 1) != qRgb(255, 0, 0)); // nothing left undrawn
     }
 
     // Where a field is shown: pixel for pixel while the client area holds it, otherwise the

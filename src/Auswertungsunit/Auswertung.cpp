@@ -29,13 +29,13 @@ TAuswertung::TAuswertung(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Die Halle der Tapferen"));
-    setFixedSize(427, 282);
+    SetzeFesteGroesse(this, QSize(427, 282));
     SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);
     Hintergrund->setGeometry(0, 0, 425, 281);
     Hintergrund->setScaledContents(true);
-    Hintergrund->setPixmap(QPixmap::fromImage(Spielbild(Hintergrund_)));
+    Hintergrund->setPixmap(Dialogbild(Hintergrund_, devicePixelRatioF()));
 
     const QColor aqua(0, 255, 255);
     Ueberschrift = Textlabel(QStringLiteral("Vorlanth"), QPoint(32, 16),
@@ -112,7 +112,8 @@ void TAuswertung::Button1Click() {
 }
 
 void TAuswertung::showEvent(QShowEvent* e) {
-    if (Besitzer) HalteBeiBesitzer(this, Besitzer);
+    // A ranking that cannot come back from a minimise goes on to the next round.
+    if (Besitzer) HalteBeiBesitzer(this, Besitzer, [this] { Button1->click(); });
     QDialog::showEvent(e);
     // Un-minimising is no new round end.
     if (!e->spontaneous()) Sicher([&] { FormShow(); });

@@ -27,7 +27,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
     // Wider than the name rows alone, for the choice of who plays each colour. Fixed in size:
     // the rows do not grow with the window, and a window manager offers a window that can be
     // resized also to be maximised.
-    setFixedSize(470, 231);
+    SetzeFesteGroesse(this, QSize(470, 231));
     SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
 
     Hintergrund = new QLabel(this);
@@ -75,7 +75,7 @@ TSpielernamen::TSpielernamen(QWidget* parent)
 void TSpielernamen::showEvent(QShowEvent* e) {
     // Opening, not coming back from the minimised state.
     if (!e->spontaneous()) WaehleFokusTextAus(this);
-    Hintergrund->setPixmap(QPixmap::fromImage(Spielbild(Hintergrund_)));
+    Hintergrund->setPixmap(Dialogbild(Hintergrund_, devicePixelRatioF()));
 }
 
 void TSpielernamen::closeEvent(QCloseEvent* e) {

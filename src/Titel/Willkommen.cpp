@@ -13,11 +13,14 @@
 
 namespace {
 
-QLabel* bildLabel(const QImage& bild, QRect ort, bool gestreckt, QWidget* eltern) {
+QLabel* bildLabel(TBildname bild, QRect ort, bool gestreckt, QWidget* eltern) {
     auto* l = new QLabel(eltern);
     l->setGeometry(ort);
-    l->setScaledContents(gestreckt);
-    l->setPixmap(QPixmap::fromImage(bild));
+    const qreal verhaeltnis = eltern->devicePixelRatioF();
+    // On a dense screen a picture of natural size is stretched too, to the same box: so it is
+    // scaled smoothly to the screen's pixels also where the ratio is not a whole number.
+    l->setScaledContents(gestreckt || verhaeltnis > 1);
+    l->setPixmap(Dialogbild(bild, verhaeltnis));
     return l;
 }
 
@@ -28,13 +31,13 @@ TWillkommen::TWillkommen(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Willkommen"));
-    setFixedSize(326, 189);
+    SetzeFesteGroesse(this, QSize(326, 189));
     SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
 
-    Jupiter2 = bildLabel(Spielbild(Jupiter2_), QRect(176, 56, 33, 33), true, this);
-    Jupiter = bildLabel(Spielbild(Jupiter_), QRect(240, 112, 57, 57), true, this);
-    Mond = bildLabel(Spielbild(Mond_), QRect(112, 16, 33, 33), true, this);
-    Erde = bildLabel(Spielbild(Erde_), QRect(16, 48, 125, 125), false, this);
+    Jupiter2 = bildLabel(Jupiter2_, QRect(176, 56, 33, 33), true, this);
+    Jupiter = bildLabel(Jupiter_, QRect(240, 112, 57, 57), true, this);
+    Mond = bildLabel(Mond_, QRect(112, 16, 33, 33), true, this);
+    Erde = bildLabel(Erde_, QRect(16, 48, 125, 125), false, this);
     Label1 =
         Textlabel(QStringLiteral("Vorlanth"), QPoint(120, 24),
                   Schrift(TSchriftart::Arial, 20, {true, true, true}), QColor(0, 255, 255), this);
@@ -43,8 +46,8 @@ TWillkommen::TWillkommen(QWidget* parent)
                        Qt::white, this);
     Label3 = Textlabel(QStringLiteral("Für zwei bis fünf Spieler an einem PC"), QPoint(120, 88),
                        klein, Qt::white, this);
-    Blast = bildLabel(Spielbild(Blast_), QRect(16, 8, 20, 20), false, this);
-    Neptun = bildLabel(Spielbild(Neptun_), QRect(296, 16, 17, 17), true, this);
+    Blast = bildLabel(Blast_, QRect(16, 8, 20, 20), false, this);
+    Neptun = bildLabel(Neptun_, QRect(296, 16, 17, 17), true, this);
 
     b_Start = new QPushButton(QStringLiteral("&Start"), this);
     b_Start->setGeometry(248, 152, 65, 25);
@@ -57,7 +60,7 @@ TWillkommen::TWillkommen(QWidget* parent)
     connect(b_Start, &QPushButton::clicked, this, [this] { Sicher([&] { b_StartClick(); }); });
     connect(b_info, &QPushButton::clicked, this, [this] { Sicher([&] { b_infoClick(); }); });
 
-    // Fixed in size, the window manager offers no maximising; minimising is refused.
+    // A minimise is undone: with the welcome window gone there would be nothing to go on with.
     VerbieteMinimieren(this);
     Zentriere(this);
 }

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -120,15 +121,23 @@ TF_Universum::~TF_Universum() {
     BeendeAlleThreads();
 }
 
-bool TF_Universum::FuelltVerfuegbarenPlatz(QSize client, QMargins rahmen, QRect verfuegbar) {
-    return client.width() + rahmen.left() + rahmen.right() == verfuegbar.width() &&
-           client.height() + rahmen.top() + rahmen.bottom() == verfuegbar.height();
+bool TF_Universum::FuelltVerfuegbarenPlatz(QSize client, QMargins rahmen, QRect verfuegbar,
+                                           qreal verhaeltnis) {
+    // Each logical value is rounded from device pixels on its own: at a fractional ratio the
+    // sum can be a logical pixel off where the device pixels agree.
+    const bool gebrochen = verhaeltnis != std::round(verhaeltnis);
+    const qreal erlaubt = 1 + (gebrochen ? verhaeltnis : 0);
+    const auto passt = [&](int gegeben, int verfuegbar) {
+        return std::abs(gegeben - verfuegbar) * verhaeltnis <= erlaubt;
+    };
+    return passt(client.width() + rahmen.left() + rahmen.right(), verfuegbar.width()) &&
+           passt(client.height() + rahmen.top() + rahmen.bottom(), verfuegbar.height());
 }
 
 void TF_Universum::ZeigeMaximiert() {
     const bool ersteMal = !isVisible();
-    // The normal geometry stays the centred 640 x 480 of the constructor, which restoring
-    // the window gives back.
+    // Restoring gives back the 640 x 480 of the constructor: centred on the screen where the
+    // window manager takes a program's placement (X11), placed by the compositor on Wayland.
     showMaximized();
     if (!ersteMal) return;
     // Window managers maximise asynchronously, and the round that follows is fitted to the
@@ -150,8 +159,9 @@ void TF_Universum::ZeigeMaximiert() {
             return;
         }
         const QScreen* schirm = screen();
-        if ((schirm && FuelltVerfuegbarenPlatz(size(), fenster->frameMargins(),
-                                               schirm->availableGeometry())) ||
+        if ((schirm &&
+             FuelltVerfuegbarenPlatz(size(), fenster->frameMargins(), schirm->availableGeometry(),
+                                     fenster->devicePixelRatio())) ||
             seitAenderung.elapsed() >= MaximierungRuheMs ||
             seitStart.elapsed() >= MaximierungHoechstensMs)
             schleife.quit();
@@ -251,15 +261,18 @@ QSize TF_Universum::Flaechengroesse() const {
 void TF_Universum::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QImage& bild = m_flaeche.Bild();
+    const qreal verhaeltnis = devicePixelRatioF();
     if (const TFeldanzeige a = Anzeige(); a.verkleinert) {
         // The field scaled down into its place; around it the sky is black.
         for (const QRect& r : e->region())
-            if (const QRect teil = r & a.ziel; !teil.isEmpty())
-                p.drawImage(teil.topLeft(), VerkleinerterAusschnitt(a, bild, teil));
+            if (const QRect teil = r & a.ziel; !teil.isEmpty()) {
+                const QImage klein = VerkleinerterAusschnitt(a, bild, teil);
+                ZeichneFeldteil(p, teil.topLeft(), klein, klein.rect(), verhaeltnis);
+            }
         for (const QRect& r : e->region().subtracted(QRegion(a.ziel))) p.fillRect(r, Qt::black);
         return;
     }
-    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), bild, r);
+    for (const QRect& r : e->region()) ZeichneFeldteil(p, r.topLeft(), bild, r, verhaeltnis);
     // Outside the picture (only before the first resize) the sky is black.
     for (const QRect& r : e->region().subtracted(QRegion(bild.rect()))) p.fillRect(r, Qt::black);
 }

@@ -44,8 +44,11 @@ public:
     // Shows the window maximised and returns once its client area has the maximised size.
     void ZeigeMaximiert();
     // Whether a client area of this size, in a frame with these margins, fills the screen's
-    // available area: the size a window manager gives a maximised window.
-    static bool FuelltVerfuegbarenPlatz(QSize client, QMargins rahmen, QRect verfuegbar);
+    // available area: the size a window manager gives a maximised window. All in logical pixels
+    // of a screen with this device pixel ratio; they may differ by one device pixel, and at a
+    // fractional ratio also by what rounding the device pixels to logical ones hides.
+    static bool FuelltVerfuegbarenPlatz(QSize client, QMargins rahmen, QRect verfuegbar,
+                                        qreal verhaeltnis = 1);
 
     // The keys F5 and F6: flight pace "normal" or "sofort", sound on or off. Each is shown
     // in status panel 1 for a moment and remembered for the next run.

@@ -108,3 +108,20 @@ QImage VerkleinerterAusschnitt(const TFeldanzeige& a, const QImage& bild, QRect 
     }
     return aus;
 }
+
+void ZeichneFeldteil(QPainter& p, QPoint ort, const QImage& bild, QRect teil, qreal verhaeltnis) {
+    const int ganz = int(std::ceil(verhaeltnis));
+    if (ganz == verhaeltnis) {
+        p.drawImage(ort, bild, teil);
+        return;
+    }
+    const QRect innen = teil & bild.rect();
+    if (innen.isEmpty()) return;
+    QImage gross =
+        bild.copy(innen).scaled(innen.size() * ganz, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    gross.setDevicePixelRatio(ganz);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(ort + (innen.topLeft() - teil.topLeft()), gross);
+    p.restore();
+}

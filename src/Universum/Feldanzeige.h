@@ -3,6 +3,7 @@
 // client area holds the whole field, otherwise scaled down to fit, aspect kept, centred. The
 // surface keeps the field's own pixels either way; only the showing and the mouse are mapped.
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 #include <QRect>
 #include <QRegion>
@@ -34,3 +35,10 @@ QRegion ClientbereichAusFeld(const TFeldanzeige& a, const QRegion& feld);
 // the field pixels it stands for, so that one-pixel stars, trails and rings on the black sky
 // stay visible when several field pixels fall on one.
 QImage VerkleinerterAusschnitt(const TFeldanzeige& a, const QImage& bild, QRect teil);
+
+// Draws the part teil of the field's picture bild at ort, all in logical pixels, on a screen of
+// this device pixel ratio. At a whole ratio each field pixel becomes a square of device pixels;
+// at a fractional one its rows and columns would cover one or two device pixels by turns, so
+// the part is enlarged to the next whole ratio, pixel for pixel, and reduced smoothly from
+// there: every row and column of the field looks alike.
+void ZeichneFeldteil(QPainter& p, QPoint ort, const QImage& bild, QRect teil, qreal verhaeltnis);

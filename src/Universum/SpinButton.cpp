@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPolygon>
 
@@ -13,7 +14,32 @@ constexpr const char* Drehpfeil[6] = {
     ".........", "X..XXXX..", "XXXX..XX.", "XXX....XX", "XXXX.....", ".........",
 };
 
+// The same arrow as a shape on the 9 x 6 box in logical coordinates, for dense screens, where
+// the pattern's pixels would show as blocks: an arc to the right, its head on the left.
+void zeichneGlattenDrehpfeil(QPainter& p, QPoint oben_links, bool gespiegelt, const QColor& farbe) {
+    p.save();
+    p.translate(oben_links);
+    if (gespiegelt) {
+        p.translate(0, 6);
+        p.scale(1, -1);
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bogen(QPointF(2.0, 2.6));
+    bogen.cubicTo(QPointF(4.0, 1.2), QPointF(6.5, 1.0), QPointF(8.8, 4.0));
+    p.setPen(QPen(farbe, 1.1, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bogen);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe);
+    p.drawPolygon(QPolygonF({QPointF(0.0, 1.0), QPointF(0.0, 5.0), QPointF(4.0, 5.0)}));
+    p.restore();
+}
+
 void zeichneDrehpfeil(QPainter& p, QPoint oben_links, bool gespiegelt, const QColor& farbe) {
+    if (p.device()->devicePixelRatioF() > 1) {
+        zeichneGlattenDrehpfeil(p, oben_links, gespiegelt, farbe);
+        return;
+    }
     for (int zeile = 0; zeile < 6; ++zeile) {
         const char* muster = Drehpfeil[gespiegelt ? 5 - zeile : zeile];
         for (int spalte = 0; spalte < 9; ++spalte)
@@ -109,6 +135,8 @@ void TSpinButton::paintEvent(QPaintEvent*) {
         } else {
             p.setPen(Qt::NoPen);
             p.setBrush(farbe);
+            // Smooth edges where a logical pixel has several of the screen's.
+            p.setRenderHint(QPainter::Antialiasing, devicePixelRatioF() > 1);
             QPolygon dreieck;
             if (i == 0)
                 dreieck << mitte + QPoint(-3, 2) << mitte + QPoint(3, 2) << mitte + QPoint(0, -1);

@@ -81,7 +81,7 @@ Tf_info::Tf_info(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Vorlanth"));
-    setFixedSize(486, 305);
+    SetzeFesteGroesse(this, QSize(486, 305));
     setFont(Schrift(TSchriftart::MsSansSerif, 11));
 
     RichEdit1 = new QTextEdit(this);
@@ -166,7 +166,8 @@ void Tf_info::DruckeInWarteschlange(QPrinter& drucker, const QString& warteschla
 }
 
 void Tf_info::showEvent(QShowEvent* e) {
-    if (Besitzer) HalteBeiBesitzer(this, Besitzer);
+    // Instructions that cannot come back from a minimise close, and the welcome window returns.
+    if (Besitzer) HalteBeiBesitzer(this, Besitzer, [this] { Button1->click(); });
     QDialog::showEvent(e);
     RichEdit1->setFocus();
 }

@@ -8,6 +8,12 @@ const char* const Bilddateien[AnzahlBilder] = {
     ":/bilder/mond.png", ":/bilder/blast.png",  ":/bilder/hintergrund.png",
 };
 
+const char* const DoppelteBilddateien[AnzahlBilder] = {
+    ":/bilder/erde@2x.png",        ":/bilder/neptun@2x.png", ":/bilder/jupiter@2x.png",
+    ":/bilder/jupiter2@2x.png",    ":/bilder/mond@2x.png",   ":/bilder/blast@2x.png",
+    ":/bilder/hintergrund@2x.png",
+};
+
 const std::array<QImage, AnzahlBilder>& bilder() {
     static const std::array<QImage, AnzahlBilder> tafel = [] {
         std::array<QImage, AnzahlBilder> t;
@@ -30,4 +36,11 @@ const QImage& Spielbild(TBildname bild) {
 
 const QImage& Planetenbild(int wahl) {
     return Spielbild(wahl >= 0 && wahl <= Jupiter2_ ? TBildname(wahl) : Mond_);
+}
+
+QPixmap Dialogbild(TBildname bild, qreal verhaeltnis) {
+    if (verhaeltnis <= 1) return QPixmap::fromImage(Spielbild(bild));
+    QPixmap doppelt(QString::fromLatin1(DoppelteBilddateien[bild]));
+    doppelt.setDevicePixelRatio(2);
+    return doppelt;
 }

@@ -117,13 +117,16 @@ struct Bild {
 };
 
 // Renders by averaging teilung x teilung samples per pixel; the shader gets pixel coordinates.
+// At massstab n the picture has n times as many pixels each way for screens of n times the
+// density, and the shader still gets the coordinates of the picture at its own size.
 using Flaechenshader = std::function<Farbe(double x, double y)>;
-Bild rendere(int breite, int hoehe, int teilung, const Flaechenshader& shader);
+Bild rendere(int breite, int hoehe, int teilung, const Flaechenshader& shader, int massstab = 1);
 
 // A sphere of the given radius (in pixels) centred in a square; the shader gets the view-space
 // normal (x right, y up, z towards the viewer). Samples off the disc are black.
 using Kugelshader = std::function<Farbe(Vek normale)>;
-Bild rendereKugel(int seite, double radius, int teilung, const Kugelshader& shader);
+Bild rendereKugel(int seite, double radius, int teilung, const Kugelshader& shader,
+                  int massstab = 1);
 
 // splitmix64: the one source of all random choices, so every run draws the same pictures.
 class Wuerfel {

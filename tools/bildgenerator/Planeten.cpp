@@ -53,7 +53,7 @@ double anteilSchwelle(const Drehung& dreh, const std::function<double(Vek)>& fel
 
 } // namespace
 
-Bild zeichneErde() {
+Bild zeichneErde(int massstab) {
     const Drehung dreh{grad(-14), grad(-35)};
     const Vek licht = dreh(Licht);
     const Rauschen land(101), feuchte(102), wolken(103), wirbel(104), eis(105);
@@ -81,93 +81,102 @@ Bild zeichneErde() {
     const Farbe eisweiss = rgb(236, 242, 250), wolkenweiss = rgb(250, 252, 255);
     const Farbe luft = rgb(92, 166, 255);
 
-    return rendereKugel(Seite, Radius, Teilung, [&](Vek n) {
-        const Vek p = dreh(n);
-        const double lat = std::abs(breite(p));
-        const double h = gelaende(p) - kueste;
+    return rendereKugel(
+        Seite, Radius, Teilung,
+        [&](Vek n) {
+            const Vek p = dreh(n);
+            const double lat = std::abs(breite(p));
+            const double h = gelaende(p) - kueste;
 
-        Farbe boden;
-        bool wasser = h < 0;
-        if (wasser) {
-            boden = mische(flach, see, glatt(0.0, 0.06, -h));
-            boden = mische(boden, tiefsee, glatt(0.05, 0.4, -h));
-        } else {
-            const double f = feuchte.fraktal(p * 2.2 + Vek{1, 2, 3}, 6);
-            const double trocken = glatt(
-                -0.1, 0.35, -f + 0.9 * std::exp(-quadrat((lat - grad(24)) / grad(11))) - 0.35);
-            boden = mische(wald, gruen, glatt(-0.3, 0.3, f));
-            boden = mische(boden, steppe, glatt(0.2, 0.6, trocken));
-            boden = mische(boden, wueste, glatt(0.55, 0.95, trocken));
-            boden = mische(boden, gebirge, glatt(0.22, 0.5, h) * 0.8);
-            boden = mische(boden, tundra, glatt(grad(52), grad(64), lat));
-        }
-        const double polargrenze = grad(68) + grad(7) * eis.fraktal(p * 3.0, 4);
-        const double vereist = glatt(polargrenze - grad(2.5), polargrenze + grad(2.5), lat);
-        boden = mische(boden, eisweiss, vereist);
-        if (vereist > 0.5) wasser = false;
+            Farbe boden;
+            bool wasser = h < 0;
+            if (wasser) {
+                boden = mische(flach, see, glatt(0.0, 0.06, -h));
+                boden = mische(boden, tiefsee, glatt(0.05, 0.4, -h));
+            } else {
+                const double f = feuchte.fraktal(p * 2.2 + Vek{1, 2, 3}, 6);
+                const double trocken = glatt(
+                    -0.1, 0.35, -f + 0.9 * std::exp(-quadrat((lat - grad(24)) / grad(11))) - 0.35);
+                boden = mische(wald, gruen, glatt(-0.3, 0.3, f));
+                boden = mische(boden, steppe, glatt(0.2, 0.6, trocken));
+                boden = mische(boden, wueste, glatt(0.55, 0.95, trocken));
+                boden = mische(boden, gebirge, glatt(0.22, 0.5, h) * 0.8);
+                boden = mische(boden, tundra, glatt(grad(52), grad(64), lat));
+            }
+            const double polargrenze = grad(68) + grad(7) * eis.fraktal(p * 3.0, 4);
+            const double vereist = glatt(polargrenze - grad(2.5), polargrenze + grad(2.5), lat);
+            boden = mische(boden, eisweiss, vereist);
+            if (vereist > 0.5) wasser = false;
 
-        Vek q = p;
-        for (const Sturm& s : stuerme) {
-            const double d = laenge(q - s.mitte);
-            q = dreheUm(q, s.mitte, s.staerke * std::exp(-quadrat(d / s.weite)));
-        }
-        const Vek verzug{wirbel.fraktal(q * 2.0 + Vek{0.3, 0, 0}, 4),
-                         wirbel.fraktal(q * 2.0 + Vek{5.1, 1.3, 0}, 4),
-                         wirbel.fraktal(q * 2.0 + Vek{0, 9.4, 2.2}, 4)};
-        // Earth's cloud belts: wet at the equator and the storm tracks, clear in the subtropics.
-        const double guertel = -0.16 * std::exp(-quadrat((lat - grad(24)) / grad(10))) +
-                               0.10 * std::exp(-quadrat((lat - grad(55)) / grad(12))) +
-                               0.06 * std::exp(-quadrat(lat / grad(7)));
-        const double w = wolken.fraktal(q * 2.4 + verzug * 0.9, 7) + guertel;
-        const double bewoelkt = glatt(0.04, 0.5, w) * 0.95;
+            Vek q = p;
+            for (const Sturm& s : stuerme) {
+                const double d = laenge(q - s.mitte);
+                q = dreheUm(q, s.mitte, s.staerke * std::exp(-quadrat(d / s.weite)));
+            }
+            const Vek verzug{wirbel.fraktal(q * 2.0 + Vek{0.3, 0, 0}, 4),
+                             wirbel.fraktal(q * 2.0 + Vek{5.1, 1.3, 0}, 4),
+                             wirbel.fraktal(q * 2.0 + Vek{0, 9.4, 2.2}, 4)};
+            // Earth's cloud belts: wet at the equator and the storm tracks, clear in the
+            // subtropics.
+            const double guertel = -0.16 * std::exp(-quadrat((lat - grad(24)) / grad(10))) +
+                                   0.10 * std::exp(-quadrat((lat - grad(55)) / grad(12))) +
+                                   0.06 * std::exp(-quadrat(lat / grad(7)));
+            const double w = wolken.fraktal(q * 2.4 + verzug * 0.9, 7) + guertel;
+            const double bewoelkt = glatt(0.04, 0.5, w) * 0.95;
 
-        // Relief only shows on land; the sea stays smooth.
-        const Vek m = wasser ? p : gekippt(p, gefaelle(gelaende, p), 0.05 + 0.1 * klemme(h * 4));
-        const double hell = wahrgenommen(beleuchtung(m, licht, 0.1));
-        Farbe farbe = mische(boden, wolkenweiss, bewoelkt) * (0.035 + 0.965 * hell);
-        if (wasser) {
-            const Vek halb = normiert(licht + dreh(Blick));
-            const double glanz =
-                std::pow(std::max(0.0, punkt(p, halb)), 60) * 0.55 * (1 - bewoelkt);
-            farbe = farbe + Farbe{0.9, 0.85, 0.7} * glanz;
-        }
-        // Air: a faint blue veil over the disc and a thin bright rim, lit a little past the
-        // terminator.
-        const double mu = n.z;
-        const double dunst = 0.06 + 0.9 * std::exp(-mu * 9) + 0.15 * quadrat(1 - mu);
-        farbe = mische(farbe, luft * (0.05 + 0.95 * beleuchtung(n, Licht, 0.3)), klemme(dunst));
-        return farbe;
-    });
+            // Relief only shows on land; the sea stays smooth.
+            const Vek m =
+                wasser ? p : gekippt(p, gefaelle(gelaende, p), 0.05 + 0.1 * klemme(h * 4));
+            const double hell = wahrgenommen(beleuchtung(m, licht, 0.1));
+            Farbe farbe = mische(boden, wolkenweiss, bewoelkt) * (0.035 + 0.965 * hell);
+            if (wasser) {
+                const Vek halb = normiert(licht + dreh(Blick));
+                const double glanz =
+                    std::pow(std::max(0.0, punkt(p, halb)), 60) * 0.55 * (1 - bewoelkt);
+                farbe = farbe + Farbe{0.9, 0.85, 0.7} * glanz;
+            }
+            // Air: a faint blue veil over the disc and a thin bright rim, lit a little past the
+            // terminator.
+            const double mu = n.z;
+            const double dunst = 0.06 + 0.9 * std::exp(-mu * 9) + 0.15 * quadrat(1 - mu);
+            farbe = mische(farbe, luft * (0.05 + 0.95 * beleuchtung(n, Licht, 0.3)), klemme(dunst));
+            return farbe;
+        },
+        massstab);
 }
 
-Bild zeichneNeptun() {
+Bild zeichneNeptun(int massstab) {
     const Drehung dreh{grad(22), grad(10)};
     const Rauschen stroemung(201), schleier(202);
     const Vek fleck = dreh(normiert({0.28, -0.32, 0.9}));
 
-    return rendereKugel(Seite, Radius, Teilung, [&](Vek n) {
-        const Vek p = dreh(n);
-        const double lat = breite(p);
-        const double w = lat + 0.045 * stroemung.fraktal(Vek{p.x * 2.5, p.y * 9, p.z * 2.5}, 5);
-        const double band = 0.5 + 0.5 * std::sin(w * 8.5 + 0.7 * std::sin(w * 3.1));
-        Farbe farbe = mische(rgb(54, 130, 178), rgb(104, 186, 196), 0.25 + 0.35 * band);
-        farbe = mische(farbe, rgb(40, 104, 150), glatt(grad(45), grad(80), std::abs(lat)) * 0.6);
-        // A faint dark oval and a few pale high streaks, both barely there.
-        const double dunkel = std::exp(-quadrat(laenge(p - fleck) / 0.13));
-        farbe = farbe * (1 - 0.18 * dunkel);
-        const double streifen =
-            glatt(0.35, 0.8, schleier.fraktal(Vek{p.x * 3, p.y * 22, p.z * 3}, 4));
-        farbe = mische(farbe, rgb(200, 232, 240), 0.25 * streifen);
+    return rendereKugel(
+        Seite, Radius, Teilung,
+        [&](Vek n) {
+            const Vek p = dreh(n);
+            const double lat = breite(p);
+            const double w = lat + 0.045 * stroemung.fraktal(Vek{p.x * 2.5, p.y * 9, p.z * 2.5}, 5);
+            const double band = 0.5 + 0.5 * std::sin(w * 8.5 + 0.7 * std::sin(w * 3.1));
+            Farbe farbe = mische(rgb(54, 130, 178), rgb(104, 186, 196), 0.25 + 0.35 * band);
+            farbe =
+                mische(farbe, rgb(40, 104, 150), glatt(grad(45), grad(80), std::abs(lat)) * 0.6);
+            // A faint dark oval and a few pale high streaks, both barely there.
+            const double dunkel = std::exp(-quadrat(laenge(p - fleck) / 0.13));
+            farbe = farbe * (1 - 0.18 * dunkel);
+            const double streifen =
+                glatt(0.35, 0.8, schleier.fraktal(Vek{p.x * 3, p.y * 22, p.z * 3}, 4));
+            farbe = mische(farbe, rgb(200, 232, 240), 0.25 * streifen);
 
-        const double mu = n.z;
-        const double hell = beleuchtung(n, Licht, 0.1) * (0.55 + 0.45 * std::sqrt(mu));
-        farbe = farbe * (0.03 + 0.97 * hell);
-        return mische(farbe, rgb(120, 190, 230) * beleuchtung(n, Licht, 0.3),
-                      0.35 * std::exp(-mu * 7));
-    });
+            const double mu = n.z;
+            const double hell = beleuchtung(n, Licht, 0.1) * (0.55 + 0.45 * std::sqrt(mu));
+            farbe = farbe * (0.03 + 0.97 * hell);
+            return mische(farbe, rgb(120, 190, 230) * beleuchtung(n, Licht, 0.3),
+                          0.35 * std::exp(-mu * 7));
+        },
+        massstab);
 }
 
-Bild zeichneJupiter() {
+Bild zeichneJupiter(int massstab) {
     const Drehung dreh{grad(12), grad(40)};
     const Rauschen wirbel(301), feinheit(302);
     const Vek fleck = dreh(normiert({0.32, -0.36, 0.88}));
@@ -192,73 +201,80 @@ Bild zeichneJupiter() {
         {90, rgb(116, 98, 84)},
     };
 
-    return rendereKugel(Seite, Radius, Teilung, [&](Vek n) {
-        Vek p = dreh(n);
-        // The spot: an oval, and the band flow winds around it.
-        const double lat0 = breite(p);
-        const double lon0 = std::atan2(p.x, p.z);
-        const double ex = (lon0 - fleckLaenge) * std::cos(fleckBreite) / 0.19;
-        const double ey = (lat0 - fleckBreite) / 0.105;
-        const double e = std::sqrt(ex * ex + ey * ey);
-        p = dreheUm(p, fleck, -2.2 * std::exp(-quadrat(e / 1.4)));
+    return rendereKugel(
+        Seite, Radius, Teilung,
+        [&](Vek n) {
+            Vek p = dreh(n);
+            // The spot: an oval, and the band flow winds around it.
+            const double lat0 = breite(p);
+            const double lon0 = std::atan2(p.x, p.z);
+            const double ex = (lon0 - fleckLaenge) * std::cos(fleckBreite) / 0.19;
+            const double ey = (lat0 - fleckBreite) / 0.105;
+            const double e = std::sqrt(ex * ex + ey * ey);
+            p = dreheUm(p, fleck, -2.2 * std::exp(-quadrat(e / 1.4)));
 
-        const double lat = breite(p);
-        // Flow is stretched along the bands; its sway grows where bands meet.
-        const double zug = wirbel.fraktal(Vek{p.x * 3.0, p.y * 13, p.z * 3.0}, 6);
-        const double kraeusel = wirbel.fraktal(p * 9 + Vek{4, 4, 4}, 4);
-        const double w = lat / grad(1) + 3.2 * zug + 1.2 * kraeusel;
-        Farbe farbe = verlauf(baender, w);
-        farbe = farbe * (1 + 0.09 * feinheit.fraktal(Vek{p.x * 5, p.y * 40, p.z * 5}, 4));
+            const double lat = breite(p);
+            // Flow is stretched along the bands; its sway grows where bands meet.
+            const double zug = wirbel.fraktal(Vek{p.x * 3.0, p.y * 13, p.z * 3.0}, 6);
+            const double kraeusel = wirbel.fraktal(p * 9 + Vek{4, 4, 4}, 4);
+            const double w = lat / grad(1) + 3.2 * zug + 1.2 * kraeusel;
+            Farbe farbe = verlauf(baender, w);
+            farbe = farbe * (1 + 0.09 * feinheit.fraktal(Vek{p.x * 5, p.y * 40, p.z * 5}, 4));
 
-        for (const Vek& o : ovale) {
-            const Vek d = p - o;
-            const double weite = std::hypot(d.x * 0.7, d.y * 1.3, d.z * 0.7);
-            farbe = mische(farbe, rgb(236, 224, 200), glatt(0.05, 0.015, weite) * 0.85);
-        }
+            for (const Vek& o : ovale) {
+                const Vek d = p - o;
+                const double weite = std::hypot(d.x * 0.7, d.y * 1.3, d.z * 0.7);
+                farbe = mische(farbe, rgb(236, 224, 200), glatt(0.05, 0.015, weite) * 0.85);
+            }
 
-        const Farbe fleckFarbe =
-            mische(rgb(204, 96, 62), rgb(178, 72, 46), glatt(0.2, 1.0, e)) * (1 + 0.12 * kraeusel);
-        farbe = mische(farbe, rgb(238, 214, 178), glatt(1.55, 1.15, e) * 0.6);
-        farbe = mische(farbe, fleckFarbe, glatt(1.08, 0.92, e));
+            const Farbe fleckFarbe =
+                mische(rgb(204, 96, 62), rgb(178, 72, 46), glatt(0.2, 1.0, e)) *
+                (1 + 0.12 * kraeusel);
+            farbe = mische(farbe, rgb(238, 214, 178), glatt(1.55, 1.15, e) * 0.6);
+            farbe = mische(farbe, fleckFarbe, glatt(1.08, 0.92, e));
 
-        const double mu = n.z;
-        const double hell = beleuchtung(n, Licht, 0.05) * (0.5 + 0.5 * std::pow(mu, 0.45));
-        return farbe * (0.03 + 0.97 * hell);
-    });
+            const double mu = n.z;
+            const double hell = beleuchtung(n, Licht, 0.05) * (0.5 + 0.5 * std::pow(mu, 0.45));
+            return farbe * (0.03 + 0.97 * hell);
+        },
+        massstab);
 }
 
-Bild zeichneRoterPlanet() {
+Bild zeichneRoterPlanet(int massstab) {
     const Drehung dreh{grad(-24), grad(75)};
     const Vek licht = dreh(Licht);
     const Rauschen albedo(401), relief(402), kappe(403);
     const Kraterfeld krater(404, 140, 0.03, 0.22, 0.55);
     const auto hoehe = [&](Vek p) { return 0.012 * relief.fraktal(p * 6, 5); };
 
-    return rendereKugel(Seite, Radius, Teilung, [&](Vek n) {
-        const Vek p = dreh(n);
-        const double lat = breite(p);
-        const double a = albedo.fraktal(p * 1.6 + Vek{2, 0, 1}, 7);
-        Farbe farbe = mische(rgb(196, 104, 58), rgb(214, 140, 88), glatt(-0.5, -0.1, a) * 0.6);
-        farbe = mische(farbe, rgb(108, 56, 36), glatt(0.0, 0.35, a) * 0.85);
-        const double grenze = grad(78) + grad(3) * kappe.fraktal(p * 3, 3);
-        const double eis = std::max(glatt(grenze - grad(2), grenze + grad(2), lat),
-                                    0.9 * glatt(grenze - grad(2), grenze + grad(2), -lat));
-        farbe = mische(farbe, rgb(242, 236, 230), eis);
+    return rendereKugel(
+        Seite, Radius, Teilung,
+        [&](Vek n) {
+            const Vek p = dreh(n);
+            const double lat = breite(p);
+            const double a = albedo.fraktal(p * 1.6 + Vek{2, 0, 1}, 7);
+            Farbe farbe = mische(rgb(196, 104, 58), rgb(214, 140, 88), glatt(-0.5, -0.1, a) * 0.6);
+            farbe = mische(farbe, rgb(108, 56, 36), glatt(0.0, 0.35, a) * 0.85);
+            const double grenze = grad(78) + grad(3) * kappe.fraktal(p * 3, 3);
+            const double eis = std::max(glatt(grenze - grad(2), grenze + grad(2), lat),
+                                        0.9 * glatt(grenze - grad(2), grenze + grad(2), -lat));
+            farbe = mische(farbe, rgb(242, 236, 230), eis);
 
-        const Kraterwirkung k = krater.auswerten(p, licht);
-        // Frost fills the relief under the cap.
-        const Vek m = gekippt(p, k.gefaelle + gefaelle(hoehe, p), 0.8 * (1 - 0.7 * eis));
+            const Kraterwirkung k = krater.auswerten(p, licht);
+            // Frost fills the relief under the cap.
+            const Vek m = gekippt(p, k.gefaelle + gefaelle(hoehe, p), 0.8 * (1 - 0.7 * eis));
 
-        const double mu = n.z;
-        const double hell = wahrgenommen(beleuchtung(m, licht) * (0.45 + 0.55 * k.schatten));
-        farbe = farbe * (0.03 + 0.97 * hell * (0.8 + 0.2 * std::sqrt(mu)));
-        // Dusty air, pink at the limb.
-        return mische(farbe, rgb(226, 150, 118) * beleuchtung(n, Licht, 0.25),
-                      0.5 * std::exp(-mu * 9));
-    });
+            const double mu = n.z;
+            const double hell = wahrgenommen(beleuchtung(m, licht) * (0.45 + 0.55 * k.schatten));
+            farbe = farbe * (0.03 + 0.97 * hell * (0.8 + 0.2 * std::sqrt(mu)));
+            // Dusty air, pink at the limb.
+            return mische(farbe, rgb(226, 150, 118) * beleuchtung(n, Licht, 0.25),
+                          0.5 * std::exp(-mu * 9));
+        },
+        massstab);
 }
 
-Bild zeichneMond() {
+Bild zeichneMond(int massstab) {
     const Drehung dreh{grad(8), grad(-20)};
     const Vek licht = dreh(Licht);
     const Rauschen meere(501), boden(502), relief(503), strahlen(505);
@@ -281,33 +297,37 @@ Bild zeichneMond() {
         krater.hinzufuegen(c, 0.045, 0.3);
     }
 
-    return rendereKugel(Seite, Radius, Teilung, [&](Vek n) {
-        const Vek p = dreh(n);
-        const double m = meer(p);
-        const double b = boden.fraktal(p * 5, 5);
-        Farbe farbe = mische(rgb(196, 194, 188), rgb(164, 162, 158), glatt(-0.4, 0.4, b));
-        farbe = mische(farbe, mische(rgb(88, 88, 93), rgb(72, 73, 79), glatt(-0.3, 0.3, b)), m);
-        for (const Strahlenkrater& j : jung) {
-            const double d = laenge(p - j.mitte);
-            const double w = std::atan2(punkt(p, j.v), punkt(p, j.u));
-            const double strahl = glatt(
-                0.05, 0.55, strahlen.fraktal(Vek{std::cos(w) * 7, std::sin(w) * 7, d * 2}, 3));
-            const double hof = std::exp(-quadrat(d / 0.1));
-            farbe = mische(farbe, rgb(246, 244, 236),
-                           klemme(strahl * std::exp(-d / (0.45 * j.weite)) * 0.6 + hof * 0.75));
-        }
+    return rendereKugel(
+        Seite, Radius, Teilung,
+        [&](Vek n) {
+            const Vek p = dreh(n);
+            const double m = meer(p);
+            const double b = boden.fraktal(p * 5, 5);
+            Farbe farbe = mische(rgb(196, 194, 188), rgb(164, 162, 158), glatt(-0.4, 0.4, b));
+            farbe = mische(farbe, mische(rgb(88, 88, 93), rgb(72, 73, 79), glatt(-0.3, 0.3, b)), m);
+            for (const Strahlenkrater& j : jung) {
+                const double d = laenge(p - j.mitte);
+                const double w = std::atan2(punkt(p, j.v), punkt(p, j.u));
+                const double strahl = glatt(
+                    0.05, 0.55, strahlen.fraktal(Vek{std::cos(w) * 7, std::sin(w) * 7, d * 2}, 3));
+                const double hof = std::exp(-quadrat(d / 0.1));
+                farbe = mische(farbe, rgb(246, 244, 236),
+                               klemme(strahl * std::exp(-d / (0.45 * j.weite)) * 0.6 + hof * 0.75));
+            }
 
-        const Kraterwirkung k = krater.auswerten(p, licht);
-        // Fresh ejecta on the rims is brighter, old dust in the bowls darker.
-        farbe = farbe * klemme(1 + 6 * k.hoehe, 0.75, 1.2);
-        // The plains are lava, smoother than the highlands.
-        const Vek s = gekippt(p, k.gefaelle + gefaelle(hoehe, p) * (1 - 0.7 * m), 0.7);
+            const Kraterwirkung k = krater.auswerten(p, licht);
+            // Fresh ejecta on the rims is brighter, old dust in the bowls darker.
+            farbe = farbe * klemme(1 + 6 * k.hoehe, 0.75, 1.2);
+            // The plains are lava, smoother than the highlands.
+            const Vek s = gekippt(p, k.gefaelle + gefaelle(hoehe, p) * (1 - 0.7 * m), 0.7);
 
-        // Dust scatters nearly alike at every angle (Lommel-Seeliger), hence the flat full face.
-        const double mu0 = std::max(0.0, punkt(s, licht)), mu = std::max(1e-3, n.z);
-        const double streu = 2 * mu0 / (mu0 + mu);
-        // Shadows keep a little light scattered from the sunlit crater walls.
-        const double hell = (0.4 * streu + 0.6 * mu0) * (0.12 + 0.88 * k.schatten);
-        return farbe * (0.025 + 0.975 * klemme(hell, 0, 1.1));
-    });
+            // Dust scatters nearly alike at every angle (Lommel-Seeliger), hence the flat full
+            // face.
+            const double mu0 = std::max(0.0, punkt(s, licht)), mu = std::max(1e-3, n.z);
+            const double streu = 2 * mu0 / (mu0 + mu);
+            // Shadows keep a little light scattered from the sunlit crater walls.
+            const double hell = (0.4 * streu + 0.6 * mu0) * (0.12 + 0.88 * k.schatten);
+            return farbe * (0.025 + 0.975 * klemme(hell, 0, 1.1));
+        },
+        massstab);
 }

@@ -10,21 +10,33 @@
 namespace {
 
 struct Auftrag {
-    const char* datei;
-    Bild (*zeichne)();
+    const char* name;
+    Bild (*zeichne)(int massstab);
     bool durchsichtig; // the icon keeps see-through corners; everything else sits on black
+    bool doppelt;      // also at twice the size, name@2x.png, for the dialogs on dense screens
 };
 
+Bild zeichneSymbol32(int) {
+    return zeichneSymbol();
+}
+
 const Auftrag Auftraege[] = {
-    {"erde.png", zeichneErde, false},
-    {"neptun.png", zeichneNeptun, false},
-    {"jupiter.png", zeichneJupiter, false},
-    {"jupiter2.png", zeichneRoterPlanet, false},
-    {"mond.png", zeichneMond, false},
-    {"blast.png", zeichneExplosion, false},
-    {"hintergrund.png", zeichneHintergrund, false},
-    {"symbol.png", zeichneSymbol, true},
+    {"erde", zeichneErde, false, true},
+    {"neptun", zeichneNeptun, false, true},
+    {"jupiter", zeichneJupiter, false, true},
+    {"jupiter2", zeichneRoterPlanet, false, true},
+    {"mond", zeichneMond, false, true},
+    {"blast", zeichneExplosion, false, true},
+    {"hintergrund", zeichneHintergrund, false, true},
+    {"symbol", zeichneSymbol32, true, false},
 };
+
+bool schreibe(const QImage& bild, const QString& pfad) {
+    QImageWriter schreiber(pfad, "png");
+    if (schreiber.write(bild)) return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(pfad), qPrintable(schreiber.errorString()));
+    return false;
+}
 
 // The same design as symbol.png at every size a desktop's icon theme asks for, and as SVG.
 bool schreibeSymbole(const QDir& ziel) {
@@ -67,14 +79,15 @@ int main(int argc, char** argv) {
     for (const Auftrag& a : Auftraege) {
         std::vector<QRgb> feste{qRgb(0, 0, 0)};
         if (a.durchsichtig) feste.push_back(qRgba(0, 0, 0, 0));
-        const QImage bild = zuPalettenbild(a.zeichne(), feste);
-        const QString pfad = ziel.filePath(QString::fromLatin1(a.datei));
-        QImageWriter schreiber(pfad, "png");
-        if (!schreiber.write(bild)) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(pfad), qPrintable(schreiber.errorString()));
-            return 1;
+        for (const int massstab : {1, 2}) {
+            if (massstab == 2 && !a.doppelt) continue;
+            const QImage bild = zuPalettenbild(a.zeichne(massstab), feste);
+            const QString datei =
+                QString::fromLatin1(a.name) +
+                (massstab == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png"));
+            if (!schreibe(bild, ziel.filePath(datei))) return 1;
+            std::printf("%s: %d Farben\n", qPrintable(datei), static_cast<int>(bild.colorCount()));
         }
-        std::printf("%s: %d Farben\n", a.datei, static_cast<int>(bild.colorCount()));
     }
     if (argc == 3 && !schreibeSymbole(QDir(QString::fromLocal8Bit(argv[2])))) return 1;
     return 0;

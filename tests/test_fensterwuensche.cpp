@@ -1,0 +1,276 @@
+// What a window system may ask of the game's windows: maximise, full screen, minimise and back,
+// on every window and in the middle of a round, and the basic flow of a game. Run on a real
+// platform (tests/e2e/wayland.sh under a headless Wayland compositor, tests/e2e/skaliert.sh on
+// a scaled X display); any warning of Qt's fails it, and a protocol error ends it.
+#include "Auswertungsunit/Auswertung.h"
+#include "Spielernameneingabe/Spielernamen.h"
+#include "Testumgebung.h"
+#include "Titel/Willkommen.h"
+#include "Universum/F_Universum.h"
+#include "Universum/SpinButton.h"
+#include "info/f_info.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
+
+namespace {
+
+// Long enough for a compositor's configure, the answer and the next frame.
+constexpr int Antwortzeit = 400;
+
+// Waits for the answer, then has every window draw itself: the first frame in the new state is
+// where a compositor checks the size.
+void warte() {
+    LaufeSchleife(Antwortzeit);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
+    LaufeSchleife(Antwortzeit / 4);
+}
+
+bool aufWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// What a title bar's maximise and its restore ask for, and a full-screen state and its end,
+// each answered before the next.
+void maximiereUndStelleWiederHer(QWidget* w) {
+    w->showMaximized();
+    warte();
+    w->showNormal();
+    warte();
+    w->showFullScreen();
+    warte();
+    w->showNormal();
+    warte();
+}
+
+// The window's controls lie as they were laid out, shifted to the middle of whatever size it
+// has: kind's place in the window for a window of the design size.
+bool mittig(QWidget* w, QWidget* kind, QSize entwurf, QPoint ort) {
+    const QSize rest = (w->size() - entwurf).expandedTo(QSize(0, 0));
+    return kind->mapTo(w, QPoint(0, 0)) == ort + QPoint(rest.width() / 2, rest.height() / 2);
+}
+
+// The welcome window, "Wer spielt mit?", the ranking and the instructions, each with a control.
+QWidget* festesFenster(int i) {
+    QWidget* const tafel[] = {Willkommen, Spielernamen, Auswertung, f_info};
+    return tafel[i];
+}
+QWidget* knopfIn(int i) {
+    QWidget* const tafel[] = {Willkommen->b_Start, Spielernamen->OK, Auswertung->Button1,
+                              f_info->Button1};
+    return tafel[i];
+}
+
+void festeFensterZeilen() {
+    QTest::addColumn<int>("fenster");
+    QTest::newRow("Willkommen") << 0;
+    QTest::newRow("Wer spielt mit?") << 1;
+    QTest::newRow("Die Halle der Tapferen") << 2;
+    QTest::newRow("Anleitung") << 3;
+}
+
+// Two named seats, played by people; the first round laid out on the maximised battlefield.
+void beginneSpiel() {
+    Willkommen->b_Start->click();
+    for (int i = 3; i <= 5; ++i) Spielernamen->Edit[std::size_t(i)]->clear();
+    Spielernamen->OK->click();
+    QVERIFY(F_Universum->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+    QCOMPARE(Spieleranzahl, 2);
+}
+
+// The round's stations are where they were drawn.
+bool stationenGezeichnet() {
+    for (int i = 1; i <= 2; ++i) {
+        const TSpieler& s = Spieler[std::size_t(i)];
+        if (s.aktiv && F_Universum->Flaeche().Pixel(s.X - 5, s.Y) != s.Farbe) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestFensterwuensche : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        // Anything Qt warns about, the platform's protocol complaints included, is a fault.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    // A window of one size answers maximise and full screen without ending the program, keeps
+    // its controls in the middle and is back at its own size once restored.
+    void festeFensterMaximiert_data() { festeFensterZeilen(); }
+    void festeFensterMaximiert() {
+        QFETCH(int, fenster);
+        Spielumgebung umgebung;
+        QWidget* w = festesFenster(fenster);
+        QWidget* knopf = knopfIn(fenster);
+        const QSize entwurf = w->size();
+        const QPoint ort = knopf->pos();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->showMaximized();
+        warte();
+        QVERIFY(w->isVisible());
+        QVERIFY(mittig(w, knopf, entwurf, ort));
+        maximiereUndStelleWiederHer(w);
+        QVERIFY(w->isVisible());
+        QVERIFY(LaufeSchleife(2000, [&] { return w->size() == entwurf; }));
+        QVERIFY(mittig(w, knopf, entwurf, ort));
+        w->hide();
+    }
+
+    // No window the game goes on through is lost to a minimise: the welcome window and the
+    // registration come back, the ranking and the instructions, which the compositor alone
+    // could bring back, go on as their button does.
+    void minimiert_data() { festeFensterZeilen(); }
+    void minimiert() {
+        QFETCH(int, fenster);
+        Spielumgebung umgebung;
+        // Elsewhere a minimised dialog comes back with the window it belongs to, at the player's
+        // hand.
+        if (fenster >= 2 && !aufWayland()) QSKIP("a window manager brings it back");
+        QWidget* w = festesFenster(fenster);
+        if (fenster == 2) {
+            beginneSpiel();
+            Spieler[2].aktiv = false;
+            Spieleranzahl = 1;
+        }
+        bool weiter = false, vonSelbst = false;
+        QTimer::singleShot(0, [&] {
+            if (fenster < 2) w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            w->showMinimized();
+            warte();
+            weiter = true;
+            vonSelbst = !w->isVisible();
+            // A dialog still open is ended here, so that the test goes on.
+            if (fenster == 2 && Auswertung->isVisible()) Auswertung->Button1->click();
+            if (fenster == 3 && f_info->isVisible()) f_info->Button1->click();
+        });
+        if (fenster == 2) F_Universum->Runde().Auswertungszeit();
+        if (fenster == 3) Willkommen->b_info->click(); // opens the instructions modally
+        QVERIFY(LaufeSchleife(3000, [&] { return weiter; }));
+        if (fenster < 2) {
+            QVERIFY(w->isVisible());
+            QVERIFY(!w->isMinimized());
+            QVERIFY(w->windowHandle()->isExposed());
+        } else if (fenster == 2) {
+            QVERIFY(vonSelbst);
+            QCOMPARE(Spieleranzahl, 2);
+            QVERIFY(!Auswertung->isVisible());
+        } else {
+            QVERIFY(vonSelbst);
+            QVERIFY(Willkommen->isVisible());
+        }
+    }
+
+    // During a round, with a shot in flight and at the ranking, every request of every title
+    // bar ends nothing: the round goes on as it was.
+    void inDerRunde() {
+        Spielumgebung umgebung;
+        beginneSpiel();
+        const int planeten = Planetenanzahl;
+        F_Universum->b_neueschiffe->click();
+        QVERIFY(LaufeSchleife(2000, [] { return RaketenImOrbit > 0; }));
+        maximiereUndStelleWiederHer(F_Universum);
+        F_Universum->showMinimized();
+        warte();
+        F_Universum->showMaximized();
+        warte();
+        QVERIFY(F_Universum->isVisible());
+        QCOMPARE(Planetenanzahl, planeten);
+        QVERIFY(LaufeSchleife(2000, stationenGezeichnet));
+
+        bool gedrueckt = false;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(Auswertung));
+            maximiereUndStelleWiederHer(Auswertung);
+            // Its close box, as the window system sends it: refused while people play.
+            QCloseEvent schliessen;
+            QSpontaneKeyEvent::setSpontaneous(&schliessen);
+            QCoreApplication::instance()->notify(Auswertung, &schliessen);
+            gedrueckt = Auswertung->isVisible() && !schliessen.isAccepted();
+            Auswertung->Button1->click();
+        });
+        Spieler[2].aktiv = false;
+        Spieleranzahl = 1;
+        F_Universum->Runde().Auswertungszeit();
+        QVERIFY(gedrueckt);
+        QVERIFY(F_Universum->isVisible());
+        QCOMPARE(Spieleranzahl, 2);
+        QVERIFY(LaufeSchleife(2000, stationenGezeichnet));
+        F_Universum->close();
+    }
+
+    // The dialogs' pictures carry the screen's density: drawn from pictures of twice the size
+    // above 100 %, the pictures themselves at 100 %.
+    void bilderDerDialoge() {
+        Spielumgebung umgebung;
+        const qreal erwartet = Willkommen->devicePixelRatioF() > 1 ? 2 : 1;
+        for (const QLabel* l : {Willkommen->Erde, Willkommen->Mond, Willkommen->Blast,
+                                Willkommen->Neptun, Auswertung->Hintergrund}) {
+            QCOMPARE(l->pixmap().devicePixelRatio(), erwartet);
+            QCOMPARE(l->pixmap().deviceIndependentSize().toSize(),
+                     l == Willkommen->Blast         ? QSize(20, 20)
+                     : l == Auswertung->Hintergrund ? QSize(104, 105)
+                                                    : QSize(125, 125));
+        }
+    }
+
+    // The spin buttons' arrows are drawn as shapes: on a dense screen their edges are smooth,
+    // shades between the arrow's black and the button's face; at 100 % they are the two
+    // colours of the pattern alone.
+    void pfeileDerSpinButtons() {
+        Spielumgebung umgebung;
+        beginneSpiel();
+        for (TSpinButton* knopf : {F_Universum->SpinButton1, F_Universum->SpinButton2}) {
+            const QImage bild = knopf->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QSet<QRgb> farben;
+            for (int y = 0; y < bild.height(); ++y)
+                for (int x = 0; x < bild.width(); ++x) farben.insert(bild.pixel(x, y));
+            if (knopf->devicePixelRatioF() > 1)
+                QVERIFY2(farben.size() > 2, qPrintable(knopf->objectName()));
+            else
+                QCOMPARE(farben.size(), 2);
+        }
+        F_Universum->close();
+    }
+
+    // The whole way of a game: welcome, registration, the battlefield, a shot, a station's fall
+    // that ends the round, the ranking and the next round.
+    void spielablauf() {
+        Spielumgebung umgebung;
+        Willkommen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Willkommen));
+        beginneSpiel();
+        QVERIFY(LaufeSchleife(2000, stationenGezeichnet));
+        F_Universum->Verteiler().SetzeFlugtempoSofort(true);
+        F_Universum->b_neueschiffe->click();
+        QVERIFY(LaufeSchleife(10000, [] { return RaketenImOrbit == 0; }));
+        bool rangliste = false;
+        QTimer pruefung;
+        QObject::connect(&pruefung, &QTimer::timeout, [&] {
+            if (!Auswertung->isVisible() || rangliste) return;
+            rangliste = true;
+            Auswertung->Button1->click();
+        });
+        pruefung.start(20);
+        if (Spieleranzahl == 2) F_Universum->Runde().LoescheSpieler(2, 0, 0);
+        QVERIFY(LaufeSchleife(15000, [&] { return rangliste && !Auswertung->isVisible(); }));
+        QCOMPARE(Spieleranzahl, 2);
+        QVERIFY(LaufeSchleife(2000, stationenGezeichnet));
+        F_Universum->close();
+    }
+};
+
+VORLANTH_TEST_MAIN(TestFensterwuensche)
+#include "test_fensterwuensche.moc"
