@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -122,7 +123,10 @@ private Q_SLOTS:
         TProtokollhalter halter(protokoll);
         TSitzhalter person;
         {
-            TRunde runde(flaeche);
+            // On the heap: the threads of an earlier row ended in a wait that the thread checker
+            // cannot see into (Qt's own), and a stack slot used again would look shared with them.
+            const auto eigene = std::make_unique<TRunde>(flaeche);
+            TRunde& runde = *eigene;
             for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, i == 2 ? &halter : &person);
             runde.Anzeige = [] { return std::pair{QStringLiteral("7"), QStringLiteral("8")}; };
             connect(&runde, &TRunde::Meldung, this, [&](int panel, const QString& text) {
