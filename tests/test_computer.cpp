@@ -36,7 +36,7 @@ void fliege(int schuetze, TSchuss s) {
                      F_Universum->Flaeche(), schuetze, s.v0, m.x, m.y, s.phi0, sp.Farbe);
     flug.Vorbereiten();
     flug.Startzeit = 1000.0 - 1.0 / 86400;
-    for (int k = 0; flug.imFlug && k < Schrittgrenze; ++k) flug.Schritt();
+    for (int k = 0; flug.imFlug && k < 1'000'000; ++k) flug.Schritt();
 }
 
 } // namespace
