@@ -57,7 +57,7 @@ namespace {
 // Simulated steps one decision may take at most, whatever the round (bench_computer prints the
 // slowest decision's CPU time).
 // A step budget rather than a clock, so that a decision does not depend on the machine.
-constexpr long Schrittbudget = 1'000'000;
+constexpr long Schrittbudget = 600'000;
 
 double abstand2(double x, double y, double px, double py) {
     return (x - px) * (x - px) + (y - py) * (y - py);
@@ -98,9 +98,9 @@ TFeld feldVon(const TLage& lage) {
     for (int i = 1; i <= MaxSpieler; ++i) {
         const TStation& t = lage.Stationen[std::size_t(i)];
         if (t.aktiv)
-            f.stationsradius = std::max(f.stationsradius,
-                                        std::sqrt(abstand2(t.X, t.Y, f.cx, f.cy)) +
-                                            std::sqrt(Trefferradius2));
+            f.stationsradius =
+                std::max(f.stationsradius,
+                         std::sqrt(abstand2(t.X, t.Y, f.cx, f.cy)) + std::sqrt(Trefferradius2));
     }
     return f;
 }
@@ -129,7 +129,7 @@ TSchussbild simuliere(const TLage& lage, const TFeld& feld, int schuetze, TSchus
         NaehereAn(bild.Annaeherung, lage.Stationen, ax, ay, p);
         if (!b.imFlug()) {
             bild.Treffer = b.Treffer;
-            bild.Ausgang = b.Treffer               ? TAusgang::Station
+            bild.Ausgang = b.Treffer                 ? TAusgang::Station
                            : b.Planeten.Kontakt != 0 ? TAusgang::Planet
                                                      : TAusgang::Feldrand;
             break;
@@ -159,11 +159,11 @@ struct TArtwerte {
 TArtwerte artwerte(TSpielerart art) {
     switch (art) {
     case TSpielerart::Stark:
-        return {72, 12, 4, 70, true, 3, 0, 0, 1};
+        return {72, 8, 4, 70, true, 3, 0, 0, 1};
     case TSpielerart::Mittel:
-        return {36, 8, 1, 40, true, 3, 1.0, 0.1, 0.5};
+        return {36, 6, 1, 40, true, 3, 1.2, 0.12, 0.5};
     default:
-        return {18, 6, 1, 8, false, 5, 5, 0.4, 0.8};
+        return {18, 6, 1, 8, false, 5, 7, 0.6, 0.85};
     }
 }
 
@@ -332,8 +332,8 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
         for (int k = 0; k < w.rasterWinkel; ++k) {
             if (suche.abgebrochen()) return e;
             if (suche.erschoepft()) break;
-            raster.push_back(
-                suche.probiere({KleinsteGeschwindigkeit + vTempo + j * dTempo, vWinkel + k * dWinkel}));
+            raster.push_back(suche.probiere(
+                {KleinsteGeschwindigkeit + vTempo + j * dTempo, vWinkel + k * dWinkel}));
         }
 
     auto rasterBeste = [&](int ziel, int anzahl) {
@@ -360,8 +360,8 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
         int gewaehlt = ziele.front();
         for (int ziel : ziele) {
             const TErinnerung& m = gedaechtnis[std::size_t(ziel)];
-            const double nah = m.gueltig ? m.Annaeherung
-                                         : suche.wert(rasterBeste(ziel, 1).front(), ziel) - 1;
+            const double nah =
+                m.gueltig ? m.Annaeherung : suche.wert(rasterBeste(ziel, 1).front(), ziel) - 1;
             if (nah <= Reichweite2) {
                 gewaehlt = ziel;
                 break;
