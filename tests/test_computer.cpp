@@ -153,7 +153,8 @@ private Q_SLOTS:
     }
 
     // Walled in by planets, the only opponent cannot be reached: every strength fires its
-    // closest miss at it after a bounded search, and none hits its own station.
+    // closest miss at it after a bounded search, never one it fired before, and none hits its
+    // own station.
     void unerreichbar_data() {
         QTest::addColumn<TSpielerart>("art");
         QTest::newRow("leicht") << TSpielerart::Leicht;
@@ -171,13 +172,13 @@ private Q_SLOTS:
         stelleAuf({{1, {100, 300}}, {2, {600, 300}}}, ring);
         const TLage lage = LageImSpiel();
         TGedaechtnis g;
-        TSchuss vorher{-1, -1};
-        for (int k = 0; k < 3; ++k) {
+        QList<TSchuss> gefeuert;
+        for (int k = 0; k < 10; ++k) {
             const TEntscheidung e = Entscheide(lage, 1, art, g, k);
             QCOMPARE(e.Ziel, 2);
             // Never the same miss twice.
-            QVERIFY(!(e.Schuss == vorher));
-            vorher = e.Schuss;
+            QVERIFY(!gefeuert.contains(e.Schuss));
+            gefeuert << e.Schuss;
             QCOMPARE(e.Erwartung.Treffer, 0u);
             QVERIFY(e.Erwartung.Annaeherung[2] < KeineAnnaeherung);
             QVERIFY(e.Schuss.v0 >= KleinsteGeschwindigkeit &&
