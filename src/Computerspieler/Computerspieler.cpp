@@ -57,7 +57,7 @@ namespace {
 // Simulated steps one decision may take at most, whatever the round (bench_computer prints the
 // slowest decision's CPU time).
 // A step budget rather than a clock, so that a decision does not depend on the machine.
-constexpr long Schrittbudget = 600'000;
+constexpr long Schrittbudget = 400'000;
 
 double abstand2(double x, double y, double px, double py) {
     return (x - px) * (x - px) + (y - py) * (y - py);
