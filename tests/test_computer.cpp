@@ -1,7 +1,9 @@
 // The computer player's decisions on rounds set up here: its choice of target, its first shot
-// as the real flight flies it, how it learns from misses, and a target no shot can reach.
+// as the real flight flies it, how it learns from misses, a target no shot can reach, the
+// forecast against the live step, the escape criterion and shots that would hit the shooter.
 #include "Computerspieler/Computerspieler.h"
 #include "RaumschiffThreads/Raumschiff.h"
+#include "Runde/Aufstellung.h"
 #include "Testumgebung.h"
 
 #include <cmath>
@@ -28,15 +30,50 @@ void stelleAuf(const QList<TStationsort>& stationen, const QList<TPlanetort>& pl
         setzePlanet(int(k + 1), planeten[k].ort.x(), planeten[k].ort.y(), planeten[k].radius);
 }
 
-// Flies the shot as the game would, step by step on the live tables, until it ends.
-void fliege(int schuetze, TSchuss s) {
+// Flies the shot as the game would, step by step on the live tables, until it ends; what the
+// flight reports to the shooter.
+TFlugbericht fliege(int schuetze, TSchuss s) {
     const TSpieler& sp = Spieler[std::size_t(schuetze)];
     const TMuendung m = Muendung(sp.X, sp.Y, s.phi0);
     TRaumschiff flug(F_Universum->Runde(), &F_Universum->Runde(), F_Universum->Verteiler(),
                      F_Universum->Flaeche(), schuetze, s.v0, m.x, m.y, s.phi0, sp.Farbe);
     flug.Vorbereiten();
     flug.Startzeit = 1000.0 - 1.0 / 86400;
-    for (int k = 0; flug.imFlug && k < Schrittgrenze; ++k) flug.Schritt();
+    for (int k = 0; flug.imFlug && k < 1'000'000; ++k) flug.Schritt();
+    TFlugbericht b;
+    b.Schuetze = schuetze;
+    b.v0 = s.v0;
+    b.phi0 = s.phi0;
+    b.Treffer = flug.Treffer;
+    b.Planet = flug.Planet;
+    b.Annaeherung = flug.Annaeherung;
+    return b;
+}
+
+// The live step from p on the tables of l, with no limit but a generous one: how it ends.
+TSchrittbefund fliegeWeiter(const TLage& l, TFlugpunkt p) {
+    for (int k = 0; k < 2'000'000; ++k) {
+        const TSchrittbefund b = Flugschritt(l.Planeten, l.Planetenanzahl, l.Stationen, p);
+        if (!b.imFlug()) return b;
+    }
+    return {};
+}
+
+// A generated round of the stations 1..n, with these totals.
+TLage erzeugt(std::uint32_t keim, double breite, double hoehe, int n, QList<int> gesamt = {}) {
+    std::array<bool, MaxSpieler + 1> aktiv{};
+    for (int i = 1; i <= n; ++i) aktiv[std::size_t(i)] = true;
+    Zufallskeim = keim;
+    const TAufstellung a = Aufstellen(breite, hoehe, aktiv);
+    TLage l;
+    l.Planeten = a.Planeten;
+    l.Planetenanzahl = a.Planetenanzahl;
+    for (int i = 1; i <= n; ++i) {
+        l.Stationen[std::size_t(i)] = {double(a.X[std::size_t(i)]), double(a.Y[std::size_t(i)]),
+                                       true};
+        if (i <= gesamt.size()) l.Gesamtpunkte[std::size_t(i)] = gesamt[i - 1];
+    }
+    return l;
 }
 
 } // namespace
@@ -116,7 +153,8 @@ private Q_SLOTS:
     }
 
     // Walled in by planets, the only opponent cannot be reached: every strength fires its
-    // closest miss at it after a bounded search, and none hits its own station.
+    // closest miss at it after a bounded search, never one it fired before, and none hits its
+    // own station.
     void unerreichbar_data() {
         QTest::addColumn<TSpielerart>("art");
         QTest::newRow("leicht") << TSpielerart::Leicht;
@@ -134,9 +172,13 @@ private Q_SLOTS:
         stelleAuf({{1, {100, 300}}, {2, {600, 300}}}, ring);
         const TLage lage = LageImSpiel();
         TGedaechtnis g;
-        for (int k = 0; k < 3; ++k) {
+        QList<TSchuss> gefeuert;
+        for (int k = 0; k < 10; ++k) {
             const TEntscheidung e = Entscheide(lage, 1, art, g, k);
             QCOMPARE(e.Ziel, 2);
+            // Never the same miss twice.
+            QVERIFY(!gefeuert.contains(e.Schuss));
+            gefeuert << e.Schuss;
             QCOMPARE(e.Erwartung.Treffer, 0u);
             QVERIFY(e.Erwartung.Annaeherung[2] < KeineAnnaeherung);
             QVERIFY(e.Schuss.v0 >= KleinsteGeschwindigkeit &&
@@ -144,6 +186,145 @@ private Q_SLOTS:
             Merke(g, e);
             QVERIFY(g[2].gueltig);
         }
+    }
+
+    // The straight shot planned on an empty sky meets a planet put in its way: the flight's
+    // report teaches "stark", whose second shot is another and hits.
+    void zweiterSchussNachFehlschuss() {
+        Spielumgebung umgebung;
+        flaeche().SetzeGroesse(QSize(800, 600));
+        Uhr::SetzeTestzeit(1000.0);
+        stelleAuf({{1, {100, 300}}, {2, {700, 300}}}, {});
+        aktuellerSpieler = 1;
+        TGedaechtnis g;
+        const TEntscheidung erster = Entscheide(LageImSpiel(), 1, TSpielerart::Stark, g, 1);
+        QCOMPARE(erster.Erwartung.Treffer, 1u << 2);
+        Merke(g, erster);
+
+        setzePlanet(1, 400, 300, 45);
+        const TFlugbericht b = fliege(1, erster.Schuss);
+        QVERIFY(Spieler[2].aktiv);
+        QCOMPARE(b.Planet, 1);
+        MerkeFlug(g, b);
+        QCOMPARE(g[2].Annaeherung, b.Annaeherung[2]);
+
+        const TEntscheidung zweiter = Entscheide(LageImSpiel(), 1, TSpielerart::Stark, g, 2);
+        QVERIFY(!(zweiter.Schuss == erster.Schuss));
+        fliege(1, zweiter.Schuss);
+        QVERIFY(!Spieler[2].aktiv);
+    }
+
+    // Beside a heavy planet no shot slower than 10 gets away from it as far as the target:
+    // from the muzzle, at most 160 px from the planet's centre, a speed of 10 leaves an energy
+    // of 50 - M / 160, below -M / 1700 where the target is. "stark" finds a faster one.
+    void schnellerAlsZehn() {
+        Spielumgebung umgebung;
+        flaeche().SetzeGroesse(QSize(1920, 1080));
+        Uhr::SetzeTestzeit(1000.0);
+        stelleAuf({{1, {100, 500}}, {2, {1800, 500}}}, {{{100, 650}, 60}});
+        const double masse = Planeten[1].Masse;
+        QVERIFY(50 - masse / 160 < -masse / 1700);
+        aktuellerSpieler = 1;
+        const TEntscheidung e = Entscheide(LageImSpiel(), 1, TSpielerart::Stark, TGedaechtnis{}, 1);
+        QCOMPARE(e.Erwartung.Treffer, 1u << 2);
+        QVERIFY(e.Schuss.v0 > 10);
+        QVERIFY(e.Schuss.v0 <= GroessteGeschwindigkeit);
+        fliege(1, e.Schuss);
+        QVERIFY(!Spieler[2].aktiv);
+    }
+
+    // One planet at (500, 400), radius 30, and a station above it at (500, 300): states 750 px
+    // above the centre of the two, on the line through the station.
+    void entkommt_data() {
+        QTest::addColumn<double>("vy");
+        QTest::addColumn<bool>("entkommt");
+        QTest::addColumn<std::uint32_t>("treffer"); // of the live flight from there
+        // Outside the old field, with more than the escape energy, but moving back: the old
+        // forecast gave it up, and it comes down on the station.
+        QTest::newRow("auf dem Rueckweg") << 3.0 << false << (1u << 1);
+        QTest::newRow("schnell hinaus") << -3.0 << true << 0u;
+        QTest::newRow("zu langsam, faellt zurueck") << -1.0 << false << (1u << 1);
+        QTest::newRow("knapp ueber der Fluchtenergie, unbewiesen") << -2.1 << false << 0u;
+    }
+    void entkommt() {
+        QFETCH(double, vy);
+        QFETCH(bool, entkommt);
+        QFETCH(std::uint32_t, treffer);
+        TLage l;
+        l.Planetenanzahl = 1;
+        l.Planeten[1] = TPlanet{500, 400, 30 * 30 * 30 * 0.05, 30, 0};
+        l.Stationen[1] = {500, 300, true};
+        TFlugpunkt p;
+        p.x = 500;
+        p.y = 350 - 750;
+        p.xAlt = p.xVorher = 500;
+        p.yAlt = p.yVorher = std::int64_t(p.y);
+        p.vy = vy;
+        QCOMPARE(Entkommt(l, p), entkommt);
+        const TSchrittbefund b = fliegeWeiter(l, p);
+        QVERIFY(!b.imFlug());
+        QCOMPARE(b.Treffer, treffer);
+        if (entkommt) QVERIFY(b.Planeten.Ausserhalb && b.Planeten.Kontakt == 0);
+    }
+
+    // Over a fan of shots on generated rounds, every forecast with a known outcome is the live
+    // flight's: the same stations hit, a planet touched exactly when the flight touches one,
+    // and a shot called escaped leaves the field touching nothing.
+    void vorhersageIstFlug() {
+        int entkommen = 0, bekannt = 0;
+        for (std::uint32_t keim : {11u, 4242u, 39596u}) {
+            const TLage l = erzeugt(keim, 1024, 768, 3);
+            for (int k = 0; k < 36; ++k)
+                for (double v0 : {0.0, 2.5, 5.0, 9.0, 14.0, 19.99}) {
+                    const TSchuss s = AlsEingabe({v0, k * 10.0 + 3});
+                    const TSchussbild bild = SimuliereSchuss(l, 2, s);
+                    if (!bild.Bekannt()) continue;
+                    ++bekannt;
+                    const TStation& st = l.Stationen[2];
+                    const TMuendung m = Muendung(st.X, st.Y, s.phi0);
+                    const TSchrittbefund b = fliegeWeiter(l, Abschuss(m.x, m.y, s.v0, s.phi0));
+                    QVERIFY(!b.imFlug());
+                    QCOMPARE(b.Treffer, bild.Treffer);
+                    QCOMPARE(b.Planeten.Kontakt != 0, bild.Ausgang == TAusgang::Planet);
+                    if (bild.Ausgang == TAusgang::Entkommen) {
+                        ++entkommen;
+                        QVERIFY(b.Planeten.Ausserhalb);
+                    }
+                }
+        }
+        QVERIFY(entkommen > 50);
+        QVERIFY(bekannt > 500);
+    }
+
+    // After its aiming error, no strength fires a shot whose flight would hit its own station.
+    void nieAufSichSelbst_data() {
+        QTest::addColumn<std::uint32_t>("keim");
+        QTest::addColumn<QList<int>>("gesamt");
+        QTest::newRow("Keim 39596") << 39596u << QList<int>{12, 19, 26};
+        QTest::newRow("Keim 39597") << 39597u << QList<int>{0, 0, 0};
+        QTest::newRow("Keim 7") << 7u << QList<int>{40, 3, 9};
+    }
+    void nieAufSichSelbst() {
+        QFETCH(std::uint32_t, keim);
+        QFETCH(QList<int>, gesamt);
+        const TLage l = erzeugt(keim, 1024, 768, 3, gesamt);
+        for (TSpielerart art : {TSpielerart::Leicht, TSpielerart::Mittel, TSpielerart::Stark})
+            for (int schuetze = 1; schuetze <= 3; ++schuetze)
+                for (std::uint64_t zufall : {520u, 1u, 77u}) {
+                    const TEntscheidung e = Entscheide(l, schuetze, art, TGedaechtnis{}, zufall);
+                    QVERIFY(e.Ziel != 0);
+                    QVERIFY(!(e.Erwartung.Treffer & (1u << schuetze)));
+                    const TStation& st = l.Stationen[std::size_t(schuetze)];
+                    const TMuendung m = Muendung(st.X, st.Y, e.Schuss.phi0);
+                    const TSchrittbefund b =
+                        fliegeWeiter(l, Abschuss(m.x, m.y, e.Schuss.v0, e.Schuss.phi0));
+                    QVERIFY2(!(b.Treffer & (1u << schuetze)),
+                             qPrintable(QStringLiteral("%1 at %2: v0 %3 phi0 %4")
+                                            .arg(Artname(art))
+                                            .arg(schuetze)
+                                            .arg(e.Schuss.v0)
+                                            .arg(e.Schuss.phi0)));
+                }
     }
 
     // A search called off ends at once, with no target.

@@ -354,6 +354,49 @@ private Q_SLOTS:
         QCOMPARE(Auswertung->isVisible(), person);
         Auswertung->hide();
     }
+
+    // Five stations, each walled in by its neighbours' planets as far as the test goes: no
+    // station falls, and after a minute on the round's clock a round of computers only is
+    // rolled anew, with a message; with a person in play nothing happens.
+    void stillstand_data() {
+        QTest::addColumn<bool>("person");
+        QTest::newRow("nur Computer") << false;
+        QTest::newRow("eine Person dabei") << true;
+    }
+    void stillstand() {
+        QFETCH(bool, person);
+        Spielumgebung umgebung;
+        for (int i = 1; i <= MaxSpieler; ++i) {
+            Spielerarten[std::size_t(i)] = TSpielerart::Stark;
+            meldeAn(i, 150 * i, 300);
+            setzePlanet(2 * i - 1, 150 * i, 250, 20);
+            setzePlanet(2 * i, 150 * i, 350, 20);
+        }
+        if (person) Spielerarten[3] = TSpielerart::Mensch;
+        aktuellerSpieler = 1;
+        F_Universum->resize(1000, 600);
+        TComputerzug& zug = F_Universum->Computerzug();
+        // The computers plan, but their shots would wait for an event loop the test never runs.
+        zug.SetzeBedenkzeit(600000);
+        std::int64_t jetzt = 1000;
+        F_Universum->Runde().SetzeUhr([&jetzt] { return jetzt; });
+        F_Universum->BesetzeSitze();
+        F_Universum->Runde().BeginneRunde();
+        const std::uint64_t zuege = zug.Zuege();
+        Abbruch = false;
+        jetzt += TRunde::Stillstandszeit - 1;
+        F_Universum->Runde().PruefeStillstand();
+        QCOMPARE(zug.Zuege(), zuege);
+        jetzt += 1;
+        F_Universum->Runde().PruefeStillstand();
+        const QString meldung =
+            QStringLiteral("Eine Minute lang ist keine Station gefallen: neue Runde!");
+        QCOMPARE(F_Universum->Statustext(1) == meldung, !person);
+        QCOMPARE(Abbruch.load(), !person);
+        // The new round's first turn is planned.
+        QCOMPARE(zug.Zuege() > zuege, !person);
+        zug.Beenden();
+    }
 };
 
 VORLANTH_TEST_MAIN(TestComputerzug)

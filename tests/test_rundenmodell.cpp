@@ -1,14 +1,17 @@
 // The round's course without any window: short scripted rounds, the signals they give in their
-// order, and the tables after every step.
+// order, and the tables after every step; the report of a landed flight to the drivers, and a
+// round of self-deciding drivers that stalls.
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Runde.h"
 #include "Spielernameneingabe/Spieler.h"
 #include "programm/Fenster.h"
 #include "programm/Zeichenflaeche.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,33 @@ QString tafel() {
         .arg(aktuellerSpieler)
         .arg(Spieleranzahl)
         .arg(aktiv, punkte, gesamt);
+}
+
+// A driver that decides by itself, or a person, and keeps the reports of landed flights.
+class TBerichtshalter final : public TSitzhalter {
+public:
+    explicit TBerichtshalter(bool selbst) : m_selbst(selbst) {}
+    void SchussGelandet(const TFlugbericht& b) override { Berichte.push_back(b); }
+    bool Selbsttaetig() const override { return m_selbst; }
+    std::vector<TFlugbericht> Berichte;
+
+private:
+    bool m_selbst;
+};
+
+void stelleDreiAuf(int spieler) {
+    SpielerZuruecksetzen();
+    PlanetenZuruecksetzen();
+    for (int i = 1; i <= spieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
+        s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+        s.aktiv = true;
+        ++Spieleranzahl;
+        s.X = 100 * i;
+        s.Y = 300;
+    }
+    aktuellerSpieler = 1;
 }
 
 } // namespace
@@ -172,6 +202,80 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(protokoll, erwartet);
+    }
+
+    // A flight that ends by itself reports to every driver what it found; one stopped by a new
+    // round reports nothing.
+    void flugbericht() {
+        stelleDreiAuf(3);
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        TBerichtshalter halter(false);
+        TRunde runde(flaeche);
+        for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, &halter);
+        QSignalSpy ende(&runde, &TRunde::FlugBeendet);
+
+        QVERIFY(runde.Sitz(1).Feuere(QStringLiteral("5"), QStringLiteral("0")));
+        QTRY_COMPARE(ende.count(), 1);
+        QCOMPARE(halter.Berichte.size(), std::size_t(1));
+        const TFlugbericht& b = halter.Berichte[0];
+        QCOMPARE(b.Schuetze, 1);
+        QCOMPARE(b.v0, 5.0);
+        QCOMPARE(b.phi0, 0.0);
+        QCOMPARE(b.Treffer, 1u << 2);
+        QCOMPARE(b.Planet, 0);
+        QVERIFY(b.Annaeherung[2] <= 34);
+        // It came no nearer to station 3 than the hit on station 2 let it.
+        QVERIFY(b.Annaeherung[3] >= 100 * 100 && b.Annaeherung[3] < 115 * 115);
+
+        // Into an empty sky, stopped by the next round.
+        QVERIFY(runde.Sitz(aktuellerSpieler).Feuere(QStringLiteral("5"), QStringLiteral("90")));
+        QTest::qWait(50);
+        Abbruch = true;
+        QTRY_COMPARE(ende.count(), 2);
+        QCOMPARE(halter.Berichte.size(), std::size_t(1));
+    }
+
+    // With every named seat held by a driver that decides by itself, a round in which no
+    // station has fallen for a minute has stalled, once per minute; with a person in play, or
+    // with the round over, it never has.
+    void stillstand_data() {
+        QTest::addColumn<bool>("mensch");
+        QTest::addColumn<int>("faelle");          // stations that fall at 30 s
+        QTest::addColumn<QList<int>>("zeiten");   // s on the round's clock, each looked at
+        QTest::addColumn<QList<int>>("erwartet"); // stalls so far at each
+        QTest::newRow("nur Computer")
+            << false << 0 << QList<int>{59, 60, 61, 119, 120} << QList<int>{0, 1, 1, 1, 2};
+        QTest::newRow("ein Mensch") << true << 0 << QList<int>{60, 600} << QList<int>{0, 0};
+        QTest::newRow("eine Station faellt")
+            << false << 1 << QList<int>{60, 89, 90} << QList<int>{0, 0, 1};
+        QTest::newRow("die Runde ist aus") << false << 2 << QList<int>{90, 600} << QList<int>{0, 0};
+    }
+    void stillstand() {
+        QFETCH(bool, mensch);
+        QFETCH(int, faelle);
+        QFETCH(QList<int>, zeiten);
+        QFETCH(QList<int>, erwartet);
+        stelleDreiAuf(3);
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        TBerichtshalter computer(true), person(false);
+        TRunde runde(flaeche);
+        std::int64_t jetzt = 5000;
+        runde.SetzeUhr([&jetzt] { return jetzt; });
+        for (int i = 1; i <= MaxSpieler; ++i)
+            runde.Besetze(i, mensch && i == 2 ? &person : &computer);
+        QSignalSpy stillstand(&runde, &TRunde::Stillstand);
+        runde.BeginneRunde();
+        const std::int64_t beginn = jetzt;
+        jetzt = beginn + 30000;
+        for (int k = 0; k < faelle; ++k) runde.LoescheSpieler(3 - k, 1, 0);
+        for (qsizetype k = 0; k < zeiten.size(); ++k) {
+            jetzt = beginn + zeiten[k] * 1000;
+            runde.PruefeStillstand();
+            QCOMPARE(int(stillstand.count()), erwartet[k]);
+        }
+        runde.BeendeAlleThreads();
     }
 };
 

@@ -57,62 +57,68 @@ namespace {
 // Simulated steps one decision may take at most, whatever the round (bench_computer prints the
 // slowest decision's CPU time).
 // A step budget rather than a clock, so that a decision does not depend on the machine.
-constexpr long Schrittbudget = 1'000'000;
+constexpr long Schrittbudget = 400'000;
 
 double abstand2(double x, double y, double px, double py) {
     return (x - px) * (x - px) + (y - py) * (y - py);
 }
 
-// Squared distance of (px, py) from the segment (ax, ay)-(bx, by).
-double streckenabstand2(double ax, double ay, double bx, double by, double px, double py) {
-    const double dx = bx - ax, dy = by - ay;
-    const double l2 = dx * dx + dy * dy;
-    double t = l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    return abstand2(ax + t * dx, ay + t * dy, px, py);
-}
-
-// Where a shot still matters: around the stations and planets, with a margin.
+// What the escape criterion needs of a round (see Entkommt).
 struct TFeld {
-    double links, oben, rechts, unten;
-    bool enthaelt(double x, double y) const {
-        return x >= links && x <= rechts && y >= oben && y <= unten;
-    }
+    double cx = 0, cy = 0;
+    double planetenradius = 0; // Rp
+    double stationsradius = 0; // Rs
+    double masse = 0;          // M
 };
 
 TFeld feldVon(const TLage& lage) {
-    constexpr double rand = 300;
-    TFeld f{1e300, 1e300, -1e300, -1e300};
-    auto nimm = [&f](double x, double y) {
-        f.links = std::min(f.links, x);
-        f.oben = std::min(f.oben, y);
-        f.rechts = std::max(f.rechts, x);
-        f.unten = std::max(f.unten, y);
+    double links = 1e300, oben = 1e300, rechts = -1e300, unten = -1e300;
+    auto nimm = [&](double x, double y) {
+        links = std::min(links, x);
+        oben = std::min(oben, y);
+        rechts = std::max(rechts, x);
+        unten = std::max(unten, y);
     };
     for (int i = 1; i <= MaxSpieler; ++i)
         if (lage.Stationen[std::size_t(i)].aktiv)
             nimm(lage.Stationen[std::size_t(i)].X, lage.Stationen[std::size_t(i)].Y);
     for (int p = 1; p <= lage.Planetenanzahl; ++p)
         nimm(lage.Planeten[std::size_t(p)].x, lage.Planeten[std::size_t(p)].y);
-    return {f.links - rand, f.oben - rand, f.rechts + rand, f.unten + rand};
+    TFeld f;
+    if (links > rechts) return f;
+    f.cx = (links + rechts) / 2;
+    f.cy = (oben + unten) / 2;
+    for (int p = 1; p <= lage.Planetenanzahl; ++p) {
+        const TPlanet& pl = lage.Planeten[std::size_t(p)];
+        // Contact reaches sqrt(Radius^2 + 9) <= Radius + 3 from the centre.
+        f.planetenradius = std::max(f.planetenradius, std::sqrt(abstand2(pl.x, pl.y, f.cx, f.cy)) +
+                                                          double(pl.Radius) + 3);
+        f.masse += std::max(pl.Masse, 0.0);
+    }
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TStation& t = lage.Stationen[std::size_t(i)];
+        if (t.aktiv)
+            f.stationsradius =
+                std::max(f.stationsradius,
+                         std::sqrt(abstand2(t.X, t.Y, f.cx, f.cy)) + std::sqrt(Trefferradius2));
+    }
+    return f;
 }
 
-// Outside the field with more energy than all planets together can take back: such a shot
-// never returns, and simulating it to the step limit would only cost time.
-bool entkommt(const TLage& lage, const TFeld& feld, const TFlugpunkt& p) {
-    if (feld.enthaelt(p.x, p.y)) return false;
-    double energie = 0.5 * (p.vx * p.vx + p.vy * p.vy);
-    for (int k = 1; k <= lage.Planetenanzahl; ++k) {
-        const TPlanet& pl = lage.Planeten[std::size_t(k)];
-        energie -= pl.Masse / std::sqrt(abstand2(p.x, p.y, pl.x, pl.y));
-    }
-    return energie > 0;
+bool entkommt(const TFeld& f, const TFlugpunkt& p) {
+    const double dx = p.x - f.cx, dy = p.y - f.cy;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    const double u = r - f.planetenradius;
+    if (!(u > 0)) return false;
+    const double w = (p.vx * dx + p.vy * dy) / r;
+    if (!(w > 0) || !(w * w * u > 4 * f.masse)) return false;
+    const double vmax = std::sqrt(p.vx * p.vx + p.vy * p.vy + 2 * f.masse / u);
+    return r - vmax > f.stationsradius;
 }
 
 TSchussbild simuliere(const TLage& lage, const TFeld& feld, int schuetze, TSchuss schuss,
                       int grenze) {
     TSchussbild bild;
-    bild.Annaeherung.fill(KeineAnnaeherung);
     const TStation& s = lage.Stationen[std::size_t(schuetze)];
     const TMuendung m = Muendung(s.X, s.Y, schuss.phi0);
     TFlugpunkt p = Abschuss(m.x, m.y, schuss.v0, schuss.phi0);
@@ -120,28 +126,31 @@ TSchussbild simuliere(const TLage& lage, const TFeld& feld, int schuetze, TSchus
         const double ax = p.x, ay = p.y;
         const TSchrittbefund b = Flugschritt(lage.Planeten, lage.Planetenanzahl, lage.Stationen, p);
         ++bild.Schritte;
-        for (int i = 1; i <= MaxSpieler; ++i) {
-            const TStation& t = lage.Stationen[std::size_t(i)];
-            if (!t.aktiv) continue;
-            double& a = bild.Annaeherung[std::size_t(i)];
-            a = std::min(a, streckenabstand2(ax, ay, p.x, p.y, t.X, t.Y));
-        }
+        NaehereAn(bild.Annaeherung, lage.Stationen, ax, ay, p);
         if (!b.imFlug()) {
             bild.Treffer = b.Treffer;
+            bild.Ausgang = b.Treffer                 ? TAusgang::Station
+                           : b.Planeten.Kontakt != 0 ? TAusgang::Planet
+                                                     : TAusgang::Feldrand;
             break;
         }
-        if (bild.Schritte % 16 == 0 && entkommt(lage, feld, p)) break;
+        if (bild.Schritte % 16 == 0 && entkommt(feld, p)) {
+            bild.Ausgang = TAusgang::Entkommen;
+            break;
+        }
     }
     return bild;
 }
 
-// How each strength searches and how much its hand shakes.
+// How each strength searches and how much its hand shakes. They differ in effort and aim,
+// not in reach: every one chooses from the whole speed range.
 struct TArtwerte {
     int rasterWinkel;    // angles of the first, coarse pass
     int rasterTempo;     // speeds of the first pass
     int saatProZiel;     // best shots of the first pass refined per target
     int verfeinerung;    // simulated shots per refinement
     bool alleZiele;      // tries every opponent until one is reachable
+    int geduld;          // misses at a target before the others come first
     double zitterWinkel; // aiming error, degrees (standard deviation), first shot at a target
     double zitterTempo;  // aiming error of the speed
     double lernen;       // factor on the errors per shot already fired at the target
@@ -150,13 +159,17 @@ struct TArtwerte {
 TArtwerte artwerte(TSpielerart art) {
     switch (art) {
     case TSpielerart::Stark:
-        return {72, 6, 3, 70, true, 0, 0, 1};
+        return {72, 8, 4, 70, true, 3, 0, 0, 1};
     case TSpielerart::Mittel:
-        return {36, 4, 1, 40, true, 1.0, 0.1, 0.5};
+        return {36, 6, 1, 40, true, 3, 1.2, 0.12, 0.5};
     default:
-        return {18, 3, 1, 8, false, 5, 0.4, 0.8};
+        return {18, 6, 1, 8, false, 5, 7, 0.6, 0.85};
     }
 }
+
+// Draws of the aiming error at most, when the shaken shots would hit the shooter's own station
+// or have no known outcome; then the shot as planned goes.
+constexpr int Zitterversuche = 8;
 
 struct TVersuch {
     TSchuss schuss;
@@ -165,8 +178,10 @@ struct TVersuch {
 
 class TSuche {
 public:
-    TSuche(const TLage& lage, int schuetze, const std::atomic<bool>* abbruch)
-        : m_lage(lage), m_feld(feldVon(lage)), m_schuetze(schuetze), m_abbruch(abbruch) {}
+    TSuche(const TLage& lage, int schuetze, const TGedaechtnis& gedaechtnis,
+           const std::atomic<bool>* abbruch)
+        : m_lage(lage), m_feld(feldVon(lage)), m_schuetze(schuetze), m_gedaechtnis(gedaechtnis),
+          m_abbruch(abbruch) {}
 
     bool abgebrochen() const { return m_abbruch && m_abbruch->load(std::memory_order_relaxed); }
     // The simulated steps are spent: the search fires the best it has found.
@@ -177,18 +192,24 @@ public:
         s.v0 = std::clamp(s.v0, KleinsteGeschwindigkeit, GroessteGeschwindigkeit);
         s = AlsEingabe(s);
         ++m_versuche;
-        TVersuch v{s, simuliere(m_lage, m_feld, m_schuetze, s, Schrittgrenze)};
+        TVersuch v{s, simuliere(m_lage, m_feld, m_schuetze, s, Vorhersagehorizont)};
         m_schritte += v.bild.Schritte;
         return v;
+    }
+
+    // A shot already fired at this target is worth nothing more: it is never fired again.
+    double wert(const TVersuch& v, int ziel) const {
+        if (m_gedaechtnis[std::size_t(ziel)].SchonGefeuert(v.schuss)) return 1e250;
+        return Bewertung(v.bild, m_schuetze, ziel);
     }
 
     // A compass search from start: the four neighbours in angle and speed, the best taken,
     // the steps halved where none is better.
     TVersuch verfeinere(TVersuch start, int ziel, double dWinkel, double dTempo, int budget) {
-        double wert = Bewertung(start.bild, m_schuetze, ziel);
-        while (budget > 0 && wert > 0 && dWinkel >= 0.001 && !abgebrochen() && !erschoepft()) {
+        double w = wert(start, ziel);
+        while (budget > 0 && w > 0 && dWinkel >= 0.001 && !abgebrochen() && !erschoepft()) {
             TVersuch bester = start;
-            double besterWert = wert;
+            double besterWert = w;
             const TSchuss nachbarn[4] = {{start.schuss.v0, start.schuss.phi0 + dWinkel},
                                          {start.schuss.v0, start.schuss.phi0 - dWinkel},
                                          {start.schuss.v0 + dTempo, start.schuss.phi0},
@@ -196,16 +217,16 @@ public:
             for (const TSchuss& n : nachbarn) {
                 if (budget-- <= 0) break;
                 TVersuch v = probiere(n);
-                const double w = Bewertung(v.bild, m_schuetze, ziel);
-                if (w < besterWert) {
+                const double vw = wert(v, ziel);
+                if (vw < besterWert) {
                     bester = v;
-                    besterWert = w;
-                    if (w == 0) break;
+                    besterWert = vw;
+                    if (vw == 0) break;
                 }
             }
-            if (besterWert < wert) {
+            if (besterWert < w) {
                 start = bester;
-                wert = besterWert;
+                w = besterWert;
             } else {
                 dWinkel /= 2;
                 dTempo /= 2;
@@ -218,6 +239,7 @@ private:
     const TLage& m_lage;
     TFeld m_feld;
     int m_schuetze;
+    const TGedaechtnis& m_gedaechtnis;
     const std::atomic<bool>* m_abbruch;
     int m_versuche = 0;
     long m_schritte = 0;
@@ -225,10 +247,29 @@ private:
 
 // Shots whose worth is at most this hit an opponent.
 constexpr double Treffergrenze = 0.5;
+// Worths of shots whose outcome is unknown: after every known miss.
+constexpr double Ungewiss = 1e200;
 // A target counts as reachable for the weaker strengths when the first pass came this close.
 constexpr double Reichweite2 = 60.0 * 60.0;
 
+// Golden-ratio offsets: every further miss lays the first pass between the earlier ones.
+double versatz(int n, double schritt) {
+    const double f = double(n) * 0.6180339887498949;
+    return (f - std::floor(f)) * schritt;
+}
+
 } // namespace
+
+bool TErinnerung::SchonGefeuert(TSchuss s) const {
+    const int n = std::min(Schuesse, Gedaechtnisgroesse);
+    for (int k = 0; k < n; ++k)
+        if (Gefeuert[std::size_t(k)] == s) return true;
+    return false;
+}
+
+bool Entkommt(const TLage& lage, const TFlugpunkt& p) {
+    return entkommt(feldVon(lage), p);
+}
 
 TSchussbild SimuliereSchuss(const TLage& lage, int schuetze, TSchuss schuss, int grenze) {
     return simuliere(lage, feldVon(lage), schuetze, schuss, grenze);
@@ -240,6 +281,7 @@ bool TrifftGegner(const TSchussbild& bild, int schuetze) {
 
 double Bewertung(const TSchussbild& bild, int schuetze, int ziel) {
     if (bild.Treffer & (1u << schuetze)) return 1e300;
+    if (!bild.Bekannt()) return Ungewiss + bild.Annaeherung[std::size_t(ziel)];
     if (bild.Treffer & (1u << ziel)) return 0;
     if (bild.Treffer) return Treffergrenze;
     return 1 + bild.Annaeherung[std::size_t(ziel)];
@@ -270,42 +312,56 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
     const std::array<int, MaxSpieler> folge = Zielfolge(lage, schuetze);
     if (folge[0] == 0 || art == TSpielerart::Mensch) return e;
     const TArtwerte w = artwerte(art);
-    TSuche suche(lage, schuetze, abbruch);
+    TSuche suche(lage, schuetze, gedaechtnis, abbruch);
+
+    // Misses so far in this round: each lays the first pass anew between the earlier ones and
+    // refines more of its best shots.
+    int fehl = 0;
+    for (int ziel : folge)
+        if (ziel != 0) fehl += gedaechtnis[std::size_t(ziel)].Schuesse;
 
     // The first pass: a coarse fan of shots, each telling how close it came to every station.
     std::vector<TVersuch> raster;
     raster.reserve(std::size_t(w.rasterWinkel * w.rasterTempo));
     const double dWinkel = 360.0 / w.rasterWinkel;
     const double dTempo = (GroessteGeschwindigkeit - KleinsteGeschwindigkeit) / w.rasterTempo;
-    for (int k = 0; k < w.rasterWinkel; ++k)
-        for (int j = 0; j < w.rasterTempo; ++j) {
+    const double vWinkel = fehl > 0 ? versatz(fehl, dWinkel) : dWinkel / 2;
+    const double vTempo = fehl > 0 ? versatz(fehl + 7, dTempo) : dTempo / 2;
+    // Speed by speed, each round the whole circle: steps running out leave no direction out.
+    for (int j = 0; j < w.rasterTempo; ++j)
+        for (int k = 0; k < w.rasterWinkel; ++k) {
             if (suche.abgebrochen()) return e;
             if (suche.erschoepft()) break;
             raster.push_back(suche.probiere(
-                {KleinsteGeschwindigkeit + (j + 0.5) * dTempo, (k + 0.5) * dWinkel}));
+                {KleinsteGeschwindigkeit + vTempo + j * dTempo, vWinkel + k * dWinkel}));
         }
 
     auto rasterBeste = [&](int ziel, int anzahl) {
         std::vector<TVersuch> v = raster;
         const int n = std::min<int>(anzahl, int(v.size()));
         std::partial_sort(v.begin(), v.begin() + n, v.end(), [&](const auto& a, const auto& b) {
-            return Bewertung(a.bild, schuetze, ziel) < Bewertung(b.bild, schuetze, ziel);
+            return suche.wert(a, ziel) < suche.wert(b, ziel);
         });
         v.resize(std::size_t(n));
         return v;
     };
 
-    // The weaker strengths settle on one target: the first preferred one the fan came near.
+    // The targets in order of preference; those already missed often enough come last, the
+    // less often missed first.
     std::vector<int> ziele;
     for (int ziel : folge)
         if (ziel != 0) ziele.push_back(ziel);
+    std::stable_sort(ziele.begin(), ziele.end(), [&](int a, int b) {
+        return gedaechtnis[std::size_t(a)].Schuesse / w.geduld <
+               gedaechtnis[std::size_t(b)].Schuesse / w.geduld;
+    });
+    // The weaker strengths settle on one target: the first preferred one the fan came near.
     if (!w.alleZiele) {
         int gewaehlt = ziele.front();
         for (int ziel : ziele) {
             const TErinnerung& m = gedaechtnis[std::size_t(ziel)];
             const double nah =
-                m.gueltig ? m.Annaeherung
-                          : Bewertung(rasterBeste(ziel, 1).front().bild, schuetze, ziel) - 1;
+                m.gueltig ? m.Annaeherung : suche.wert(rasterBeste(ziel, 1).front(), ziel) - 1;
             if (nah <= Reichweite2) {
                 gewaehlt = ziel;
                 break;
@@ -315,7 +371,7 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
     }
 
     TVersuch bester;
-    double besterWert = KeineAnnaeherung;
+    double besterWert = 1e301;
     for (int ziel : ziele) {
         const TErinnerung& m = gedaechtnis[std::size_t(ziel)];
         std::vector<TVersuch> saat;
@@ -323,17 +379,18 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
         double mWinkel = dWinkel / 2, mTempo = dTempo / 2;
         if (m.gueltig) {
             saat.push_back(suche.probiere(m.Schuss));
-            const double fehl = std::sqrt(m.Annaeherung);
-            mWinkel = std::clamp(fehl / 40, 0.05, dWinkel / 2);
-            mTempo = std::clamp(fehl / 400, 0.01, dTempo / 2);
+            const double daneben = std::sqrt(m.Annaeherung);
+            mWinkel = std::clamp(daneben / 40, 0.05, dWinkel / 2);
+            mTempo = std::clamp(daneben / 400, 0.01, dTempo / 2);
         }
-        for (const TVersuch& v : rasterBeste(ziel, w.saatProZiel)) saat.push_back(v);
+        for (const TVersuch& v : rasterBeste(ziel, w.saatProZiel + std::min(fehl, 4)))
+            saat.push_back(v);
         for (std::size_t k = 0; k < saat.size(); ++k) {
             const bool ausGedaechtnis = m.gueltig && k == 0;
             TVersuch v = suche.verfeinere(saat[k], ziel, ausGedaechtnis ? mWinkel : dWinkel / 2,
                                           ausGedaechtnis ? mTempo : dTempo / 2, w.verfeinerung);
             if (suche.abgebrochen()) return TEntscheidung{};
-            const double wert = Bewertung(v.bild, schuetze, ziel);
+            const double wert = suche.wert(v, ziel);
             if (wert < besterWert) {
                 bester = v;
                 besterWert = wert;
@@ -343,17 +400,39 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
         }
         if (besterWert <= Treffergrenze) break;
     }
+    // Every shot found was fired already: the best of them moved by the edits' last digit.
+    if (e.Ziel != 0 && gedaechtnis[std::size_t(e.Ziel)].SchonGefeuert(bester.schuss)) {
+        for (int k = 1; k < 64; ++k) {
+            TVersuch v = suche.probiere(
+                {bester.schuss.v0, bester.schuss.phi0 + 0.001 * (k % 2 ? (k + 1) / 2 : -k / 2)});
+            if (suche.wert(v, e.Ziel) >= 1e250) continue;
+            bester = v;
+            break;
+        }
+    }
 
-    // The hand shakes less with every shot at the same target.
-    TSchuss schuss = bester.schuss;
-    if (w.zitterWinkel > 0) {
+    // The hand shakes less with every shot at the same target. The shot that goes is the
+    // shaken one, so it is the one checked: one that would hit the shooter, have no known
+    // outcome where the plan has one, or repeat a shot is shaken again, a bounded number of
+    // times, and the plan goes as it is after that.
+    if (w.zitterWinkel > 0 && e.Ziel != 0) {
         const TErinnerung& m = gedaechtnis[std::size_t(e.Ziel)];
         const double f = m.gueltig ? std::pow(w.lernen, m.Schuesse) : 1;
         std::mt19937_64 zufall(keim);
         std::normal_distribution<double> normal;
-        schuss.phi0 += normal(zufall) * w.zitterWinkel * f;
-        schuss.v0 += normal(zufall) * w.zitterTempo * f;
-        bester = suche.probiere(schuss);
+        for (int k = 0; k < Zitterversuche; ++k) {
+            TSchuss schuss = bester.schuss;
+            schuss.phi0 += normal(zufall) * w.zitterWinkel * f;
+            schuss.v0 += normal(zufall) * w.zitterTempo * f;
+            const TVersuch v = suche.probiere(schuss);
+            const bool selbst = (v.bild.Treffer & (1u << schuetze)) != 0;
+            const bool ungewiss = !v.bild.Bekannt() && bester.bild.Bekannt();
+            if (!selbst && !ungewiss && !m.SchonGefeuert(v.schuss)) {
+                bester = v;
+                break;
+            }
+            ++e.Nachzittern;
+        }
     }
     e.Schuss = bester.schuss;
     e.Erwartung = bester.bild;
@@ -364,9 +443,20 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
 void Merke(TGedaechtnis& gedaechtnis, const TEntscheidung& e) {
     if (e.Ziel == 0) return;
     TErinnerung& m = gedaechtnis[std::size_t(e.Ziel)];
-    // The shot just fired and how close it came to this target.
+    // The shot just fired and how close it is planned to come; the real flight may correct
+    // that once it has ended.
     m.Annaeherung = e.Erwartung.Annaeherung[std::size_t(e.Ziel)];
     m.Schuss = e.Schuss;
+    m.Gefeuert[std::size_t(m.Schuesse % TErinnerung::Gedaechtnisgroesse)] = e.Schuss;
     m.Schuesse = m.gueltig ? m.Schuesse + 1 : 1;
     m.gueltig = true;
+}
+
+void MerkeFlug(TGedaechtnis& gedaechtnis, const TFlugbericht& bericht) {
+    const TSchuss s{bericht.v0, bericht.phi0};
+    for (int ziel = 1; ziel <= MaxSpieler; ++ziel) {
+        TErinnerung& m = gedaechtnis[std::size_t(ziel)];
+        if (!m.gueltig || !(m.Schuss == s)) continue;
+        m.Annaeherung = bericht.Annaeherung[std::size_t(ziel)];
+    }
 }

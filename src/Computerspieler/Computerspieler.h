@@ -32,32 +32,56 @@ struct TLage {
 // A copy of the live tables, taken on the user-interface thread.
 TLage LageImSpiel();
 
-// Shots still flying after this many steps count as misses at their closest approach.
-inline constexpr int Schrittgrenze = 2500;
-// The speeds a computer chooses from.
-inline constexpr double KleinsteGeschwindigkeit = 1;
-inline constexpr double GroessteGeschwindigkeit = 10;
+// A forecast still flying after this many steps, and not provably gone, has an unknown
+// outcome: the live flight has no step limit.
+inline constexpr int Vorhersagehorizont = 6000;
+// The speeds a computer chooses from: the whole range of the speed edit.
+inline constexpr double KleinsteGeschwindigkeit = 0;
+inline constexpr double GroessteGeschwindigkeit = 19.99;
 
 struct TSchuss {
     double v0 = 0;
     double phi0 = 0; // degrees in [0, 360)
+    bool operator==(const TSchuss&) const = default;
 };
 // The values the control panel's edits show for a shot and the fire action reads back.
 TSchuss AlsEingabe(TSchuss s);
 
 inline constexpr double KeineAnnaeherung = std::numeric_limits<double>::infinity();
 
+// How a simulated shot ended.
+enum class TAusgang : std::uint8_t {
+    Offen,     // still flying at the horizon: unknown
+    Station,   // hit one or more stations
+    Planet,    // touched a planet
+    Feldrand,  // beyond the field's limit, as the live flight ends
+    Entkommen, // provably on its way beyond it, touching nothing on the way (Entkommt)
+};
+
 // The course of one simulated shot.
 struct TSchussbild {
     std::uint32_t Treffer = 0; // bit i: station i hit
     // Per station, the smallest squared distance of the path from its centre.
-    std::array<double, MaxSpieler + 1> Annaeherung{};
+    TAnnaeherung Annaeherung = KeineAnnaeherungen();
     int Schritte = 0;
+    TAusgang Ausgang = TAusgang::Offen;
+    bool Bekannt() const { return Ausgang != TAusgang::Offen; }
 };
 // The shot of station schuetze with these values, stepped as the real flight would be until
-// it ends or reaches grenze steps.
+// it ends, is provably gone, or reaches grenze steps.
 TSchussbild SimuliereSchuss(const TLage& lage, int schuetze, TSchuss schuss,
-                            int grenze = Schrittgrenze);
+                            int grenze = Vorhersagehorizont);
+
+// The escape criterion. Let C be the centre of the box around the planets and the stations in
+// play, Rp the largest distance from C that a planet's contact reaches (centre distance +
+// radius + 3), Rs that of a station's hit radius, M the planets' total mass. A body at
+// distance r > Rp from C moving away from C with radial speed w, where w^2 > 4 M / (r - Rp),
+// never comes nearer to C again: no planet pulls it inwards by more than M / (r - Rp)^2, and
+// w^2 > 2 M / (r - Rp) is the escape condition for that pull; the factor two more covers the
+// step-wise motion. Its speed can grow by at most what falling from there to infinity gives,
+// so its moves are at most vmax = sqrt(v^2 + 2 M / (r - Rp)) long; with r - vmax > Rs no
+// station's hit test can reach it. It flies on until the live flight's field limit ends it.
+bool Entkommt(const TLage& lage, const TFlugpunkt& p);
 
 // A shot's worth against target ziel, smaller is better: 0 hits it, a hit of another opponent
 // comes next, then the closest approach; a hit of the own station is worst of all.
@@ -68,13 +92,17 @@ bool TrifftGegner(const TSchussbild& bild, int schuetze);
 // the nearest. Zeroes fill the rest.
 std::array<int, MaxSpieler> Zielfolge(const TLage& lage, int schuetze);
 
-// The last shot at one target in this round and its closest approach; where the next shot at
-// it starts.
+// What a computer knows of its shots at one target in this round: the latest and its closest
+// approach (from the real flight once it has ended), and the shots already fired at it, none
+// of which it fires at it again.
 struct TErinnerung {
     bool gueltig = false;
     TSchuss Schuss;
     double Annaeherung = KeineAnnaeherung;
     int Schuesse = 0; // fired at this target so far
+    static constexpr int Gedaechtnisgroesse = 24;
+    std::array<TSchuss, Gedaechtnisgroesse> Gefeuert{}; // the latest shots, cyclically
+    bool SchonGefeuert(TSchuss s) const;
 };
 using TGedaechtnis = std::array<TErinnerung, MaxSpieler + 1>; // per target
 
@@ -83,6 +111,7 @@ struct TEntscheidung {
     TSchuss Schuss;
     TSchussbild Erwartung; // the planned shot as simulated
     int Versuche = 0;      // simulated shots
+    int Nachzittern = 0;   // aiming errors drawn again because the shot would hit its shooter
 };
 
 // One decision of a computer of strength art (not Mensch) at station schuetze. keim makes its
@@ -92,5 +121,8 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
                          const TGedaechtnis& gedaechtnis, std::uint64_t keim,
                          const std::atomic<bool>* abbruch = nullptr);
 
-// What a shot taught: the memory of its target afterwards.
+// What a shot taught, as planned: the memory of its target afterwards.
 void Merke(TGedaechtnis& gedaechtnis, const TEntscheidung& e);
+// What the real flight of a shot of this computer found; a shot the memory does not hold as
+// the latest at some target (one of an earlier round) teaches nothing.
+void MerkeFlug(TGedaechtnis& gedaechtnis, const TFlugbericht& bericht);

@@ -62,6 +62,12 @@ void TComputerzug::StationGefallen() {
     if (Spieleranzahl < 2) abbrechen();
 }
 
+void TComputerzug::SchussGelandet(const TFlugbericht& bericht) {
+    const int s = bericht.Schuetze;
+    if (s < 1 || s > MaxSpieler || m_runde.Halter(s) != this) return;
+    MerkeFlug(m_gedaechtnis[std::size_t(s)], bericht);
+}
+
 void TComputerzug::Zugwechsel(bool neueRunde) {
     abbrechen();
     if (neueRunde) m_gedaechtnis.fill(TGedaechtnis{});

@@ -37,6 +37,10 @@ public:
     // After a station fell: with the round over, the thought is dropped. (A fallen target is
     // noticed before the values are shown and again before the shot.)
     void StationGefallen() override;
+    // A shot of one of this driver's computers has landed: what it found is what the computer
+    // plans its next shot at that target from.
+    void SchussGelandet(const TFlugbericht& bericht) override;
+    bool Selbsttaetig() const override { return true; }
     // Drops every thought, waits for the workers and starts none any more.
     void Beenden();
 

@@ -2,6 +2,7 @@
 
 #include "programm/Runden.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -63,4 +64,26 @@ TSchrittbefund Flugschritt(const TPlanetentafel& planeten, int anzahl,
     }
     if (b.imFlug()) Vorruecken(p);
     return b;
+}
+
+TAnnaeherung KeineAnnaeherungen() {
+    TAnnaeherung a;
+    a.fill(std::numeric_limits<double>::infinity());
+    return a;
+}
+
+void NaehereAn(TAnnaeherung& a, const TStationstafel& stationen, double ax, double ay,
+               const TFlugpunkt& p) {
+    const double dx = p.x - ax, dy = p.y - ay;
+    const double l2 = dx * dx + dy * dy;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TStation& s = stationen[std::size_t(i)];
+        if (!s.aktiv) continue;
+        // The point of the segment nearest to the centre.
+        double t = l2 > 0 ? ((s.X - ax) * dx + (s.Y - ay) * dy) / l2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = ax + t * dx - s.X, ey = ay + t * dy - s.Y;
+        double& m = a[std::size_t(i)];
+        m = std::min(m, ex * ex + ey * ey);
+    }
 }

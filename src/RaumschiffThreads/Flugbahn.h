@@ -7,7 +7,9 @@
 #include "Spielernameneingabe/Spieler.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <limits>
 
 // Where a projectile is: its position and velocity, the pixel where its latest move began and
 // the one before that (pixels in 64 bits, as the flight draws them).
@@ -77,3 +79,21 @@ TTrefferwertung Trefferwertung(int schuetze, const QString& schuetzeName, int op
 // flies on.
 TSchrittbefund Flugschritt(const TPlanetentafel& planeten, int anzahl,
                            const TStationstafel& stationen, TFlugpunkt& p);
+
+// Per station, the smallest squared distance of a path from its centre; infinite for a
+// station the path has not been measured against.
+using TAnnaeherung = std::array<double, MaxSpieler + 1>;
+TAnnaeherung KeineAnnaeherungen();
+// Takes the step from (ax, ay) to where p is now into the closest approaches of the stations
+// in play. The live flight and the computer's forecast measure with this same call.
+void NaehereAn(TAnnaeherung& a, const TStationstafel& stationen, double ax, double ay,
+               const TFlugpunkt& p);
+
+// What a flight that ended by itself (not by a new round) found: for the shooter's driver.
+struct TFlugbericht {
+    int Schuetze = 0;
+    double v0 = 0, phi0 = 0;   // as fired
+    std::uint32_t Treffer = 0; // bit i: station i hit
+    int Planet = 0;            // the planet touched, 0 none
+    TAnnaeherung Annaeherung{};
+};

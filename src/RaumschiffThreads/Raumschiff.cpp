@@ -75,7 +75,15 @@ void TRaumschiff::Schritt() {
 
     // The arithmetic first (it moves the projectile only if nothing ended the flight), then
     // what it found in the order of its tests: planet contact, then the stations in turn.
-    const TSchrittbefund b = Flugschritt(Planeten, Planetenanzahl, StationenImSpiel(), *this);
+    const TStationstafel stationen = StationenImSpiel();
+    const double ax = x, ay = y;
+    const TSchrittbefund b = Flugschritt(Planeten, Planetenanzahl, stationen, *this);
+    NaehereAn(Annaeherung, stationen, ax, ay, *this);
+    if (!b.imFlug()) {
+        Gelandet = true;
+        Treffer = b.Treffer;
+        Planet = b.Planeten.Kontakt;
+    }
     if (b.Planeten.Ausserhalb) imFlug = false;
     if (b.Planeten.Kontakt != 0) {
         Trefferplanet = b.Planeten.Kontakt;

@@ -37,6 +37,13 @@ public:
     double Startzeit = 0; // clock reading at the launch
     // Steps requested so far, carried out or not; for measurements.
     std::uint64_t Schrittzahl = 0;
+    // What the flight found, for the shooter to learn from: the closest approach to every
+    // station in play, the stations hit, and whether it ended by itself (a planet, the
+    // field's edge, a hit) rather than by a new round.
+    TAnnaeherung Annaeherung = KeineAnnaeherungen();
+    std::uint32_t Treffer = 0;
+    int Planet = 0;
+    bool Gelandet = false;
 
 protected:
     void run() override;

@@ -10,6 +10,8 @@
 #include "programm/Zufall.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace {
 constexpr int Bonuspunkte = 42;
@@ -41,6 +43,33 @@ TRunde::TRunde(TZeichenflaeche& flaeche, QObject* parent) : QObject(parent), m_f
     // A coarse timer may fire 5 % early or late, depending on the phase within the second.
     tim_auswertung->setTimerType(Qt::PreciseTimer);
     connect(tim_auswertung, &QTimer::timeout, this, &TRunde::Auswertungszeit);
+    SetzeUhr({});
+    m_stillstandstakt.setInterval(1000);
+    connect(&m_stillstandstakt, &QTimer::timeout, this, &TRunde::PruefeStillstand);
+}
+
+void TRunde::SetzeUhr(TUhr uhr) {
+    if (!uhr) {
+        uhr = [] {
+            using namespace std::chrono;
+            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        };
+    }
+    m_uhr = std::move(uhr);
+    m_letzterFall = m_uhr();
+}
+
+void TRunde::PruefeStillstand() {
+    if (Spieleranzahl < 2 || tim_auswertung->isActive() || m_auswertungOffen) return;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        if (Spieler[std::size_t(i)].Name.isEmpty()) continue;
+        const TSitzhalter* h = Halter(i);
+        if (!h || !h->Selbsttaetig()) return; // people decide for themselves
+    }
+    const std::int64_t jetzt = m_uhr();
+    if (jetzt - m_letzterFall < Stillstandszeit) return;
+    m_letzterFall = jetzt;
+    Q_EMIT Stillstand();
 }
 
 TRunde::~TRunde() {
@@ -131,6 +160,7 @@ void TRunde::LoescheSpieler(int i, double vx, double vy) {
     }
 
     Spieleranzahl -= 1;
+    m_letzterFall = m_uhr();
     if (Spieleranzahl == 1) SchalteAuswertungEin();
     for (TSitzhalter* h : m_halter) h->StationGefallen();
 }
@@ -158,6 +188,8 @@ void TRunde::WuerfleRunde(QSize feld) {
 }
 
 void TRunde::BeginneRunde() {
+    m_letzterFall = m_uhr();
+    if (!m_stillstandstakt.isActive()) m_stillstandstakt.start();
     for (TSitzhalter* h : m_halter) h->Zugwechsel(true);
 }
 
@@ -191,7 +223,18 @@ void TRunde::RaumschiffEnde() {
     const int p = Trefferplanet;
     Trefferplanet = 0;
     Q_EMIT FlugBeendet(p);
-    if (QObject* flug = sender()) flug->deleteLater();
+    auto* flug = qobject_cast<TRaumschiff*>(sender());
+    if (flug && flug->Gelandet) {
+        TFlugbericht bericht;
+        bericht.Schuetze = flug->Schuetze;
+        bericht.v0 = flug->v0;
+        bericht.phi0 = flug->phi0;
+        bericht.Treffer = flug->Treffer;
+        bericht.Planet = flug->Planet;
+        bericht.Annaeherung = flug->Annaeherung;
+        for (TSitzhalter* h : m_halter) h->SchussGelandet(bericht);
+    }
+    if (QObject* s = sender()) s->deleteLater();
 }
 
 void TRunde::TruemmerEnde() {

@@ -8,6 +8,7 @@
 // Each colour has a seat, held by a driver (TSitzhalter): a person at this PC, a computer, or
 // whatever else can decide a shot. A driver fires through its seat, and the round accepts the
 // shot only from the seat whose turn it is.
+#include "RaumschiffThreads/Flugbahn.h"
 #include "RaumschiffThreads/Flugbezug.h"
 #include "RaumschiffThreads/Schrittverteiler.h"
 #include "Spielernameneingabe/Spieler.h"
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
     virtual void Zugwechsel(bool neueRunde) { (void)neueRunde; }
     // After a station has fallen and the count of stations in play was lowered.
     virtual void StationGefallen() {}
+    // A flight has ended by itself: what it found, whoever fired it.
+    virtual void SchussGelandet(const TFlugbericht& bericht) { (void)bericht; }
+    // Decides without anyone at this PC; a round of such drivers only is never left stalled.
+    virtual bool Selbsttaetig() const { return false; }
 };
 
 // One colour's seat.
@@ -102,6 +108,16 @@ public:
     // While the round's evaluation is shown.
     bool AuswertungOffen() const { return m_auswertungOffen; }
     void SetzeAuswertungOffen(bool offen) { m_auswertungOffen = offen; }
+    // A round in which no station has fallen for this long, with every seat in play held by
+    // a driver that decides by itself, is stalled.
+    static constexpr std::int64_t Stillstandszeit = 60000; // ms
+    // The clock the stall is measured on, in ms; tests set one of their own.
+    using TUhr = std::function<std::int64_t()>;
+    void SetzeUhr(TUhr uhr);
+    // Emits Stillstand once when the round has stalled; a timer of the round calls it every
+    // second from the round's start on.
+    void PruefeStillstand();
+
     // "Los, weiter!": every flight and cloud stops after its next step, every registered
     // player is back in play.
     void HoleAlleZurueck();
@@ -131,6 +147,9 @@ Q_SIGNALS:
     void FlugBeendet(int p);
     // The round-end timer has run out.
     void Auswertungszeit();
+    // Nobody decides here, and no station has fallen for Stillstandszeit: the round should
+    // be rolled anew.
+    void Stillstand();
     // A number text beyond the range of a double ended a passing of the turn; shown once the
     // step is over.
     void Fehler(const QString& text);
@@ -145,4 +164,7 @@ private:
     std::array<TSitz, MaxSpieler + 1> m_sitze{};
     std::vector<TSitzhalter*> m_halter; // every driver, in the order it first took a seat
     bool m_auswertungOffen = false;
+    TUhr m_uhr;
+    std::int64_t m_letzterFall = 0; // on m_uhr: the round's start or the latest fallen station
+    QTimer m_stillstandstakt;
 };

@@ -29,6 +29,13 @@ void TF_Universum::verbindeRunde() {
     connect(&m_runde, &TRunde::FlugBeendet, this, &TF_Universum::zeigeFlugende, direkt);
     connect(
         &m_runde, &TRunde::Fehler, this, [](const QString& text) { ZeigeFehler(text); }, direkt);
+    // A round of computers that has stalled is rolled anew, as the double click on the name
+    // would; the flights still out end with it, so that none orbits into the next round.
+    connect(&m_runde, &TRunde::Stillstand, this, [this] {
+        Abbruch = true;
+        NeuesSpiel();
+        slprint(1, QStringLiteral("Eine Minute lang ist keine Station gefallen: neue Runde!"));
+    });
     // A fallen turn holder passes the turn on with what the panel shows.
     m_runde.Anzeige = [this] { return std::pair{b_v0->text(), b_phi0->text()}; };
 }
