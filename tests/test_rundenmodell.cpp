@@ -211,7 +211,9 @@ private Q_SLOTS:
         TZeichenflaeche flaeche;
         flaeche.SetzeGroesse(QSize(800, 600));
         TBerichtshalter halter(false);
-        TRunde runde(flaeche);
+        // On the heap, as in the script rows.
+        const auto eigene = std::make_unique<TRunde>(flaeche);
+        TRunde& runde = *eigene;
         for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, &halter);
         QSignalSpy ende(&runde, &TRunde::FlugBeendet);
 
@@ -260,7 +262,9 @@ private Q_SLOTS:
         TZeichenflaeche flaeche;
         flaeche.SetzeGroesse(QSize(800, 600));
         TBerichtshalter computer(true), person(false);
-        TRunde runde(flaeche);
+        // On the heap, as in the script rows.
+        const auto eigene = std::make_unique<TRunde>(flaeche);
+        TRunde& runde = *eigene;
         std::int64_t jetzt = 5000;
         runde.SetzeUhr([&jetzt] { return jetzt; });
         for (int i = 1; i <= MaxSpieler; ++i)
