@@ -36,13 +36,7 @@ TLage runde(std::uint32_t k, int planeten = 0) {
         Zufallskeim = keim;
         const TAufstellung a = Aufstellen(Breite, Hoehe, aktiv);
         if (planeten > 0 && a.Planetenanzahl != planeten) continue;
-        TLage l;
-        l.Planeten = a.Planeten;
-        l.Planetenanzahl = a.Planetenanzahl;
-        for (int i = 1; i <= MaxSpieler; ++i)
-            l.Stationen[std::size_t(i)] = {double(a.X[std::size_t(i)]), double(a.Y[std::size_t(i)]),
-                                           true};
-        return l;
+        return LageAusAufstellung(a, aktiv);
     }
 }
 
@@ -86,14 +80,7 @@ TLage rundeMit(std::uint32_t keim, int stationen) {
     std::array<bool, MaxSpieler + 1> aktiv{};
     for (int i = 1; i <= stationen; ++i) aktiv[std::size_t(i)] = true;
     Zufallskeim = keim;
-    const TAufstellung a = Aufstellen(Breite, Hoehe, aktiv);
-    TLage l;
-    l.Planeten = a.Planeten;
-    l.Planetenanzahl = a.Planetenanzahl;
-    for (int i = 1; i <= stationen; ++i)
-        l.Stationen[std::size_t(i)] = {double(a.X[std::size_t(i)]), double(a.Y[std::size_t(i)]),
-                                       true};
-    return l;
+    return LageAusAufstellung(Aufstellen(Breite, Hoehe, aktiv), aktiv);
 }
 
 // The flight as the live one steps it: Flugschritt on the tables, the approaches measured as the

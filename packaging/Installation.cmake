@@ -19,8 +19,8 @@ function(vorlanth_merke_neue_ordner)
     set(VORLANTH_NEUE_ORDNER "${neu}" PARENT_SCOPE)
 endfunction()
 
-# The desktop entry with the path of the installed game, quoted as the desktop entry
-# specification asks when it holds a space or another reserved character.
+# The desktop entry with the path of the installed game, quoted as desktop entries require
+# it when the path holds a space or another reserved character.
 function(vorlanth_schreibe_starter vorlage datei programm)
     if(programm MATCHES "\n")
         message(FATAL_ERROR "The install prefix holds a line break: ${programm}")

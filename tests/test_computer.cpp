@@ -64,15 +64,9 @@ TLage erzeugt(std::uint32_t keim, double breite, double hoehe, int n, QList<int>
     std::array<bool, MaxSpieler + 1> aktiv{};
     for (int i = 1; i <= n; ++i) aktiv[std::size_t(i)] = true;
     Zufallskeim = keim;
-    const TAufstellung a = Aufstellen(breite, hoehe, aktiv);
-    TLage l;
-    l.Planeten = a.Planeten;
-    l.Planetenanzahl = a.Planetenanzahl;
-    for (int i = 1; i <= n; ++i) {
-        l.Stationen[std::size_t(i)] = {double(a.X[std::size_t(i)]), double(a.Y[std::size_t(i)]),
-                                       true};
-        if (i <= gesamt.size()) l.Gesamtpunkte[std::size_t(i)] = gesamt[i - 1];
-    }
+    TLage l = LageAusAufstellung(Aufstellen(breite, hoehe, aktiv), aktiv);
+    for (int i = 1; i <= n && i <= gesamt.size(); ++i)
+        l.Gesamtpunkte[std::size_t(i)] = gesamt[i - 1];
     return l;
 }
 

@@ -48,6 +48,17 @@ TLage LageImSpiel() {
     return l;
 }
 
+TLage LageAusAufstellung(const TAufstellung& a, const std::array<bool, MaxSpieler + 1>& aktiv) {
+    TLage l;
+    l.Planeten = a.Planeten;
+    l.Planetenanzahl = a.Planetenanzahl;
+    for (int i = 1; i <= MaxSpieler; ++i)
+        if (aktiv[std::size_t(i)])
+            l.Stationen[std::size_t(i)] = {double(a.X[std::size_t(i)]), double(a.Y[std::size_t(i)]),
+                                           true};
+    return l;
+}
+
 TSchuss AlsEingabe(TSchuss s) {
     return {TextZuZahl(DreiDezimalen(s.v0)), TextZuZahl(DreiDezimalen(NormiereWinkel(s.phi0)))};
 }

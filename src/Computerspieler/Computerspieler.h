@@ -3,6 +3,7 @@
 // functions on a copy of the tables, so that the search can run on a worker while the game
 // goes on, and tests and benchmarks can call it on rounds they set up.
 #include "RaumschiffThreads/Flugbahn.h"
+#include "Runde/Aufstellung.h"
 
 #include <QString>
 #include <array>
@@ -31,6 +32,9 @@ struct TLage {
 };
 // A copy of the live tables, taken on the user-interface thread.
 TLage LageImSpiel();
+// The situation of a round as the placement laid it out, the stations marked aktiv in play,
+// no totals yet.
+TLage LageAusAufstellung(const TAufstellung& a, const std::array<bool, MaxSpieler + 1>& aktiv);
 
 // A forecast still flying after this many steps, and not provably gone, has an unknown
 // outcome: the live flight has no step limit.
