@@ -5,7 +5,6 @@
 
 #include <QThread>
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <utility>
 
@@ -31,13 +30,7 @@ void TComputerzug::abbrechen() {
 }
 
 void TComputerzug::SetzeUhr(TUhr uhr) {
-    if (!uhr) {
-        uhr = [] {
-            using namespace std::chrono;
-            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-        };
-    }
-    m_uhr = std::move(uhr);
+    m_uhr = uhr ? std::move(uhr) : TUhr(&Uhr::SteadyMs);
 }
 
 void TComputerzug::weckeIn(std::int64_t ms) {

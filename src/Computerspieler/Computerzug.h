@@ -8,6 +8,7 @@
 // end of the game drops its thought at once.
 #include "Computerspieler/Computerspieler.h"
 #include "Runde/Runde.h"
+#include "programm/Uhr.h"
 
 #include <QTimer>
 #include <atomic>
@@ -48,7 +49,7 @@ public:
     bool Denkt() const { return m_auftrag != 0; }
     void SetzeBedenkzeit(int ms) { m_bedenkzeit = ms; }
     // The clock the pause is measured on, in ms; tests set one of their own.
-    using TUhr = std::function<std::int64_t()>;
+    using TUhr = Uhr::TMsUhr;
     void SetzeUhr(TUhr uhr);
     // Turns planned so far; for tests.
     std::uint64_t Zuege() const { return m_zuege; }

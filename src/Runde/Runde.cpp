@@ -10,7 +10,6 @@
 #include "programm/Zufall.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace {
@@ -49,13 +48,7 @@ TRunde::TRunde(TZeichenflaeche& flaeche, QObject* parent) : QObject(parent), m_f
 }
 
 void TRunde::SetzeUhr(TUhr uhr) {
-    if (!uhr) {
-        uhr = [] {
-            using namespace std::chrono;
-            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-        };
-    }
-    m_uhr = std::move(uhr);
+    m_uhr = uhr ? std::move(uhr) : TUhr(&Uhr::SteadyMs);
     m_letzterFall = m_uhr();
 }
 

@@ -12,6 +12,7 @@
 #include "RaumschiffThreads/Flugbezug.h"
 #include "RaumschiffThreads/Schrittverteiler.h"
 #include "Spielernameneingabe/Spieler.h"
+#include "programm/Uhr.h"
 
 #include <QObject>
 #include <QSize>
@@ -112,7 +113,7 @@ public:
     // a driver that decides by itself, is stalled.
     static constexpr std::int64_t Stillstandszeit = 60000; // ms
     // The clock the stall is measured on, in ms; tests set one of their own.
-    using TUhr = std::function<std::int64_t()>;
+    using TUhr = Uhr::TMsUhr;
     void SetzeUhr(TUhr uhr);
     // Emits Stillstand once when the round has stalled; a timer of the round calls it every
     // second from the round's start on.

@@ -52,3 +52,8 @@ void SetzeTestzeit(double uhrzeit) {
 }
 
 } // namespace Uhr
+
+std::int64_t Uhr::SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}

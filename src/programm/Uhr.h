@@ -3,6 +3,7 @@
 // millisecond. It advances in whole ticks, like the desktop clock the game was designed on;
 // debris moves one step per tick, so the tick sets its pace.
 #include <cstdint>
+#include <functional>
 
 namespace Uhr {
 
@@ -17,5 +18,10 @@ std::int32_t MillisekundeDesTages(double uhrzeit);
 
 // Tests pin the clock; a negative value returns to the real clock.
 void SetzeTestzeit(double uhrzeit);
+
+// A clock of milliseconds for waits and pauses, which tests can hand in instead of the
+// default, the steady clock.
+using TMsUhr = std::function<std::int64_t()>;
+std::int64_t SteadyMs();
 
 } // namespace Uhr
