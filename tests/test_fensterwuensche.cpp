@@ -192,14 +192,18 @@ private Q_SLOTS:
 
         bool gedrueckt = false;
         QTimer::singleShot(0, [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(Auswertung));
+            // Whatever fails here, the modal window goes, or the test would wait on it for ever.
+            const auto weiter = qScopeGuard([] {
+                if (Auswertung->isVisible()) Auswertung->Button1->click();
+            });
+            // A slow machine (the thread checker's build) may take its time to show it.
+            QVERIFY(QTest::qWaitForWindowExposed(Auswertung, 30000));
             maximiereUndStelleWiederHer(Auswertung);
             // Its close box, as the window system sends it: refused while people play.
             QCloseEvent schliessen;
             QSpontaneKeyEvent::setSpontaneous(&schliessen);
             QCoreApplication::instance()->notify(Auswertung, &schliessen);
             gedrueckt = Auswertung->isVisible() && !schliessen.isAccepted();
-            Auswertung->Button1->click();
         });
         Spieler[2].aktiv = false;
         Spieleranzahl = 1;
