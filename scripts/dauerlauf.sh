@@ -244,5 +244,7 @@ awk -F, 'NR > 1 { s[++n] = $2; t[n] = $3 }
         if (rmin > rmax + (rmax * 0.1 > 16384 ? rmax * 0.1 : 16384)) { print "memory keeps growing"; exit 1 }
         if (tmin > tmax + 20) { print "threads keep growing"; exit 1 }
     }' "$proben" || e2e_fehler "growth without bound over the soak"
+# The last action may have ended a round: its evaluation, modal while people play, goes first.
+feld_aktivieren
 e2e_schliessen_beendet "$feld"
 echo "PASS: soak of $dauer s with $spieler players (computers: $computer): $handlungen actions, $auswertungen evaluations"

@@ -179,6 +179,11 @@ private Q_SLOTS:
         Spielumgebung umgebung;
         beginneSpiel();
         const int planeten = Planetenanzahl;
+        // Should the shot hit a station meanwhile, its round-end timer would open the modal
+        // ranking inside one of the waits below, where nothing ends it; the ranking comes when
+        // the test asks for it.
+        QTimer* const rundenende = F_Universum->Runde().tim_auswertung;
+        rundenende->blockSignals(true);
         F_Universum->b_neueschiffe->click();
         QVERIFY(LaufeSchleife(2000, [] { return RaketenImOrbit > 0; }));
         maximiereUndStelleWiederHer(F_Universum);
@@ -207,6 +212,8 @@ private Q_SLOTS:
         });
         Spieler[2].aktiv = false;
         Spieleranzahl = 1;
+        rundenende->stop();
+        rundenende->blockSignals(false);
         F_Universum->Runde().Auswertungszeit();
         QVERIFY(gedrueckt);
         QVERIFY(F_Universum->isVisible());

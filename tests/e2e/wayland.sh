@@ -7,13 +7,6 @@
 spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
 
-# The sanitizer builds hung here in two of five runs (inside the window-request test, not yet
-# understood); the plain build runs it. Skipped (77) there rather than left to hang.
-if [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ]; then
-    echo "SKIP: not under a sanitizer"
-    exit 77
-fi
-
 export XDG_RUNTIME_DIR="$E2E_TMP" # mktemp's folder: private to this user, as Wayland wants it
 export XDG_CONFIG_HOME="$E2E_TMP/config"
 weston --backend=headless-backend.so --socket=vorlanth-wayland --width=1280 --height=800 \
