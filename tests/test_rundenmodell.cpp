@@ -76,7 +76,9 @@ class TestRundenmodell : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Steps, separated by ';': "F i v0 phi0" seat i fires, "T s o" the shot of s hits o,
-    // "L i" station i falls, "E" the round is evaluated, "Z" everybody back, "N" a new round.
+    // "L i" station i falls, "E" the round is evaluated, "Z" everybody back, "N" a new round;
+    // following a host: "G" from now on, "A i v0 phi0" the host launched i's shot, "S i" the
+    // turn is i's, "X o s p1,p2,p3" o falls to s's shot with these points.
     void skript_data() {
         QTest::addColumn<int>("spieler"); // slots 1..spieler in play
         QTest::addColumn<QString>("skript");
@@ -129,6 +131,28 @@ private Q_SLOTS:
                            "= Zug 2, 0 im Spiel (), Punkte -17,0,0, total 0,0,0",
                            "Meldung 1: Niemand hat überlebt!",
                            "= Zug 2, 0 im Spiel (), Punkte -17,0,0, total -17,0,0"};
+        QTest::newRow("gefolgt: ein Wunsch statt eines Schusses, der Zug bleibt")
+            << 2 << QStringLiteral("G; F 1 2.5 45; F 2 3 10")
+            << QStringList{"= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0", "Wunsch 1 2.5 45",
+                           "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0", "abgelehnt",
+                           "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0"};
+        QTest::newRow("gefolgt: Abschuss, Zug, Fall und Ende, wie angesagt")
+            << 2 << QStringLiteral("G; A 1 2.5 45; S 2; T 1 2; L 2; X 2 1 20,0,0; S 1; E")
+            << QStringList{
+                   "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0", "Abgefeuert 1",
+                   "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0", "Zug 2", "H Zug",
+                   "= Zug 2, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0",
+                   // What this PC's own flight finds counts for nothing.
+                   "= Zug 2, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0",
+                   "= Zug 2, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0",
+                   "Meldung 1: Spieler grün wurde von Spieler rot getroffen. (20 Punkte für "
+                   "Spieler rot)",
+                   // Neither the turn nor the round-end timer: the host announces both.
+                   "Gesprengt 2", "H gefallen",
+                   "= Zug 2, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0", "Zug 1", "H Zug",
+                   "= Zug 1, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0",
+                   "Meldung 1: Spieler rot hat überlebt! (42 Bonuspunkte)",
+                   "= Zug 1, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0"};
     }
     void skript() {
         QFETCH(int, spieler);
@@ -168,6 +192,10 @@ private Q_SLOTS:
                     [&](int i) { protokoll << QStringLiteral("Gesprengt %1").arg(i); });
             connect(&runde, &TRunde::ZugGewechselt, this,
                     [&](int i) { protokoll << QStringLiteral("Zug %1").arg(i); });
+            connect(&runde, &TRunde::FeuerGewuenscht, this,
+                    [&](int i, const QString& v0, const QString& phi0) {
+                        protokoll << QStringLiteral("Wunsch %1 %2 %3").arg(i).arg(v0, phi0);
+                    });
 
             for (const QString& schritt : skript.split(u';', Qt::SkipEmptyParts)) {
                 const QStringList w = schritt.simplified().split(u' ');
@@ -185,6 +213,17 @@ private Q_SLOTS:
                 } else if (w[0] == u"Z") {
                     runde.HoleAlleZurueck();
                     QVERIFY(Abbruch);
+                } else if (w[0] == u"G") {
+                    runde.SetzeGefolgt(true);
+                } else if (w[0] == u"A") {
+                    runde.FliegeAngesagt(zahl(1), w[2].toDouble(), w[3].toDouble());
+                } else if (w[0] == u"S") {
+                    runde.SetzeZug(zahl(1));
+                } else if (w[0] == u"X") {
+                    std::array<std::int32_t, MaxSpieler + 1> punkte{};
+                    const QStringList p = w[3].split(u',');
+                    for (int k = 0; k < p.size(); ++k) punkte[std::size_t(k + 1)] = p[k].toInt();
+                    runde.FalleAngesagt(zahl(1), zahl(2), 1, 0, punkte);
                 } else if (w[0] == u"N") {
                     runde.WuerfleRunde(QSize(800, 600));
                     QVERIFY(Planetenanzahl >= 1);
@@ -196,7 +235,7 @@ private Q_SLOTS:
                 protokoll << tafel();
             }
             // A fallen turn holder's values are those the panel showed.
-            if (skript.contains(QStringLiteral("T 1 2; L 2"))) {
+            if (skript.contains(QStringLiteral("T 1 2; L 2")) && !skript.startsWith(u'G')) {
                 QCOMPARE(Spieler[2].v0, 7.0);
                 QCOMPARE(Spieler[2].phi0, 8.0);
             }

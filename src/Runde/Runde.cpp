@@ -23,6 +23,14 @@ bool TSitz::AmZug() const {
 
 bool TSitz::Feuere(const QString& v0, const QString& phi0) {
     if (!m_runde || !AmZug()) return false;
+    if (m_runde->Gefolgt()) {
+        // The same texts the host will take: a number beyond a double's range throws here,
+        // as it would at a fire action of this PC, and nothing is asked for.
+        TextZuZahl(v0);
+        TextZuZahl(phi0);
+        Q_EMIT m_runde->FeuerGewuenscht(m_nummer, v0, phi0);
+        return true;
+    }
     m_runde->feuere(m_nummer, v0, phi0);
     return true;
 }
@@ -53,7 +61,7 @@ void TRunde::SetzeUhr(TUhr uhr) {
 }
 
 void TRunde::PruefeStillstand() {
-    if (Spieleranzahl < 2 || tim_auswertung->isActive() || m_auswertungOffen) return;
+    if (m_gefolgt || Spieleranzahl < 2 || tim_auswertung->isActive() || m_auswertungOffen) return;
     for (int i = 1; i <= MaxSpieler; ++i) {
         if (Spieler[std::size_t(i)].Name.isEmpty()) continue;
         const TSitzhalter* h = Halter(i);
@@ -92,19 +100,49 @@ void TRunde::feuere(int i, const QString& v0, const QString& phi0) {
     s.v0 = TextZuZahl(v0);
     s.phi0 = TextZuZahl(phi0);
     Abbruch = false;
-    if (s.aktiv) {
-        const TMuendung m = Muendung(s.X, s.Y, s.phi0);
-        auto* flug = new TRaumschiff(*this, this, m_verteiler, m_flaeche, i, s.v0, m.x, m.y, s.phi0,
-                                     s.Farbe);
-        // The only connection to finished: the handler deletes the flight.
-        connect(flug, &QThread::finished, this, &TRunde::RaumschiffEnde);
-        // A flight whose thread the system refuses ends here; it was never counted in.
-        if (StarteThread(*flug))
-            Q_EMIT Abgefeuert(i);
-        else
-            delete flug;
-    }
+    if (s.aktiv && starteFlug(i, s.v0, s.phi0)) Q_EMIT Abgefeuert(i);
     GibZugWeiter();
+}
+
+bool TRunde::starteFlug(int i, double v0, double phi0) {
+    const TSpieler& s = Spieler[std::size_t(i)];
+    const TMuendung m = Muendung(s.X, s.Y, phi0);
+    auto* flug =
+        new TRaumschiff(*this, this, m_verteiler, m_flaeche, i, v0, m.x, m.y, phi0, s.Farbe);
+    // The only connection to finished: the handler deletes the flight.
+    connect(flug, &QThread::finished, this, &TRunde::RaumschiffEnde);
+    // A flight whose thread the system refuses ends here; it was never counted in.
+    if (StarteThread(*flug)) return true;
+    delete flug;
+    return false;
+}
+
+void TRunde::FliegeAngesagt(int i, double v0, double phi0) {
+    if (i < 1 || i > MaxSpieler) return;
+    TSpieler& s = Spieler[std::size_t(i)];
+    s.v0 = v0;
+    s.phi0 = phi0;
+    Abbruch = false;
+    if (s.aktiv && starteFlug(i, v0, phi0)) Q_EMIT Abgefeuert(i);
+}
+
+void TRunde::SetzeZug(int i) {
+    if (i < 1 || i > MaxSpieler) return;
+    aktuellerSpieler = i;
+    Q_EMIT ZugGewechselt(i);
+    for (TSitzhalter* h : m_halter) h->Zugwechsel(false);
+}
+
+void TRunde::FalleAngesagt(int opfer, int schuetze, double vx, double vy,
+                           const std::array<std::int32_t, MaxSpieler + 1>& punkte) {
+    if (opfer < 1 || opfer > MaxSpieler || !Spieler[std::size_t(opfer)].aktiv) return;
+    if (schuetze >= 1 && schuetze <= MaxSpieler) {
+        const TTrefferwertung w = Trefferwertung(schuetze, Spieler[std::size_t(schuetze)].Name,
+                                                 opfer, Spieler[std::size_t(opfer)].Name);
+        Q_EMIT Meldung(1, w.Meldung);
+    }
+    for (int k = 1; k <= MaxSpieler; ++k) Spieler[std::size_t(k)].Punkte = punkte[std::size_t(k)];
+    nimmAusDemSpiel(opfer, vx, vy);
 }
 
 void TRunde::GibZugWeiter() {
@@ -118,6 +156,7 @@ void TRunde::OrbitGeaendert() {
 }
 
 void TRunde::Getroffen(int schuetze, int opfer) {
+    if (m_gefolgt) return; // the host scores
     TSpieler& s = Spieler[std::size_t(schuetze)];
     const TTrefferwertung w =
         Trefferwertung(schuetze, s.Name, opfer, Spieler[std::size_t(opfer)].Name);
@@ -126,13 +165,11 @@ void TRunde::Getroffen(int schuetze, int opfer) {
 }
 
 void TRunde::LoescheSpieler(int i, double vx, double vy) {
+    if (m_gefolgt) return; // the station falls when the host says so
     TSpieler& s = Spieler[std::size_t(i)];
     s.aktiv = false;
     Q_EMIT Gesprengt(i);
-
-    auto* wolke = new TTruemmer(this, m_verteiler, m_flaeche, s.Farbe, vx, vy, s.X, s.Y);
-    connect(wolke, &QThread::finished, this, &TRunde::TruemmerEnde);
-    if (!StarteThread(*wolke)) delete wolke; // no cloud, the destruction goes on
+    starteWolke(i, vx, vy);
 
     if (i == aktuellerSpieler) {
         // A fire action that fails on an edit text (1e400) must not cut the destruction
@@ -155,6 +192,22 @@ void TRunde::LoescheSpieler(int i, double vx, double vy) {
     Spieleranzahl -= 1;
     m_letzterFall = m_uhr();
     if (Spieleranzahl == 1) SchalteAuswertungEin();
+    for (TSitzhalter* h : m_halter) h->StationGefallen();
+}
+
+void TRunde::starteWolke(int i, double vx, double vy) {
+    const TSpieler& s = Spieler[std::size_t(i)];
+    auto* wolke = new TTruemmer(this, m_verteiler, m_flaeche, s.Farbe, vx, vy, s.X, s.Y);
+    connect(wolke, &QThread::finished, this, &TRunde::TruemmerEnde);
+    if (!StarteThread(*wolke)) delete wolke; // no cloud, the destruction goes on
+}
+
+void TRunde::nimmAusDemSpiel(int i, double vx, double vy) {
+    Spieler[std::size_t(i)].aktiv = false;
+    Q_EMIT Gesprengt(i);
+    starteWolke(i, vx, vy);
+    Spieleranzahl -= 1;
+    m_letzterFall = m_uhr();
     for (TSitzhalter* h : m_halter) h->StationGefallen();
 }
 
@@ -192,10 +245,12 @@ void TRunde::BeendeRunde() {
     // With the last two stations fallen within the delay, the turn holder is no survivor.
     if (ueberlebender.aktiv) {
         Q_EMIT Meldung(1, ueberlebender.Name + QStringLiteral(" hat überlebt! (42 Bonuspunkte)"));
-        ueberlebender.Punkte += Bonuspunkte;
+        if (!m_gefolgt) ueberlebender.Punkte += Bonuspunkte;
     } else {
         Q_EMIT Meldung(1, QStringLiteral("Niemand hat überlebt!"));
     }
+    // A following round has the host's points and totals already.
+    if (m_gefolgt) return;
     for (int i = 1; i <= MaxSpieler; ++i) {
         TSpieler& s = Spieler[std::size_t(i)];
         s.Gesamtpunkte += s.Punkte;

@@ -104,7 +104,8 @@ public:
     // The drivers learn of the new round; call once the round is shown.
     void BeginneRunde();
     // The round's evaluation: stops the round-end timer, credits the survivor and adds the
-    // round's points to the totals.
+    // round's points to the totals (following, only the survivor's message: the host's points
+    // and totals are in the tables already).
     void BeendeRunde();
     // While the round's evaluation is shown.
     bool AuswertungOffen() const { return m_auswertungOffen; }
@@ -126,6 +127,21 @@ public:
     // Termination handlers of the flights and clouds: delete the sender.
     void RaumschiffEnde();
     void TruemmerEnde();
+
+    // A round that follows a host at another PC: the host decides every turn, fall, score
+    // and the round's end, and this round shows what it announces. A seat held here that is on
+    // turn asks the host to fire (FeuerGewuenscht) instead of firing; hits and falls found by
+    // this round's own flights count for nothing, and it never stalls.
+    void SetzeGefolgt(bool gefolgt) { m_gefolgt = gefolgt; }
+    bool Gefolgt() const { return m_gefolgt; }
+    // Following: the host launched seat i's shot with exactly these values. The turn stays.
+    void FliegeAngesagt(int i, double v0, double phi0);
+    // Following: the turn is seat i's.
+    void SetzeZug(int i);
+    // Following: station opfer falls, hit by schuetze's shot (0: by none), its debris starting
+    // at (vx, vy); punkte: every seat's points of this round after the fall.
+    void FalleAngesagt(int opfer, int schuetze, double vx, double vy,
+                       const std::array<std::int32_t, MaxSpieler + 1>& punkte);
 
     TSchrittverteiler& Verteiler() { return m_verteiler; }
     // Stops every flight and cloud for good, waits for their threads and deletes them.
@@ -154,17 +170,28 @@ Q_SIGNALS:
     // A number text beyond the range of a double ended a passing of the turn; shown once the
     // step is over.
     void Fehler(const QString& text);
+    // Following: seat i, on turn and held here, wants these values fired; nothing flies until
+    // the host announces it.
+    void FeuerGewuenscht(int i, const QString& v0, const QString& phi0);
 
 private:
     friend class TSitz;
     // The fire action of seat i with these edit texts.
     void feuere(int i, const QString& v0, const QString& phi0);
+    // Seat i's projectile with these values; false when its thread could not start.
+    bool starteFlug(int i, double v0, double phi0);
+    // Station i's debris cloud.
+    void starteWolke(int i, double vx, double vy);
+    // Station i is out of play: its debris, one station fewer, the drivers told. The turn
+    // and the round-end timer are the caller's.
+    void nimmAusDemSpiel(int i, double vx, double vy);
 
     TZeichenflaeche& m_flaeche;
     TSchrittverteiler m_verteiler;
     std::array<TSitz, MaxSpieler + 1> m_sitze{};
     std::vector<TSitzhalter*> m_halter; // every driver, in the order it first took a seat
     bool m_auswertungOffen = false;
+    bool m_gefolgt = false;
     TUhr m_uhr;
     std::int64_t m_letzterFall = 0; // on m_uhr: the round's start or the latest fallen station
     QTimer m_stillstandstakt;
