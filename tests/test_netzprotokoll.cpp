@@ -5,6 +5,7 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QtTest>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -62,7 +63,7 @@ QByteArray mitEintrag(const TNachricht& n, qsizetype i, qsizetype k, const QCbor
     return cbor(a);
 }
 
-const TAbschuss abschuss{7, 2, QStringLiteral("12.500"), QStringLiteral("45.000"), 1000};
+const TAbschuss abschuss{7, 2, 12.5, 45.0, 1000};
 const TBeitritt beitritt{QStringLiteral("1.0.0"), QStringLiteral("K7XQ2M"), QStringLiteral("Bea"),
                          0};
 
@@ -87,13 +88,13 @@ std::vector<TBeispiel> beispiele() {
         {"Rundenstand", TNachricht{rundenstand()}, G},
         {"Werte vom Gastgeber",
          TNachricht{TWerte{1, QStringLiteral("0.000"), QStringLiteral("359.999")}}, G},
-        {"Werte vom Mitspieler",
-         TNachricht{TWerte{3, QStringLiteral("-0.000"), QStringLiteral("-12.345")}}, M},
-        {"Feuer", TNachricht{TFeuer{4, QStringLiteral("19.990"), QStringLiteral("90.000")}}, M},
+        // Half typed, as the panel shows it.
+        {"Werte vom Mitspieler", TNachricht{TWerte{3, QStringLiteral("-"), QString()}}, M},
+        {"Feuer", TNachricht{TFeuer{4, QStringLiteral("19.99"), QStringLiteral(" 1e2")}}, M},
         {"Abschuss", TNachricht{abschuss}, G},
-        {"Abschuss grosse Zahl",
-         TNachricht{TAbschuss{MaxZaehler, 5, QStringLiteral("123456789012345.000"),
-                              QStringLiteral("0.001"), 0}},
+        // The exact bits: a value no three-decimal text gives, and the range's ends.
+        {"Abschuss genau",
+         TNachricht{TAbschuss{MaxZaehler, 5, 0.1 + 0.2, -std::numeric_limits<double>::max(), 0}},
          G},
         {"Zug", TNachricht{TZug{5}}, G},
         {"Stationsfall",
@@ -192,28 +193,38 @@ private Q_SLOTS:
         QTest::newRow("uhr negativ") << mit(abschuss, 6, -1) << G << F::AusserhalbBereich;
         QTest::newRow("schuss 0") << mit(abschuss, 2, 0) << G << F::AusserhalbBereich;
 
-        // The three-decimal texts: only exactly the form the panel writes.
-        const QString zahlen[] = {QStringLiteral("12.5"),
-                                  QStringLiteral("12.5000"),
-                                  QStringLiteral("012.500"),
-                                  QStringLiteral("+12.500"),
-                                  QStringLiteral(" 12.500"),
-                                  QStringLiteral("12.500 "),
-                                  QStringLiteral("1.25e1"),
-                                  QStringLiteral("12,500"),
-                                  QStringLiteral("NAN"),
-                                  QStringLiteral("-INF"),
-                                  QStringLiteral("--1.000"),
-                                  QStringLiteral("١٢.٥٠٠"),
-                                  QString(300, u'9') + QStringLiteral(".000")};
-        for (const QString& z : zahlen) {
-            QTest::addRow("v0 \"%s\"", qPrintable(z.left(12)))
-                << mit(abschuss, 4, z) << G << F::AusserhalbBereich;
-            QTest::addRow("werte phi0 \"%s\"", qPrintable(z.left(12)))
-                << mit(TWerte{1, QStringLiteral("1.000"), QStringLiteral("1.000")}, 4, z) << M
-                << F::AusserhalbBereich;
+        // Edit texts: what an edit can hold, and to fire, a number a double can take.
+        const TWerte werte{1, QStringLiteral("1"), QStringLiteral("1")};
+        const TFeuer feuer{1, QStringLiteral("1"), QStringLiteral("1")};
+        const struct {
+            const char* name;
+            QString text;
+            bool zumFeuern; // only the fire action refuses it
+        } texte[] = {
+            {"zu lang", QString(256, u'1'), false},
+            {"steuerzeichen", QStringLiteral("1\n"), false},
+            {"nul", QStringLiteral("1") + QChar(0), false},
+            {"ueberlauf", QStringLiteral("1e400"), true},
+            {"negativer ueberlauf", QStringLiteral("-1e309"), true},
+        };
+        for (const auto& t : texte) {
+            QTest::addRow("feuer v0 %s", t.name)
+                << mit(feuer, 3, t.text) << M << F::AusserhalbBereich;
+            if (!t.zumFeuern)
+                QTest::addRow("werte phi0 %s", t.name)
+                    << mit(werte, 4, t.text) << M << F::AusserhalbBereich;
         }
-        QTest::newRow("v0 als zahl") << mit(abschuss, 4, 12.5) << G << F::FalscheForm;
+        QTest::newRow("feuer v0 als zahl") << mit(feuer, 3, 12.5) << M << F::FalscheForm;
+        // The launch values: exactly a finite double.
+        QTest::newRow("abschuss v0 als text")
+            << mit(abschuss, 4, QStringLiteral("12.500")) << G << F::FalscheForm;
+        QTest::newRow("abschuss v0 ganzzahlig") << mit(abschuss, 4, 12) << G << F::FalscheForm;
+        QTest::newRow("abschuss phi0 nan")
+            << mit(abschuss, 5, std::numeric_limits<double>::quiet_NaN()) << G
+            << F::AusserhalbBereich;
+        QTest::newRow("abschuss v0 unendlich")
+            << mit(abschuss, 4, -std::numeric_limits<double>::infinity()) << G
+            << F::AusserhalbBereich;
 
         // Join: the code's alphabet and length, the name, the version text.
         QTest::newRow("code mit 0")

@@ -14,7 +14,7 @@ namespace {
 // Long enough for a loaded machine; the waits end as soon as their signal comes.
 constexpr int Frist = 10000;
 
-const TAbschuss abschuss{7, 2, QStringLiteral("12.500"), QStringLiteral("45.000"), 1000};
+const TAbschuss abschuss{7, 2, 12.5, 45.0, 1000};
 
 QByteArray laenge(quint32 n) {
     QByteArray r(4, '\0');

@@ -8,7 +8,7 @@ namespace {
 
 // "A uhr @ ankunft": a launch the host timed at uhr; "Z @ ankunft": a turn, untimed.
 TNachricht nachricht(const QString& art, std::int64_t uhr) {
-    if (art == u"A") return TAbschuss{1, 1, QStringLiteral("1.000"), QStringLiteral("2.000"), uhr};
+    if (art == u"A") return TAbschuss{1, 1, 1.0, 2.0, uhr};
     if (art == u"F") return TFlugende{1, 10, 0, uhr};
     return TZug{2};
 }

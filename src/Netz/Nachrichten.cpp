@@ -24,7 +24,7 @@ constexpr double MaxMasse = 1e12;
 constexpr double MaxTruemmertempo = 1e6;
 constexpr std::int64_t MaxPunkte = std::numeric_limits<std::int32_t>::max();
 constexpr qsizetype MaxVersionslaenge = 32;
-// TextZuZahl reads no further; a longer text could not be its own three-decimal form.
+// TextZuZahl reads no further: a longer edit text would fire what its first part says.
 constexpr qsizetype MaxZahlenlaenge = 255;
 
 // ---- Encoding ----
@@ -83,7 +83,7 @@ QCborArray felder(const TFeuer& n) {
     return {n.sitz, n.v0, n.phi0};
 }
 QCborArray felder(const TAbschuss& n) {
-    return {z(n.schuss), n.sitz, n.v0, n.phi0, z(n.uhr)};
+    return {z(n.schuss), n.sitz, QCborValue(n.v0), QCborValue(n.phi0), z(n.uhr)};
 }
 QCborArray felder(const TZug& n) {
     return {n.sitz};
@@ -181,9 +181,20 @@ public:
             weise(TProtokollfehler::FalscheForm, ort() + QStringLiteral(" ist kein Text"));
         return v.toString();
     }
-    QString zahlentext(const char* feld) {
+    // What an edit of the control panel may hold.
+    QString edittext(const char* feld) {
         QString t = text(feld);
-        if (!IstDreiDezimalen(t)) bereich();
+        if (!IstEdittext(t)) bereich();
+        return t;
+    }
+    // An edit text the fire action takes: one whose number is a double.
+    QString feuertext(const char* feld) {
+        QString t = edittext(feld);
+        try {
+            TextZuZahl(t);
+        } catch (const TFliesskommaueberlauf&) {
+            bereich();
+        }
         return t;
     }
     QString name(const char* feld) { return BereinigeNamen(text(feld)); }
@@ -303,21 +314,22 @@ TRundenstand lies(TFeldleser& l, TRundenstand n) {
 }
 TWerte lies(TFeldleser& l, TWerte n) {
     n.sitz = l.sitz("sitz");
-    n.v0 = l.zahlentext("v0");
-    n.phi0 = l.zahlentext("phi0");
+    n.v0 = l.edittext("v0");
+    n.phi0 = l.edittext("phi0");
     return n;
 }
 TFeuer lies(TFeldleser& l, TFeuer n) {
     n.sitz = l.sitz("sitz");
-    n.v0 = l.zahlentext("v0");
-    n.phi0 = l.zahlentext("phi0");
+    n.v0 = l.feuertext("v0");
+    n.phi0 = l.feuertext("phi0");
     return n;
 }
 TAbschuss lies(TFeldleser& l, TAbschuss n) {
     n.schuss = l.ganz("schuss", 1, MaxZaehler);
     n.sitz = l.sitz("sitz");
-    n.v0 = l.zahlentext("v0");
-    n.phi0 = l.zahlentext("phi0");
+    constexpr double groesste = std::numeric_limits<double>::max();
+    n.v0 = l.reell("v0", -groesste, groesste);
+    n.phi0 = l.reell("phi0", -groesste, groesste);
     n.uhr = l.ganz("uhr", 0, MaxZaehler);
     return n;
 }
@@ -457,15 +469,9 @@ QString BereinigeNamen(const QString& name) {
     return ErsteZeichen(sauber, MaxNamenslaenge);
 }
 
-bool IstDreiDezimalen(const QString& text) {
-    if (text.size() < 5 || text.size() > MaxZahlenlaenge) return false;
+bool IstEdittext(const QString& text) {
+    if (text.size() > MaxZahlenlaenge) return false;
     for (const QChar c : text)
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'-') return false;
-    // Exactly what DreiDezimalen gives for the number the text reads as: one form per number,
-    // no exponent, no plus, no leading zeros, never NaN or infinity.
-    try {
-        return DreiDezimalen(TextZuZahl(text)) == text;
-    } catch (const TFliesskommaueberlauf&) {
-        return false;
-    }
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
 }

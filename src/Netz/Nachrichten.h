@@ -113,25 +113,26 @@ struct TRundenstand {
     bool operator==(const TRundenstand&) const = default;
 };
 
-// Either side: the values seat sitz shows while on turn (three-decimal texts).
+// Either side: the values seat sitz shows while on turn, as its panel's edits hold them.
 struct TWerte {
     int sitz = 1;
     QString v0, phi0;
     bool operator==(const TWerte&) const = default;
 };
 
-// Joiner: seat sitz fires these values.
+// Joiner: seat sitz fires these edit texts, read as the host reads its own edits.
 struct TFeuer {
     int sitz = 1;
     QString v0, phi0;
     bool operator==(const TFeuer&) const = default;
 };
 
-// Host: a shot is launched at uhr on the host's pace clock; every PC flies it from there.
+// Host: a shot is launched at uhr on the host's pace clock; every PC flies it from there, with
+// exactly the values the host's flight has, so that its path is the same to the last bit.
 struct TAbschuss {
     std::int64_t schuss = 1;
     int sitz = 1;
-    QString v0, phi0;
+    double v0 = 0, phi0 = 0;
     std::int64_t uhr = 0;
     bool operator==(const TAbschuss&) const = default;
 };
@@ -249,5 +250,6 @@ TEmpfang DekodiereNachricht(QByteArrayView daten, TRolle absender);
 
 // A name as the game takes it: control characters dropped, cut to MaxNamenslaenge characters.
 QString BereinigeNamen(const QString& name);
-// Whether text is the three-decimal form DreiDezimalen gives for some number.
-bool IstDreiDezimalen(const QString& text);
+// Whether text may stand in an edit of the control panel: at most as long as the fire action
+// reads, without control characters.
+bool IstEdittext(const QString& text);
