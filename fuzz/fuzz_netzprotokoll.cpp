@@ -1,7 +1,9 @@
-// The network decoder on any bytes, as either side would receive them: it refuses or accepts,
-// never crashes, hangs or leaks; what it accepts is a message the encoder writes back into
-// bytes that decode to the same message and encode to the same bytes again.
+// The network decoders on any bytes: the message decoder as either side would receive them, and
+// the announcement decoder as a datagram. Each refuses or accepts, never crashes, hangs or
+// leaks; what it accepts the encoder writes back into bytes that decode to the same again and
+// encode to the same bytes again.
 #include "Fuzzpruefung.h"
+#include "Netz/Ankuendigung.h"
 #include "Netz/Nachrichten.h"
 
 #include <cstdint>
@@ -30,6 +32,23 @@ void pruefe(const QByteArray& eingabe, TRolle absender) {
                    hex(KodiereNachricht(*wieder.nachricht)));
 }
 
+void pruefeAnkuendigung(const QByteArray& eingabe) {
+    const TAnkuendigungsempfang e = DekodiereAnkuendigung(eingabe);
+    if (e.ankuendigung.has_value() != (e.fehler == TProtokollfehler::Keiner))
+        Fuzzfehler("DekodiereAnkuendigung", hex(eingabe), "an announcement or an error",
+                   "both or neither");
+    if (!e.ankuendigung) return;
+    const QByteArray kodiert = KodiereAnkuendigung(*e.ankuendigung);
+    const TAnkuendigungsempfang wieder = DekodiereAnkuendigung(kodiert);
+    if (!wieder.ankuendigung || !(*wieder.ankuendigung == *e.ankuendigung))
+        Fuzzfehler("KodiereAnkuendigung", hex(eingabe), "the same announcement again",
+                   wieder.ankuendigung ? hex(KodiereAnkuendigung(*wieder.ankuendigung))
+                                       : wieder.text.toStdString());
+    if (KodiereAnkuendigung(*wieder.ankuendigung) != kodiert)
+        Fuzzfehler("KodiereAnkuendigung", hex(eingabe), hex(kodiert),
+                   hex(KodiereAnkuendigung(*wieder.ankuendigung)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
@@ -37,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         QByteArray::fromRawData(reinterpret_cast<const char*>(daten), qsizetype(groesse));
     pruefe(eingabe, TRolle::Gastgeber);
     pruefe(eingabe, TRolle::Mitspieler);
+    pruefeAnkuendigung(eingabe);
     return 0;
 }

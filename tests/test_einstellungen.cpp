@@ -108,6 +108,27 @@ private Q_SLOTS:
         QCOMPARE(e.TonAn, true);
     }
 
+    // The last join and the battlefield's switches share the file: each write keeps the
+    // other's keys; an overlong text counts as absent.
+    void beitrittsvorgaben() {
+        raeumeAuf();
+        QCOMPARE(LiesBeitrittsvorgaben(), TBeitrittsvorgaben{});
+        QVERIFY(SchreibeEinstellungen({true, false}));
+        const TBeitrittsvorgaben b{QStringLiteral("fd00::20"), QStringLiteral("4711"),
+                                   QStringLiteral("Jörg, der 2.")};
+        QVERIFY(SchreibeBeitrittsvorgaben(b));
+        QCOMPARE(LiesEinstellungen().FlugtempoSofort, true);
+        QVERIFY(SchreibeEinstellungen({false, true}));
+        QCOMPARE(LiesBeitrittsvorgaben(), b);
+        {
+            QSettings datei(Einstellungsdatei(), QSettings::IniFormat);
+            datei.setValue(QStringLiteral("Mitspielen/Name"), QString(MaxVorgabenlaenge + 1, u'x'));
+        }
+        const TBeitrittsvorgaben ohneName{b.Adresse, b.Port, QString()};
+        QCOMPARE(LiesBeitrittsvorgaben(), ohneName);
+        raeumeAuf();
+    }
+
     // F5 and F6 switch, show the new setting for a moment, and each start has them; each key
     // in a run of its own.
     void tastenUndNeustart() {

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,9 @@ namespace {
 
 const QString SchluesselFlugtempo = QStringLiteral("Flugtempo");
 const QString SchluesselTon = QStringLiteral("Ton");
+const QString SchluesselAdresse = QStringLiteral("Mitspielen/Adresse");
+const QString SchluesselPort = QStringLiteral("Mitspielen/Port");
+const QString SchluesselName = QStringLiteral("Mitspielen/Name");
 
 // The stored word if it is one of the two, else the default.
 bool liesSchalter(const QSettings& quelle, const QString& schluessel, const QString& ja,
@@ -73,6 +77,52 @@ std::unique_ptr<QSettings> alsEinstellungen(const QString& pfad, const QByteArra
     return werte;
 }
 
+QString liesText(const QSettings& quelle, const QString& schluessel) {
+    const QVariant wert = quelle.value(schluessel);
+    if (wert.typeId() != QMetaType::QString) return QString();
+    const QString text = wert.toString();
+    return text.size() <= MaxVorgabenlaenge ? text : QString();
+}
+
+// The game's settings file read without blocking, then handed to lies; the default when it
+// is absent, unsound or damaged.
+template <class T, class F> T liesSicher(F lies) {
+    const QString pfad = Einstellungsdatei();
+    if (!liesDatei(pfad)) return {};
+    const QSettings quelle(pfad, QSettings::IniFormat);
+    T werte = lies(quelle);
+    // A damaged file may have been read in part; nothing of it counts.
+    if (quelle.status() != QSettings::NoError) return {};
+    return werte;
+}
+
+// Writes a new regular file beside the old one with the old one's keys and what schreibe
+// sets, and renames it into place.
+bool schreibeSicher(const std::function<void(QSettings&)>& schreibe) {
+    const QString pfad = Einstellungsdatei();
+    const QFileInfo info(pfad);
+    if (!QDir().mkpath(info.path())) return false;
+    // Beside the file, so that the rename stays on one file system.
+    const QTemporaryDir arbeit(info.path() + QStringLiteral("/.") + info.fileName() +
+                               QStringLiteral("-XXXXXX"));
+    if (!arbeit.isValid()) return false;
+    const QString neu = arbeit.filePath(info.fileName());
+    std::unique_ptr<QSettings> ziel;
+    if (const std::optional<QByteArray> alt = liesDatei(pfad)) ziel = alsEinstellungen(neu, *alt);
+    if (!ziel) {
+        // Nothing sound to keep: a file with the game's keys only.
+        QFile::remove(neu);
+        ziel = std::make_unique<QSettings>(neu, QSettings::IniFormat);
+    }
+    schreibe(*ziel);
+    ziel->sync();
+    const bool geschrieben = ziel->status() == QSettings::NoError && QFileInfo(neu).isFile();
+    ziel.reset();
+    // rename replaces the name itself: a link there goes, its target stays as it was.
+    return geschrieben && std::rename(QFile::encodeName(neu).constData(),
+                                      QFile::encodeName(pfad).constData()) == 0;
+}
+
 } // namespace
 
 TEinstellungen LiesEinstellungen(const QSettings& quelle) {
@@ -103,33 +153,26 @@ QString Einstellungsdatei() {
 }
 
 TEinstellungen LiesEinstellungen() {
-    // Looked at first, without blocking; only a sound regular file is handed to QSettings.
-    const QString pfad = Einstellungsdatei();
-    if (!liesDatei(pfad)) return {};
-    const QSettings quelle(pfad, QSettings::IniFormat);
-    return LiesEinstellungen(quelle);
+    return liesSicher<TEinstellungen>(
+        [](const QSettings& quelle) { return LiesEinstellungen(quelle); });
 }
 
 bool SchreibeEinstellungen(const TEinstellungen& werte) {
-    const QString pfad = Einstellungsdatei();
-    const QFileInfo info(pfad);
-    if (!QDir().mkpath(info.path())) return false;
-    // Beside the file, so that the rename stays on one file system.
-    const QTemporaryDir arbeit(info.path() + QStringLiteral("/.") + info.fileName() +
-                               QStringLiteral("-XXXXXX"));
-    if (!arbeit.isValid()) return false;
-    const QString neu = arbeit.filePath(info.fileName());
-    std::unique_ptr<QSettings> ziel;
-    if (const std::optional<QByteArray> alt = liesDatei(pfad)) ziel = alsEinstellungen(neu, *alt);
-    if (!ziel) {
-        // Nothing sound to keep: a file with the game's keys only.
-        QFile::remove(neu);
-        ziel = std::make_unique<QSettings>(neu, QSettings::IniFormat);
-    }
-    SchreibeEinstellungen(*ziel, werte);
-    const bool geschrieben = ziel->status() == QSettings::NoError && QFileInfo(neu).isFile();
-    ziel.reset();
-    // rename replaces the name itself: a link there goes, its target stays as it was.
-    return geschrieben && std::rename(QFile::encodeName(neu).constData(),
-                                      QFile::encodeName(pfad).constData()) == 0;
+    return schreibeSicher([&](QSettings& ziel) { SchreibeEinstellungen(ziel, werte); });
+}
+
+TBeitrittsvorgaben LiesBeitrittsvorgaben() {
+    return liesSicher<TBeitrittsvorgaben>([](const QSettings& quelle) {
+        return TBeitrittsvorgaben{liesText(quelle, SchluesselAdresse),
+                                  liesText(quelle, SchluesselPort),
+                                  liesText(quelle, SchluesselName)};
+    });
+}
+
+bool SchreibeBeitrittsvorgaben(const TBeitrittsvorgaben& werte) {
+    return schreibeSicher([&](QSettings& ziel) {
+        ziel.setValue(SchluesselAdresse, werte.Adresse.left(MaxVorgabenlaenge));
+        ziel.setValue(SchluesselPort, werte.Port.left(MaxVorgabenlaenge));
+        ziel.setValue(SchluesselName, werte.Name.left(MaxVorgabenlaenge));
+    });
 }

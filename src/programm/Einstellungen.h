@@ -26,3 +26,16 @@ TEinstellungen LiesEinstellungen();
 // there is replaced and its target never touched, and a failed write leaves the old file as
 // it was. The other keys of a sound old file are kept. False when nothing was written.
 bool SchreibeEinstellungen(const TEinstellungen& werte);
+
+// What the join window remembers of the last join; each text at most MaxVorgabenlaenge
+// characters (a longer one counts as absent).
+struct TBeitrittsvorgaben {
+    QString Adresse;
+    QString Port;
+    QString Name;
+    bool operator==(const TBeitrittsvorgaben&) const = default;
+};
+inline constexpr qsizetype MaxVorgabenlaenge = 255;
+// Read and written as the settings above, in the same file, each keeping the other's keys.
+TBeitrittsvorgaben LiesBeitrittsvorgaben();
+bool SchreibeBeitrittsvorgaben(const TBeitrittsvorgaben& werte);

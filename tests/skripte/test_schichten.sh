@@ -22,7 +22,7 @@ includes() { # datei (below src)
 
 ist_fensterkopf() { # datei (below src)
     case $1 in
-    Universum/* | Titel/* | info/* | Auswertungsunit/Auswertung.h | \
+    Universum/* | Titel/* | info/* | Netzfenster/* | Auswertungsunit/Auswertung.h | \
         Spielernameneingabe/Spielernamen.h | programm/Fenster.h | programm/Fensterbau.h)
         return 0 ;;
     esac

@@ -1,0 +1,219 @@
+#include "Netzfenster/Warteraum.h"
+
+#include "Spielernameneingabe/Spieler.h"
+#include "Universum/Spielersymbol.h"
+#include "programm/Bilder.h"
+#include "programm/Fehlerbox.h"
+#include "programm/Fensterbau.h"
+#include "programm/Schriften.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QNetworkInterface>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+const QColor Aqua(0, 255, 255);
+constexpr int ErsteSitzzeile = 150;
+constexpr int Sitzzeilenhoehe = 24;
+// More lines do not fit beside "Adresse"; a PC with more addresses shows the first ones.
+constexpr int MaxAdresszeilen = 3;
+
+} // namespace
+
+QList<QHostAddress> AdressenFuerMitspieler(const QList<QHostAddress>& alle) {
+    QList<QHostAddress> v4, v6, schleife;
+    for (const QHostAddress& a : alle) {
+        if (a.isLoopback())
+            schleife.append(a);
+        else if (a.protocol() == QAbstractSocket::IPv4Protocol)
+            v4.append(a);
+        else if (a.protocol() == QAbstractSocket::IPv6Protocol && !a.isLinkLocal())
+            v6.append(a);
+    }
+    if (v4.isEmpty() && v6.isEmpty()) return schleife;
+    return v4 + v6;
+}
+
+bool KannBeginnen(const TSitze& sitze) {
+    int spielend = 0;
+    bool mitspieler = false;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        switch (sitze.sitze[std::size_t(i)].art) {
+        case TSitzart::MenschBeimHost:
+        case TSitzart::Computer:
+            ++spielend;
+            break;
+        case TSitzart::NetzBesetzt:
+        case TSitzart::NetzVertreten:
+            ++spielend;
+            mitspieler = true;
+            break;
+        case TSitzart::Frei:
+        case TSitzart::NetzOffen:
+            break;
+        }
+    }
+    return mitspieler && spielend >= 2;
+}
+
+QString Sitzbeschreibung(const TSitzeintrag& sitz) {
+    switch (sitz.art) {
+    case TSitzart::Frei:
+        return QString();
+    case TSitzart::MenschBeimHost:
+        return QStringLiteral("spielt hier");
+    case TSitzart::Computer:
+        return QStringLiteral("Computer");
+    case TSitzart::NetzOffen:
+        return QStringLiteral("wartet auf einen Mitspieler");
+    case TSitzart::NetzBesetzt:
+        return QStringLiteral("spielt im Netz");
+    case TSitzart::NetzVertreten:
+        return QStringLiteral("weg, der Computer spielt");
+    }
+    return QString();
+}
+
+TWarteraum::TWarteraum(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(QStringLiteral("Warten auf Mitspieler"));
+    SetzeFesteGroesse(this, QSize(470, 333));
+    SetzeFensterstil(this, Qt::black, Schrift(TSchriftart::MsSansSerif, 11));
+
+    Hintergrund = new QLabel(this);
+    Hintergrund->setGeometry(0, 0, 470, 333);
+    Hintergrund->setScaledContents(true);
+
+    const QFont kopf = Schrift(TSchriftart::MsSansSerif, 13, {true});
+    const QFont wert = Schrift(TSchriftart::CourierNew, 19, {true});
+    Textlabel(QStringLiteral("Adresse"), QPoint(16, 14), kopf, Qt::white, this);
+    Adressen = new QLabel(this);
+    Adressen->setGeometry(96, 10, 358, 3 * 21);
+    Adressen->setFont(wert);
+    Adressen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Adressen->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Textlabel(QStringLiteral("Port"), QPoint(16, 80), kopf, Qt::white, this);
+    Port = new QLabel(this);
+    Port->setGeometry(96, 76, 358, 24);
+    Port->setFont(wert);
+    Port->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Textlabel(QStringLiteral("Code"), QPoint(16, 118), kopf, Qt::white, this);
+    Code = new QLabel(this);
+    Code->setGeometry(96, 100, 358, 46);
+    Code->setFont(Schrift(TSchriftart::Arial, 41, {true}));
+    Code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* l : {Adressen, Port, Code}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Aqua);
+        l->setPalette(p);
+    }
+
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const int oben = ErsteSitzzeile + (i - 1) * Sitzzeilenhoehe;
+        auto* kreis = new TSpielersymbol(2, this);
+        kreis->setGeometry(20, oben + 4, 15, 15);
+        kreis->SetzeFarbe(alsQColor(Slotvorgaben[std::size_t(i)].farbe));
+        Symbol[std::size_t(i)] = kreis;
+        auto* name = new QLabel(this);
+        name->setGeometry(44, oben, 150, Sitzzeilenhoehe);
+        name->setFont(wert);
+        QPalette np = name->palette();
+        np.setColor(QPalette::WindowText, Qt::white);
+        name->setPalette(np);
+        Sitzname[std::size_t(i)] = name;
+        auto* art = new QLabel(this);
+        art->setGeometry(200, oben, 254, Sitzzeilenhoehe);
+        art->setFont(kopf);
+        QPalette ap = art->palette();
+        ap.setColor(QPalette::WindowText, Aqua);
+        art->setPalette(ap);
+        Sitzart[std::size_t(i)] = art;
+    }
+
+    Hinweis =
+        new QLabel(QStringLiteral("Das Spiel beginnt, sobald alle Sitze besetzt sind."), this);
+    Hinweis->setGeometry(16, 272, 438, 18);
+    QPalette hp = Hinweis->palette();
+    hp.setColor(QPalette::WindowText, Qt::white);
+    Hinweis->setPalette(hp);
+
+    b_Abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    b_Abbrechen->setGeometry(248, 298, 97, 25);
+    b_Beginnen = new QPushButton(QStringLiteral("Spiel &beginnen"), this);
+    b_Beginnen->setGeometry(357, 298, 97, 25);
+    b_Beginnen->setDefault(true);
+    for (QPushButton* b : {b_Beginnen, b_Abbrechen}) b->setAutoDefault(true);
+    setTabOrder(b_Beginnen, b_Abbrechen);
+    connect(b_Beginnen, &QPushButton::clicked, this, [this] {
+        if (KannBeginnen(m_sitze)) Q_EMIT Starten();
+    });
+    connect(b_Abbrechen, &QPushButton::clicked, this, [this] { brichAb(); });
+
+    ZeigeSitze(TSitze{});
+    VerbieteMinimieren(this);
+    Zentriere(this);
+}
+
+void TWarteraum::ZeigeZugang(quint16 port, const QString& code,
+                             const QList<QHostAddress>& adressen) {
+    QList<QHostAddress> liste =
+        adressen.isEmpty() ? AdressenFuerMitspieler(QNetworkInterface::allAddresses()) : adressen;
+    QStringList zeilen;
+    for (const QHostAddress& a : liste) zeilen << a.toString();
+    if (zeilen.size() > MaxAdresszeilen) {
+        zeilen = zeilen.mid(0, MaxAdresszeilen);
+        zeilen.last() += QStringLiteral(" …");
+    }
+    Adressen->setText(zeilen.join(u'\n'));
+    Port->setText(QString::number(port));
+    Code->setText(code);
+}
+
+void TWarteraum::ZeigeSitze(const TSitze& sitze) {
+    m_sitze = sitze;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TSitzeintrag& s = sitze.sitze[std::size_t(i)];
+        const bool dabei = s.art != TSitzart::Frei;
+        Symbol[std::size_t(i)]->setVisible(dabei);
+        Sitzname[std::size_t(i)]->setVisible(dabei);
+        Sitzart[std::size_t(i)]->setVisible(dabei);
+        Sitzname[std::size_t(i)]->setText(s.name.isEmpty() ? QStringLiteral("–") : s.name);
+        Sitzart[std::size_t(i)]->setText(Sitzbeschreibung(s));
+    }
+    b_Beginnen->setEnabled(KannBeginnen(sitze));
+}
+
+void TWarteraum::brichAb() {
+    hide();
+    Q_EMIT Abbrechen();
+}
+
+void TWarteraum::showEvent(QShowEvent* e) {
+    if (Besitzer) HalteBeiBesitzer(this, Besitzer, [this] { brichAb(); });
+    QWidget::showEvent(e);
+    Hintergrund->setPixmap(Dialogbild(Hintergrund_, devicePixelRatioF()));
+}
+
+void TWarteraum::closeEvent(QCloseEvent* e) {
+    // The close button is "Abbrechen"; the program itself just closes it.
+    e->accept();
+    if (e->spontaneous() && isVisible()) brichAb();
+}
+
+void TWarteraum::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        brichAb();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        b_Beginnen->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

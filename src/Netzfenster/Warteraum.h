@@ -1,0 +1,67 @@
+#pragma once
+// The host's waiting window: how joiners find this game (the PC's addresses, the port, the join
+// code) and who holds which seat, until the game starts or is given up.
+#include "Netz/Nachrichten.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class TSpielersymbol;
+
+// The addresses to tell joiners, from the PC's (QNetworkInterface::allAddresses): IPv4 before
+// IPv6, link-local IPv6 (of no use without its interface) and loopback left out; the loopback
+// addresses only when there is nothing else.
+QList<QHostAddress> AdressenFuerMitspieler(const QList<QHostAddress>& alle);
+
+// Whether the host may start now: a joiner holds at least one network seat and at least two
+// seats would play. The seats still waiting are then left out.
+bool KannBeginnen(const TSitze& sitze);
+
+// What a seat's row says about its holder.
+QString Sitzbeschreibung(const TSitzeintrag& sitz);
+
+class TWarteraum final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TWarteraum(QWidget* parent = nullptr);
+
+    // Shows how to join: the addresses (AdressenFuerMitspieler of this PC's when none are
+    // given), the port and the code.
+    void ZeigeZugang(quint16 port, const QString& code, const QList<QHostAddress>& adressen = {});
+    void ZeigeSitze(const TSitze& sitze);
+    const TSitze& Sitze() const { return m_sitze; }
+
+    QLabel* Hintergrund = nullptr;
+    QLabel* Adressen = nullptr;
+    QLabel* Port = nullptr;
+    QLabel* Code = nullptr;
+    // Rows 1..5; index 0 unused. A colour not in the game has its row hidden.
+    std::array<TSpielersymbol*, MaxSpieler + 1> Symbol{};
+    std::array<QLabel*, MaxSpieler + 1> Sitzname{};
+    std::array<QLabel*, MaxSpieler + 1> Sitzart{};
+    QLabel* Hinweis = nullptr;
+    QPushButton* b_Beginnen = nullptr;
+    QPushButton* b_Abbrechen = nullptr;
+    // The window the dialog belongs to.
+    QWidget* Besitzer = nullptr;
+
+Q_SIGNALS:
+    // "Spiel beginnen", only while KannBeginnen.
+    void Starten();
+    // "Abbrechen", Escape or the close button; the window has hidden itself.
+    void Abbrechen();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void brichAb();
+
+    TSitze m_sitze;
+};

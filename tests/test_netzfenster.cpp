@@ -1,0 +1,292 @@
+// The network game's windows: what the join window takes and refuses, the announced games in
+// its list, and the seats and addresses the host's waiting window shows.
+#include "Netz/Ankuendigung.h"
+#include "Netzfenster/Mitspielen.h"
+#include "Netzfenster/Warteraum.h"
+#include "Testumgebung.h"
+#include "Universum/Spielersymbol.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TSitze)
+
+namespace {
+
+TSitze sitze(std::initializer_list<std::pair<int, TSitzeintrag>> eintraege) {
+    TSitze s;
+    for (const auto& [i, e] : eintraege) s.sitze[std::size_t(i)] = e;
+    return s;
+}
+
+} // namespace
+
+class TestNetzfenster : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void eingabe_data();
+    void eingabe();
+    void verbindenUndMeldung();
+    void gewaehltesSpielFuelltAdresse();
+    void sitzeImWarteraum();
+    void beginnen_data();
+    void beginnen();
+    void adressen_data();
+    void adressen();
+};
+
+void TestNetzfenster::eingabe_data() {
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    // Empty when refused; else the join's address and code and name.
+    QTest::addColumn<QStringList>("beitritt");
+    QTest::addColumn<QString>("fehler");
+    const QString c = QStringLiteral("K7M2QX");
+    const QString n = QStringLiteral("Anna");
+    const QString keineAdresse =
+        QStringLiteral("Bitte eine Adresse eingeben oder ein Spiel aus der Liste wählen.");
+    const QString falscheAdresse =
+        QStringLiteral("Die Adresse ist weder eine IP-Adresse noch ein Rechnername.");
+    const QString falscherPort = QStringLiteral("Der Port ist eine Zahl von 1 bis 65535.");
+    const QString falscherCode =
+        QStringLiteral("Der Code hat sechs Zeichen: Buchstaben und Ziffern ohne 0, O, 1 und I.");
+    const QString keinName = QStringLiteral("Bitte einen Namen eingeben.");
+    const auto ja = [](QString a, QString c, QString n) { return QStringList{a, c, n}; };
+
+    QTest::newRow("IPv4") << "192.168.1.20"
+                          << "47312" << c << n << ja("192.168.1.20", c, n) << QString();
+    QTest::newRow("IPv6 in Klammern, Leerzeichen")
+        << " [fd00::20] "
+        << " 1 " << c << n << ja("fd00::20", c, n) << QString();
+    QTest::newRow("Rechnername") << "spiele-pc.fritz.box"
+                                 << "65535" << c << n << ja("spiele-pc.fritz.box", c, n)
+                                 << QString();
+    QTest::newRow("Code klein, Name lang")
+        << "localhost"
+        << "47312"
+        << " k7m2qx "
+        << "Bartholomäus der Große" << ja("localhost", c, "Bartholomäus") << QString();
+    QTest::newRow("ohne Adresse") << "  "
+                                  << "47312" << c << n << QStringList() << keineAdresse;
+    QTest::newRow("Adresse mit Leerzeichen")
+        << "spiele pc"
+        << "47312" << c << n << QStringList() << falscheAdresse;
+    QTest::newRow("IPv4 zu groß") << "192.168.1.300"
+                                  << "47312" << c << n << QStringList() << falscheAdresse;
+    QTest::newRow("Port 0") << "localhost"
+                            << "0" << c << n << QStringList() << falscherPort;
+    QTest::newRow("Port zu groß") << "localhost"
+                                  << "65536" << c << n << QStringList() << falscherPort;
+    QTest::newRow("Port mit Zeichen") << "localhost"
+                                      << "47a" << c << n << QStringList() << falscherPort;
+    QTest::newRow("Port negativ") << "localhost"
+                                  << "-1" << c << n << QStringList() << falscherPort;
+    QTest::newRow("ohne Port") << "localhost"
+                               << "" << c << n << QStringList() << falscherPort;
+    QTest::newRow("Code zu kurz") << "localhost"
+                                  << "47312"
+                                  << "K7M2Q" << n << QStringList() << falscherCode;
+    QTest::newRow("Code zu lang") << "localhost"
+                                  << "47312"
+                                  << "K7M2QXA" << n << QStringList() << falscherCode;
+    QTest::newRow("Code mit Null") << "localhost"
+                                   << "47312"
+                                   << "K7M20X" << n << QStringList() << falscherCode;
+    QTest::newRow("Code mit Umlaut") << "localhost"
+                                     << "47312"
+                                     << "K7M2QÄ" << n << QStringList() << falscherCode;
+    QTest::newRow("ohne Namen") << "localhost"
+                                << "47312" << c << "   " << QStringList() << keinName;
+    QTest::newRow("Name nur Steuerzeichen")
+        << "localhost"
+        << "47312" << c << "\t\u0007" << QStringList() << keinName;
+}
+
+// Typed into the window: a sound join is asked for once, with the cleaned values; anything
+// else shows its message and asks for nothing.
+void TestNetzfenster::eingabe() {
+    QFETCH(QString, adresse);
+    QFETCH(QString, port);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QStringList, beitritt);
+    QFETCH(QString, fehler);
+    TMitspielen fenster;
+    fenster.show();
+    fenster.Adresse->setText(adresse);
+    fenster.Port->setText(port);
+    fenster.Code->setText(code);
+    fenster.Name->setText(name);
+    QSignalSpy spion(&fenster, &TMitspielen::Beitreten);
+    QTest::mouseClick(fenster.b_Mitspielen, Qt::LeftButton);
+    QCOMPARE(fenster.Meldung->text(), fehler);
+    if (beitritt.isEmpty()) {
+        QCOMPARE(spion.count(), 0);
+        return;
+    }
+    QCOMPARE(spion.count(), 1);
+    const QList<QVariant> a = spion.takeFirst();
+    QCOMPARE(a.at(0).toString(), beitritt.at(0));
+    QCOMPARE(a.at(1).value<quint16>(), quint16(port.trimmed().toUInt()));
+    QCOMPARE(a.at(2).toString(), beitritt.at(1));
+    QCOMPARE(a.at(3).toString(), beitritt.at(2));
+}
+
+// While connecting, the join rests; a message passed in ends that and is shown. A join is
+// remembered for the next window.
+void TestNetzfenster::verbindenUndMeldung() {
+    TMitspielen fenster;
+    fenster.show();
+    fenster.Adresse->setText(QStringLiteral("127.0.0.1"));
+    fenster.Port->setText(QStringLiteral("4711"));
+    fenster.Code->setText(QStringLiteral("K7M2QX"));
+    fenster.Name->setText(QStringLiteral("Anna"));
+    QSignalSpy beitreten(&fenster, &TMitspielen::Beitreten);
+    QSignalSpy abbrechen(&fenster, &TMitspielen::Abbrechen);
+    fenster.ZeigeVerbinden(true);
+    QVERIFY(!fenster.b_Mitspielen->isEnabled());
+    QVERIFY(fenster.b_Abbrechen->isEnabled());
+    QTest::keyClick(&fenster, Qt::Key_Return);
+    QCOMPARE(beitreten.count(), 0);
+
+    fenster.ZeigeMeldung(QStringLiteral("Falscher Code"));
+    QVERIFY(!fenster.Verbindet());
+    QCOMPARE(fenster.Meldung->text(), QStringLiteral("Falscher Code"));
+    QTest::keyClick(&fenster, Qt::Key_Return);
+    QCOMPARE(beitreten.count(), 1);
+
+    QTest::keyClick(&fenster, Qt::Key_Escape);
+    QCOMPARE(abbrechen.count(), 1);
+    QVERIFY(!fenster.isVisible());
+
+    // The next join window starts with the address, port and name of this join, not its code.
+    TMitspielen naechstes;
+    QCOMPARE(naechstes.Adresse->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(naechstes.Port->text(), QStringLiteral("4711"));
+    QCOMPARE(naechstes.Name->text(), QStringLiteral("Anna"));
+    QCOMPARE(naechstes.Code->text(), QString());
+}
+
+// An announced game (over the loopback address) is listed; choosing it fills address and port.
+void TestNetzfenster::gewaehltesSpielFuelltAdresse() {
+    TSpielsucher sucher;
+    QVERIFY(sucher.Lausche(0, QHostAddress::LocalHost));
+    TAnkuendiger ankuendiger;
+    ankuendiger.SetzeZiel(QHostAddress::LocalHost, sucher.Port());
+    ankuendiger.Beginne({QStringLiteral("wohnzimmer"), QStringLiteral(VORLANTH_VERSION),
+                         Protokollversion, 4711, 2, 3});
+    TMitspielen fenster;
+    fenster.SetzeSpielsucher(&sucher);
+    QVERIFY(LaufeSchleife(5000, [&] { return fenster.Spieleliste->count() == 1; }));
+    QCOMPARE(fenster.Spieleliste->item(0)->text(),
+             QStringLiteral("wohnzimmer (127.0.0.1) – 2 Plätze frei"));
+    fenster.Spieleliste->setCurrentRow(0);
+    QCOMPARE(fenster.Adresse->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(fenster.Port->text(), QStringLiteral("4711"));
+
+    // A change keeps the choice and leaves a field the player has since changed as it is.
+    fenster.Port->setText(QStringLiteral("4712"));
+    ankuendiger.Aktualisiere(
+        {QStringLiteral("wohnzimmer"), QStringLiteral("0.9"), Protokollversion, 4711, 1, 3});
+    QVERIFY(LaufeSchleife(5000, [&] {
+        return fenster.Spieleliste->item(0)->text() ==
+               QStringLiteral("wohnzimmer (127.0.0.1) – 1 Platz frei – Version 0.9");
+    }));
+    QCOMPARE(fenster.Spieleliste->currentRow(), 0);
+    QCOMPARE(fenster.Port->text(), QStringLiteral("4712"));
+}
+
+void TestNetzfenster::sitzeImWarteraum() {
+    TWarteraum fenster;
+    fenster.ZeigeZugang(
+        47312, QStringLiteral("K7M2QX"),
+        {QHostAddress(QStringLiteral("192.168.1.20")), QHostAddress(QStringLiteral("fd00::20"))});
+    fenster.show();
+    QCOMPARE(fenster.Adressen->text(), QStringLiteral("192.168.1.20\nfd00::20"));
+    QCOMPARE(fenster.Port->text(), QStringLiteral("47312"));
+    QCOMPARE(fenster.Code->text(), QStringLiteral("K7M2QX"));
+
+    const TSitze s = sitze({{1, {TSitzart::MenschBeimHost, QStringLiteral("Anna")}},
+                            {2, {TSitzart::NetzOffen, QString()}},
+                            {4, {TSitzart::NetzBesetzt, QStringLiteral("Bea")}},
+                            {5, {TSitzart::Computer, QStringLiteral("Lila")}}});
+    fenster.ZeigeSitze(s);
+    const QStringList namen{"", "Anna", "–", "", "Bea", "Lila"};
+    const QStringList arten{"", "spielt hier",    "wartet auf einen Mitspieler",
+                            "", "spielt im Netz", "Computer"};
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        QCOMPARE(fenster.Sitzname[std::size_t(i)]->isVisible(), i != 3);
+        QCOMPARE(fenster.Symbol[std::size_t(i)]->isVisible(), i != 3);
+        if (i == 3) continue;
+        QCOMPARE(fenster.Sitzname[std::size_t(i)]->text(), namen.at(i));
+        QCOMPARE(fenster.Sitzart[std::size_t(i)]->text(), arten.at(i));
+    }
+    QVERIFY(fenster.b_Beginnen->isEnabled());
+    QSignalSpy starten(&fenster, &TWarteraum::Starten);
+    QTest::mouseClick(fenster.b_Beginnen, Qt::LeftButton);
+    QCOMPARE(starten.count(), 1);
+
+    // The joiner gone again: no start.
+    TSitze ohne = s;
+    ohne.sitze[4] = {TSitzart::NetzOffen, QString()};
+    fenster.ZeigeSitze(ohne);
+    QVERIFY(!fenster.b_Beginnen->isEnabled());
+    QTest::keyClick(&fenster, Qt::Key_Return);
+    QCOMPARE(starten.count(), 1);
+    QSignalSpy abbrechen(&fenster, &TWarteraum::Abbrechen);
+    QTest::mouseClick(fenster.b_Abbrechen, Qt::LeftButton);
+    QCOMPARE(abbrechen.count(), 1);
+    QVERIFY(!fenster.isVisible());
+}
+
+void TestNetzfenster::beginnen_data() {
+    QTest::addColumn<TSitze>("s");
+    QTest::addColumn<bool>("kann");
+    const TSitzeintrag hier{TSitzart::MenschBeimHost, QStringLiteral("Anna")};
+    const TSitzeintrag computer{TSitzart::Computer, QStringLiteral("Rot")};
+    const TSitzeintrag offen{TSitzart::NetzOffen, QString()};
+    const TSitzeintrag besetzt{TSitzart::NetzBesetzt, QStringLiteral("Bea")};
+    const TSitzeintrag weg{TSitzart::NetzVertreten, QStringLiteral("Bea")};
+    QTest::newRow("niemand beigetreten") << sitze({{1, hier}, {2, offen}}) << false;
+    QTest::newRow("einer beigetreten") << sitze({{1, hier}, {2, besetzt}, {3, offen}}) << true;
+    QTest::newRow("mit Computer") << sitze({{2, computer}, {5, besetzt}}) << true;
+    QTest::newRow("Mitspieler weg") << sitze({{1, hier}, {2, weg}}) << true;
+    QTest::newRow("nur ein Mitspieler") << sitze({{1, besetzt}, {2, offen}}) << false;
+    QTest::newRow("zwei Mitspieler allein") << sitze({{1, besetzt}, {2, besetzt}}) << true;
+    QTest::newRow("ohne Netz") << sitze({{1, hier}, {2, computer}}) << false;
+}
+
+void TestNetzfenster::beginnen() {
+    QFETCH(TSitze, s);
+    QFETCH(bool, kann);
+    QCOMPARE(KannBeginnen(s), kann);
+}
+
+void TestNetzfenster::adressen_data() {
+    QTest::addColumn<QStringList>("alle");
+    QTest::addColumn<QStringList>("gezeigt");
+    QTest::newRow("IPv4 vor IPv6, ohne Schleife und link-local")
+        << QStringList{"127.0.0.1", "::1", "fe80::1", "2001:db8::5", "192.168.1.20", "10.0.0.2"}
+        << QStringList{"192.168.1.20", "10.0.0.2", "2001:db8::5"};
+    QTest::newRow("nur Schleife") << QStringList{"127.0.0.1", "::1", "fe80::1"}
+                                  << QStringList{"127.0.0.1", "::1"};
+}
+
+void TestNetzfenster::adressen() {
+    QFETCH(QStringList, alle);
+    QFETCH(QStringList, gezeigt);
+    QList<QHostAddress> adressen;
+    for (const QString& a : alle) adressen << QHostAddress(a);
+    QStringList ergebnis;
+    for (const QHostAddress& a : AdressenFuerMitspieler(adressen)) ergebnis << a.toString();
+    QCOMPARE(ergebnis, gezeigt);
+}
+
+VORLANTH_TEST_MAIN(TestNetzfenster)
+#include "test_netzfenster.moc"
