@@ -98,9 +98,9 @@ std::vector<TBeispiel> beispiele() {
          G},
         {"Zug", TNachricht{TZug{5}}, G},
         {"Stationsfall",
-         TNachricht{TStationsfall{3, 1, 7, -1.25, 0.5, 2048, werte(20, 0, 0, 0, 0)}}, G},
+         TNachricht{TStationsfall{3, 1, -1.25, 0.5, 2048, werte(20, 0, 0, 0, 0)}}, G},
         {"Stationsfall ohne Treffer",
-         TNachricht{TStationsfall{2, 0, 0, 0, 0, 0, werte(0, 0, 0, 0, 0)}}, G},
+         TNachricht{TStationsfall{2, 0, 0, 0, 0, werte(0, 0, 0, 0, 0)}}, G},
         {"Flugende", TNachricht{TFlugende{7, 1234, 3, 999999}}, G},
         {"Rundenende",
          TNachricht{TRundenende{3, werte(62, 0, -17, 0, 0), werte(100, 5, -17, 0, 42)}}, G},
@@ -303,10 +303,10 @@ private Q_SLOTS:
         QTest::newRow("gesamt zu gross")
             << mitEintrag(r, 7, 0, qint64(1) << 31) << G << F::AusserhalbBereich;
 
-        const TStationsfall fall{3, 1, 7, -1.25, 0.5, 2048, {}};
-        QTest::newRow("fall schuetze ohne schuss") << mit(fall, 4, 0) << G << F::AusserhalbBereich;
+        const TStationsfall fall{3, 1, -1.25, 0.5, 2048, {}};
         QTest::newRow("fall opfer 0") << mit(fall, 2, 0) << G << F::AusserhalbBereich;
-        QTest::newRow("truemmer unendlich") << mit(fall, 5, -qInf()) << G << F::AusserhalbBereich;
+        QTest::newRow("fall schuetze 6") << mit(fall, 3, 6) << G << F::AusserhalbBereich;
+        QTest::newRow("truemmer unendlich") << mit(fall, 4, -qInf()) << G << F::AusserhalbBereich;
         QTest::newRow("flugende planet 13") << mit(TFlugende{}, 4, 13) << G << F::AusserhalbBereich;
 
         // Size: the limit itself passes (below), one byte more does not, whatever it holds.

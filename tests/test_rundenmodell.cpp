@@ -216,7 +216,7 @@ private Q_SLOTS:
                 } else if (w[0] == u"G") {
                     runde.SetzeGefolgt(true);
                 } else if (w[0] == u"A") {
-                    runde.FliegeAngesagt(zahl(1), w[2].toDouble(), w[3].toDouble());
+                    runde.FliegeAngesagt(1, zahl(1), w[2].toDouble(), w[3].toDouble());
                 } else if (w[0] == u"S") {
                     runde.SetzeZug(zahl(1));
                 } else if (w[0] == u"X") {
@@ -275,6 +275,57 @@ private Q_SLOTS:
         Abbruch = true;
         QTRY_COMPARE(ende.count(), 2);
         QCOMPARE(halter.Berichte.size(), std::size_t(1));
+    }
+
+        // What a following PC needs of a shot: the host announces its launch, the fall it causes
+    // and how many steps moved it; a following round flies the announced shot the same number
+    // of steps, or fewer when told, and its own hit takes no station.
+    void folgen_data() {
+        QTest::addColumn<bool>("gefolgt");
+        QTest::addColumn<int>("grenze"); // announced before the launch; 0: none
+        QTest::newRow("Gastgeber") << false << 0;
+        QTest::newRow("gefolgt") << true << 0;
+        QTest::newRow("gefolgt, vom Gastgeber begrenzt") << true << 10;
+    }
+    void folgen() {
+        QFETCH(bool, gefolgt);
+        QFETCH(int, grenze);
+        stelleDreiAuf(3);
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        TSitzhalter person;
+        const auto eigene = std::make_unique<TRunde>(flaeche);
+        TRunde& runde = *eigene;
+        for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, &person);
+        QSignalSpy abschuss(&runde, &TRunde::Abschuss);
+        QSignalSpy gefallen(&runde, &TRunde::Gefallen);
+        QSignalSpy ende(&runde, &TRunde::Flugende);
+        runde.SetzeGefolgt(gefolgt);
+        if (grenze) runde.BegrenzeFlug(7, grenze);
+        if (gefolgt)
+            runde.FliegeAngesagt(7, 1, 5.0, 0.0);
+        else
+            QVERIFY(runde.Sitz(1).Feuere(QStringLiteral("5"), QStringLiteral("0")));
+        QTRY_COMPARE(ende.count(), 1);
+        const std::int64_t schuss = gefolgt ? 7 : 1;
+        QCOMPARE(ende[0][0].value<std::int64_t>(), schuss);
+                // Station 2, 100 px along the line of fire, is hit in the 18th step that moves.
+        QCOMPARE(ende[0][1].value<std::int64_t>(), grenze ? grenze : 18);
+        QCOMPARE(ende[0][2].toInt(), 0);
+        if (gefolgt) {
+            QCOMPARE(abschuss.count(), 0);
+            QCOMPARE(gefallen.count(), 0);
+            QVERIFY(Spieler[2].aktiv);
+            QCOMPARE(Spieler[1].Punkte, 0);
+        } else {
+            QCOMPARE(abschuss.count(), 1);
+            QCOMPARE(abschuss[0], (QList<QVariant>{qint64(1), 1, 5.0, 0.0}));
+            QCOMPARE(gefallen.count(), 1);
+            QCOMPARE(gefallen[0][0].toInt(), 2);
+            QCOMPARE(gefallen[0][1].toInt(), 1);
+            QVERIFY(!Spieler[2].aktiv);
+        }
+        runde.BeendeAlleThreads();
     }
 
     // With every named seat held by a driver that decides by itself, a round in which no

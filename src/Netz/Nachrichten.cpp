@@ -89,7 +89,7 @@ QCborArray felder(const TZug& n) {
     return {n.sitz};
 }
 QCborArray felder(const TStationsfall& n) {
-    return {n.opfer, n.schuetze, z(n.schuss), n.vx, n.vy, z(n.uhr), sitzwerte(n.punkte)};
+    return {n.opfer, n.schuetze, n.vx, n.vy, z(n.uhr), sitzwerte(n.punkte)};
 }
 QCborArray felder(const TFlugende& n) {
     return {z(n.schuss), z(n.schritte), n.planet, z(n.uhr)};
@@ -340,9 +340,6 @@ TZug lies(TFeldleser& l, TZug n) {
 TStationsfall lies(TFeldleser& l, TStationsfall n) {
     n.opfer = l.sitz("opfer");
     n.schuetze = l.sitz("schuetze", 0);
-    n.schuss = l.ganz("schuss", 0, MaxZaehler);
-    // A hit has both its shooter and its shot, a fall without a hit neither.
-    if ((n.schuetze == 0) != (n.schuss == 0)) l.bereich();
     n.vx = l.reell("vx", -MaxTruemmertempo, MaxTruemmertempo);
     n.vy = l.reell("vy", -MaxTruemmertempo, MaxTruemmertempo);
     n.uhr = l.ganz("uhr", 0, MaxZaehler);

@@ -143,18 +143,19 @@ struct TZug {
     bool operator==(const TZug&) const = default;
 };
 
-// Host: station opfer falls; schuetze and schuss name the hit (0: none), vx/vy start its debris.
+// Host: station opfer falls; schuetze fired the shot that hit it (0: none), vx/vy start its
+// debris.
 struct TStationsfall {
     int opfer = 1;
     int schuetze = 0;
-    std::int64_t schuss = 0;
     double vx = 0, vy = 0;
     std::int64_t uhr = 0;
     TSitzwerte punkte{}; // this round's, after the fall
     bool operator==(const TStationsfall&) const = default;
 };
 
-// Host: shot schuss ended after schritte steps, on planet (0: none).
+// Host: shot schuss ended after schritte steps that moved it, on planet (0: none); a joiner's
+// flight of it goes no further.
 struct TFlugende {
     std::int64_t schuss = 1;
     std::int64_t schritte = 0;

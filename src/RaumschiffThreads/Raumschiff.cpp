@@ -70,6 +70,11 @@ void TRaumschiff::Schritt() {
         if (Uhr::Uhrzeit() == Startzeit) return;
         m_starttaktVorbei = true;
     }
+    if (Bewegungen >= Grenze) {
+        imFlug = false;
+        return;
+    }
+    ++Bewegungen;
     TZeichenflaeche& f = m_flaeche;
     f.SetzeStiftmodus(TZeichenflaeche::Modus::Kopieren);
 

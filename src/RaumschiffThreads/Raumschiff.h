@@ -37,6 +37,11 @@ public:
     double Startzeit = 0; // clock reading at the launch
     // Steps requested so far, carried out or not; for measurements.
     std::uint64_t Schrittzahl = 0;
+    // Steps that moved the projectile, the same count on every PC that flies the same shot;
+    // the flight ends, undrawn, at a step that would go beyond Grenze. Both on the
+    // user-interface thread.
+    std::int64_t Bewegungen = 0;
+    std::int64_t Grenze = INT64_MAX;
     // What the flight found, for the shooter to learn from: the closest approach to every
     // station in play, the stations hit, and whether it ended by itself (a planet, the
     // field's edge, a hit) rather than by a new round.

@@ -100,30 +100,47 @@ void TRunde::feuere(int i, const QString& v0, const QString& phi0) {
     s.v0 = TextZuZahl(v0);
     s.phi0 = TextZuZahl(phi0);
     Abbruch = false;
-    if (s.aktiv && starteFlug(i, s.v0, s.phi0)) Q_EMIT Abgefeuert(i);
+    if (s.aktiv) {
+        const std::int64_t schuss = ++m_schuss;
+        if (starteFlug(schuss, i, s.v0, s.phi0)) {
+            Q_EMIT Abgefeuert(i);
+            Q_EMIT Abschuss(schuss, i, s.v0, s.phi0);
+        }
+    }
     GibZugWeiter();
 }
 
-bool TRunde::starteFlug(int i, double v0, double phi0) {
+bool TRunde::starteFlug(std::int64_t schuss, int i, double v0, double phi0) {
     const TSpieler& s = Spieler[std::size_t(i)];
     const TMuendung m = Muendung(s.X, s.Y, phi0);
     auto* flug =
         new TRaumschiff(*this, this, m_verteiler, m_flaeche, i, v0, m.x, m.y, phi0, s.Farbe);
+    if (const auto g = m_grenzen.find(schuss); g != m_grenzen.end()) flug->Grenze = g->second;
     // The only connection to finished: the handler deletes the flight.
     connect(flug, &QThread::finished, this, &TRunde::RaumschiffEnde);
     // A flight whose thread the system refuses ends here; it was never counted in.
-    if (StarteThread(*flug)) return true;
-    delete flug;
-    return false;
+    if (!StarteThread(*flug)) {
+        delete flug;
+        return false;
+    }
+    m_fluege[schuss] = flug;
+    return true;
 }
 
-void TRunde::FliegeAngesagt(int i, double v0, double phi0) {
+void TRunde::FliegeAngesagt(std::int64_t schuss, int i, double v0, double phi0) {
     if (i < 1 || i > MaxSpieler) return;
     TSpieler& s = Spieler[std::size_t(i)];
     s.v0 = v0;
     s.phi0 = phi0;
     Abbruch = false;
-    if (s.aktiv && starteFlug(i, v0, phi0)) Q_EMIT Abgefeuert(i);
+    if (s.aktiv && starteFlug(schuss, i, v0, phi0)) Q_EMIT Abgefeuert(i);
+}
+
+void TRunde::BegrenzeFlug(std::int64_t schuss, std::int64_t bewegungen) {
+    // The flight's steps run on this thread: the limit holds from its next step on.
+        if (const auto f = m_fluege.find(schuss); f != m_fluege.end() && f->second)
+        f->second->Grenze = bewegungen;
+    m_grenzen[schuss] = bewegungen;
 }
 
 void TRunde::SetzeZug(int i) {
@@ -157,6 +174,8 @@ void TRunde::OrbitGeaendert() {
 
 void TRunde::Getroffen(int schuetze, int opfer) {
     if (m_gefolgt) return; // the host scores
+    m_trefferSchuetze = schuetze;
+    m_trefferOpfer = opfer;
     TSpieler& s = Spieler[std::size_t(schuetze)];
     const TTrefferwertung w =
         Trefferwertung(schuetze, s.Name, opfer, Spieler[std::size_t(opfer)].Name);
@@ -169,6 +188,10 @@ void TRunde::LoescheSpieler(int i, double vx, double vy) {
     TSpieler& s = Spieler[std::size_t(i)];
     s.aktiv = false;
     Q_EMIT Gesprengt(i);
+    // A hit's fall follows it within the same step.
+    const int schuetze = m_trefferOpfer == i ? m_trefferSchuetze : 0;
+    m_trefferSchuetze = m_trefferOpfer = 0;
+    Q_EMIT Gefallen(i, schuetze, vx, vy);
     starteWolke(i, vx, vy);
 
     if (i == aktuellerSpieler) {
@@ -259,6 +282,8 @@ void TRunde::BeendeRunde() {
 
 void TRunde::HoleAlleZurueck() {
     Abbruch = true;
+    // Every flight stops; what was announced of them is done with.
+    m_grenzen.clear();
     Spieleranzahl = 0;
     for (int i = 1; i <= MaxSpieler; ++i) {
         TSpieler& s = Spieler[std::size_t(i)];
@@ -272,6 +297,13 @@ void TRunde::RaumschiffEnde() {
     Trefferplanet = 0;
     Q_EMIT FlugBeendet(p);
     auto* flug = qobject_cast<TRaumschiff*>(sender());
+    for (auto f = m_fluege.begin(); flug && f != m_fluege.end(); ++f) {
+        if (f->second != flug) continue;
+        Q_EMIT Flugende(f->first, flug->Bewegungen, p);
+        m_grenzen.erase(f->first);
+        m_fluege.erase(f);
+        break;
+    }
     if (flug && flug->Gelandet) {
         TFlugbericht bericht;
         bericht.Schuetze = flug->Schuetze;

@@ -15,14 +15,17 @@
 #include "programm/Uhr.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
+class TRaumschiff;
 class TZeichenflaeche;
 class TRunde;
 
@@ -134,8 +137,12 @@ public:
     // this round's own flights count for nothing, and it never stalls.
     void SetzeGefolgt(bool gefolgt) { m_gefolgt = gefolgt; }
     bool Gefolgt() const { return m_gefolgt; }
-    // Following: the host launched seat i's shot with exactly these values. The turn stays.
-    void FliegeAngesagt(int i, double v0, double phi0);
+    // Following: the host launched seat i's shot number schuss with exactly these values. The
+    // turn stays.
+    void FliegeAngesagt(std::int64_t schuss, int i, double v0, double phi0);
+    // Following: the host's flight of shot schuss ended after this many moving steps; this
+    // round's flight of it, in the air or yet to come, takes no more.
+    void BegrenzeFlug(std::int64_t schuss, std::int64_t bewegungen);
     // Following: the turn is seat i's.
     void SetzeZug(int i);
     // Following: station opfer falls, hit by schuetze's shot (0: by none), its debris starting
@@ -173,13 +180,21 @@ Q_SIGNALS:
     // Following: seat i, on turn and held here, wants these values fired; nothing flies until
     // the host announces it.
     void FeuerGewuenscht(int i, const QString& v0, const QString& phi0);
+    // For PCs that follow this round: shot number schuss of seat i has been launched with these
+    // values (after Abgefeuert); a flight has ended after this many moving steps, on planet p
+    // (0: none; after FlugBeendet); station opfer has fallen, hit by schuetze's shot (0: none),
+    // its debris starting at (vx, vy) (after Gesprengt, before anything the fall sets off).
+    void Abschuss(std::int64_t schuss, int i, double v0, double phi0);
+    void Flugende(std::int64_t schuss, std::int64_t bewegungen, int p);
+    void Gefallen(int opfer, int schuetze, double vx, double vy);
 
 private:
     friend class TSitz;
     // The fire action of seat i with these edit texts.
     void feuere(int i, const QString& v0, const QString& phi0);
-    // Seat i's projectile with these values; false when its thread could not start.
-    bool starteFlug(int i, double v0, double phi0);
+    // Seat i's projectile, shot number schuss, with these values; false when its thread could
+    // not start.
+    bool starteFlug(std::int64_t schuss, int i, double v0, double phi0);
     // Station i's debris cloud.
     void starteWolke(int i, double vx, double vy);
     // Station i is out of play: its debris, one station fewer, the drivers told. The turn
@@ -192,6 +207,11 @@ private:
     std::vector<TSitzhalter*> m_halter; // every driver, in the order it first took a seat
     bool m_auswertungOffen = false;
     bool m_gefolgt = false;
+    std::int64_t m_schuss = 0;                                // the latest shot's number
+        // In the air, by shot number; a flight deleted with the round's threads leaves a null.
+    std::unordered_map<std::int64_t, QPointer<TRaumschiff>> m_fluege;
+    std::unordered_map<std::int64_t, std::int64_t> m_grenzen; // following: announced ends
+    int m_trefferSchuetze = 0, m_trefferOpfer = 0; // the hit whose fall is about to follow
     TUhr m_uhr;
     std::int64_t m_letzterFall = 0; // on m_uhr: the round's start or the latest fallen station
     QTimer m_stillstandstakt;
