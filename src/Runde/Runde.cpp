@@ -259,7 +259,8 @@ void TRunde::WuerfleRunde(QSize feld) {
 void TRunde::BeginneRunde() {
     m_letzterFall = m_uhr();
     if (!m_stillstandstakt.isActive()) m_stillstandstakt.start();
-    for (TSitzhalter* h : m_halter) h->Zugwechsel(true);
+        for (TSitzhalter* h : m_halter) h->Zugwechsel(true);
+    if (!m_gefolgt) Q_EMIT RundeBegonnen();
 }
 
 void TRunde::BeendeRunde() {
@@ -278,6 +279,7 @@ void TRunde::BeendeRunde() {
         TSpieler& s = Spieler[std::size_t(i)];
         s.Gesamtpunkte += s.Punkte;
     }
+    Q_EMIT RundeAusgewertet();
 }
 
 void TRunde::HoleAlleZurueck() {

@@ -186,7 +186,11 @@ Q_SIGNALS:
     // its debris starting at (vx, vy) (after Gesprengt, before anything the fall sets off).
     void Abschuss(std::int64_t schuss, int i, double v0, double phi0);
     void Flugende(std::int64_t schuss, std::int64_t bewegungen, int p);
-    void Gefallen(int opfer, int schuetze, double vx, double vy);
+        void Gefallen(int opfer, int schuetze, double vx, double vy);
+    // A round has begun (its drivers told), and one has been evaluated, its points in the
+    // totals; neither while following.
+    void RundeBegonnen();
+    void RundeAusgewertet();
 
 private:
     friend class TSitz;

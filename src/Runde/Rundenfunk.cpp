@@ -1,0 +1,179 @@
+#include "Runde/Rundenfunk.h"
+
+#include "RaumschiffThreads/Planeten.h"
+#include "Runde/Runde.h"
+
+#include <chrono>
+
+std::int64_t SteadyUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+TRundenstand RundenstandAusTafeln(std::int64_t runde, QSize feld) {
+    TRundenstand n;
+    n.runde = runde;
+    n.breite = feld.width();
+    n.hoehe = feld.height();
+    for (int p = 1; p <= Planetenanzahl; ++p) {
+        const TPlanet& q = Planeten[std::size_t(p)];
+        n.planeten.push_back({q.x, q.y, q.Masse, q.Radius, q.Bild});
+    }
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TSpieler& s = Spieler[std::size_t(i)];
+        n.gesamt[std::size_t(i)] = s.Gesamtpunkte;
+        // A seat with a name has a station this round; one that fell keeps its place.
+        if (!s.Name.isEmpty())
+            n.stationen[std::size_t(i)] = TNetzstation{s.X, s.Y, s.aktiv, s.Punkte};
+    }
+    n.amZug = aktuellerSpieler;
+    return n;
+}
+
+void UebernimmRundenstand(const TRundenstand& n) {
+    Planetenanzahl = std::int32_t(n.planeten.size());
+    for (std::size_t p = 0; p < n.planeten.size(); ++p) {
+        const TNetzplanet& q = n.planeten[p];
+        Planeten[p + 1] = TPlanet{q.x, q.y, q.masse, q.radius, q.bild};
+    }
+    Spieleranzahl = 0;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        const std::optional<TNetzstation>& st = n.stationen[std::size_t(i)];
+        s.Gesamtpunkte = n.gesamt[std::size_t(i)];
+        s.aktiv = st && st->stehend;
+        s.Punkte = st ? st->punkte : 0;
+        if (st) {
+            s.X = st->x;
+            s.Y = st->y;
+        }
+        if (s.aktiv) ++Spieleranzahl;
+    }
+    aktuellerSpieler = n.amZug;
+}
+
+void UebernimmSitze(const TSitze& sitze) {
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        s.Name = sitze.sitze[std::size_t(i)].name;
+        s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+    }
+}
+
+// ---- Host ----
+
+TRundenfunk::TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> feld, TUsUhr uhr,
+                         QObject* parent)
+    : QObject(parent), m_sende(std::move(sende)), m_feld(std::move(feld)),
+      m_uhr(uhr ? std::move(uhr) : TUsUhr(&SteadyUs)) {
+    // Direct: each message goes out inside the call that causes it, so their order is the
+    // order of what happened.
+    connect(&runde, &TRunde::Abschuss, this,
+            [this](std::int64_t schuss, int i, double v0, double phi0) {
+                m_sende(TAbschuss{schuss, i, v0, phi0, m_uhr()});
+            });
+    connect(&runde, &TRunde::ZugGewechselt, this, [this](int i) { m_sende(TZug{i}); });
+    connect(&runde, &TRunde::WerteGezeigt, this,
+            [this](int i, const QString& v0, const QString& phi0) {
+                // Only what a joiner's edit could hold; anything else stays at the host.
+                if (IstEdittext(v0) && IstEdittext(phi0)) m_sende(TWerte{i, v0, phi0});
+            });
+    connect(&runde, &TRunde::Gefallen, this, [this](int opfer, int schuetze, double vx, double vy) {
+        TStationsfall f{opfer, schuetze, vx, vy, m_uhr(), {}};
+        for (int k = 1; k <= MaxSpieler; ++k)
+            f.punkte[std::size_t(k)] = Spieler[std::size_t(k)].Punkte;
+        m_sende(f);
+    });
+    connect(&runde, &TRunde::Flugende, this,
+            [this](std::int64_t schuss, std::int64_t schritte, int p) {
+                m_sende(TFlugende{schuss, schritte, p, m_uhr()});
+            });
+    connect(&runde, &TRunde::RundeBegonnen, this, [this] {
+        ++m_runde;
+        if (m_runde > 1) m_sende(TWeiter{m_runde});
+        m_sende(Stand());
+    });
+    connect(&runde, &TRunde::RundeAusgewertet, this, [this] {
+        TRundenende e{m_runde, {}, {}};
+        for (int k = 1; k <= MaxSpieler; ++k) {
+            e.punkte[std::size_t(k)] = Spieler[std::size_t(k)].Punkte;
+            e.gesamt[std::size_t(k)] = Spieler[std::size_t(k)].Gesamtpunkte;
+        }
+        m_sende(e);
+    });
+}
+
+TRundenstand TRundenfunk::Stand() const {
+    return RundenstandAusTafeln(std::max<std::int64_t>(m_runde, 1), m_feld());
+}
+
+// ---- Joiner ----
+
+TRundenspiegel::TRundenspiegel(TRunde& runde, TUsUhr uhr, QObject* parent)
+    : QObject(parent), m_runde(runde), m_uhr(uhr ? std::move(uhr) : TUsUhr(&SteadyUs)) {
+    m_runde.SetzeGefolgt(true);
+    m_takt.setSingleShot(true);
+    m_takt.setTimerType(Qt::PreciseTimer);
+    connect(&m_takt, &QTimer::timeout, this, &TRundenspiegel::ZeigeFaellige);
+}
+
+void TRundenspiegel::SetzeEigeneSitze(const std::vector<int>& sitze) {
+    m_eigene = sitze;
+}
+
+void TRundenspiegel::Empfange(const TNachricht& n) {
+    // The limit first and at once: the flight must not pass it while the end is on its way.
+    if (const auto* e = std::get_if<TFlugende>(&n)) {
+        m_runde.BegrenzeFlug(e->schuss, e->schritte);
+        return;
+    }
+    m_plan.Reihe(n, m_uhr());
+    ZeigeFaellige();
+}
+
+void TRundenspiegel::ZeigeFaellige() {
+    for (const TNachricht& n : m_plan.Faellige(m_uhr())) wende(n);
+    plane();
+}
+
+void TRundenspiegel::plane() {
+    const std::optional<std::int64_t> naechste = m_plan.NaechsteFaelligkeit();
+    if (!naechste) {
+        m_takt.stop();
+        return;
+    }
+    // Rounded up to the millisecond: a timer a little late shows the message on time at the
+    // next frame, one early would only wake for nothing.
+    const std::int64_t warten = std::max<std::int64_t>(0, (*naechste - m_uhr() + 999) / 1000);
+    m_takt.start(int(std::min<std::int64_t>(warten, 60'000)));
+}
+
+void TRundenspiegel::wende(const TNachricht& n) {
+    if (const auto* a = std::get_if<TAbschuss>(&n)) {
+        m_runde.FliegeAngesagt(a->schuss, a->sitz, a->v0, a->phi0);
+    } else if (const auto* z = std::get_if<TZug>(&n)) {
+        m_runde.SetzeZug(z->sitz);
+    } else if (const auto* w = std::get_if<TWerte>(&n)) {
+        if (std::find(m_eigene.begin(), m_eigene.end(), w->sitz) == m_eigene.end())
+            m_runde.Sitz(w->sitz).ZeigeWerte(w->v0, w->phi0);
+    } else if (const auto* f = std::get_if<TStationsfall>(&n)) {
+        m_runde.FalleAngesagt(f->opfer, f->schuetze, f->vx, f->vy, f->punkte);
+    } else if (const auto* e = std::get_if<TRundenende>(&n)) {
+        for (int k = 1; k <= MaxSpieler; ++k) {
+            Spieler[std::size_t(k)].Punkte = e->punkte[std::size_t(k)];
+            Spieler[std::size_t(k)].Gesamtpunkte = e->gesamt[std::size_t(k)];
+        }
+        Q_EMIT Rundenende();
+    } else if (std::holds_alternative<TWeiter>(n)) {
+        m_runde.HoleAlleZurueck();
+        Q_EMIT Weiter();
+    } else if (const auto* r = std::get_if<TRundenstand>(&n)) {
+        // The flights of the round before stop after their next step.
+        Abbruch = true;
+        UebernimmRundenstand(*r);
+        Q_EMIT NeueRunde(QSize(r->breite, r->hoehe));
+    } else if (const auto* s = std::get_if<TSitze>(&n)) {
+        UebernimmSitze(*s);
+        Q_EMIT SitzeGeaendert(*s);
+    }
+}

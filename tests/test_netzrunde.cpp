@@ -1,0 +1,186 @@
+// A round and the network: what the host's round announces, in its order; a joiner's round
+// showing the host's announcements at their time; the round's state through the tables and
+// back.
+#include "RaumschiffThreads/Planeten.h"
+#include "Runde/Runde.h"
+#include "Runde/Rundenfunk.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "programm/Fenster.h"
+#include "programm/Zeichenflaeche.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QStringList Typnamen = {
+    "",           "Beitritt", "Angenommen", "Abgelehnt", "Sitze",        "Rundenstand",
+    "Werte",      "Feuer",    "Abschuss",   "Zug",       "Stationsfall", "Flugende",
+    "Rundenende", "Weiter",   "Ping",       "Pong",      "Tschuess"};
+
+// Slots 1..3 in play on a line, no planets.
+void stelleDreiAuf() {
+    SpielerZuruecksetzen();
+    PlanetenZuruecksetzen();
+    for (int i = 1; i <= 3; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
+        s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+        s.aktiv = true;
+        ++Spieleranzahl;
+        s.X = 100 * i;
+        s.Y = 300;
+    }
+    aktuellerSpieler = 1;
+}
+
+TRundenstand beispielstand() {
+    TRundenstand r;
+    r.runde = 3;
+    r.breite = 800;
+    r.hoehe = 600;
+    r.planeten = {{400.5, 250.25, 6250, 50, 2}, {90, 500, 50, 10, 0}};
+    r.stationen[1] = TNetzstation{120, 300, true, 20};
+    r.stationen[2] = TNetzstation{600, 100, false, -17};
+    r.stationen[4] = TNetzstation{700, 550, true, 0};
+    r.gesamt = {0, 62, -17, 0, 42, 0};
+    r.amZug = 4;
+    return r;
+}
+
+} // namespace
+
+class TestNetzrunde : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The state of a round through the tables and back is the same state.
+    void rundenstand() {
+        SpielerZuruecksetzen();
+        PlanetenZuruecksetzen();
+        const TRundenstand r = beispielstand();
+        TSitze sitze;
+        for (int i : {1, 2, 4})
+            sitze.sitze[std::size_t(i)] = {TSitzart::Computer, QStringLiteral("S%1").arg(i)};
+        UebernimmSitze(sitze);
+        UebernimmRundenstand(r);
+        QCOMPARE(Spieleranzahl, 2);
+        QCOMPARE(Spieler[4].Farbe, Slotvorgaben[4].farbe);
+        QVERIFY(!Spieler[3].aktiv);
+        QCOMPARE(RundenstandAusTafeln(3, QSize(800, 600)), r);
+    }
+
+    // The host's round tells of everything a joiner shows, in the order it happened: the
+    // round, a launch and the turn it passes, the fall it causes and the turn that leaves the
+    // fallen station, the flight's end, the evaluation.
+    void gastgeber() {
+        stelleDreiAuf();
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        TSitzhalter person;
+        const auto eigene = std::make_unique<TRunde>(flaeche);
+        TRunde& runde = *eigene;
+        for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, &person);
+
+        std::vector<TNachricht> gesendet;
+        std::int64_t jetzt = 1000;
+        TRundenfunk funk(
+            runde, [&](const TNachricht& n) { gesendet.push_back(n); },
+            [] { return QSize(800, 600); }, [&] { return jetzt; });
+        runde.BeginneRunde();
+        QVERIFY(runde.Sitz(1).Feuere(QStringLiteral("5"), QStringLiteral("0")));
+        QTRY_COMPARE(gesendet.size(), std::size_t(6));
+        runde.BeendeRunde();
+
+        QStringList typen;
+        for (const TNachricht& n : gesendet) typen << Typnamen[Nachrichtentyp(n)];
+        QCOMPARE(typen, (QStringList{"Rundenstand", "Abschuss", "Zug", "Stationsfall", "Zug",
+                                     "Flugende", "Rundenende"}));
+        const auto& stand = std::get<TRundenstand>(gesendet[0]);
+        QCOMPARE(stand.runde, 1);
+        QCOMPARE(stand.stationen[2]->x, 200);
+        QCOMPARE(stand.amZug, 1);
+        QCOMPARE(std::get<TAbschuss>(gesendet[1]), (TAbschuss{1, 1, 5.0, 0.0, 1000}));
+        QCOMPARE(std::get<TZug>(gesendet[2]).sitz, 2);
+        const auto& fall = std::get<TStationsfall>(gesendet[3]);
+        QCOMPARE(fall.opfer, 2);
+        QCOMPARE(fall.schuetze, 1);
+        QCOMPARE(fall.punkte[1], 20);
+        QCOMPARE(std::get<TZug>(gesendet[4]).sitz, 3);
+        QCOMPARE(std::get<TFlugende>(gesendet[5]), (TFlugende{1, 18, 0, 1000}));
+        const auto& ende = std::get<TRundenende>(gesendet[6]);
+        QCOMPARE(ende.runde, 1);
+        QCOMPARE(ende.gesamt[1], 20);
+        runde.BeendeAlleThreads();
+    }
+
+    // A joiner shows nothing of the host's before its time, then all of it in its order; an
+    // announced flight end limits the flight at once, whatever waits before it; the joiner's
+    // own seat's values are never overwritten by the host's echo of them.
+    void mitspieler() {
+        stelleDreiAuf();
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        TSitzhalter person;
+        const auto eigene = std::make_unique<TRunde>(flaeche);
+        TRunde& runde = *eigene;
+        for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, &person);
+        std::int64_t jetzt = 10'000'000;
+        TRundenspiegel spiegel(runde, [&] { return jetzt; });
+        QVERIFY(runde.Gefolgt());
+        spiegel.SetzeVersatz(5'000'000); // the host's clock is 5 s ahead
+        spiegel.SetzeEigeneSitze({3});
+        QSignalSpy abgefeuert(&runde, &TRunde::Abgefeuert);
+        QSignalSpy zug(&runde, &TRunde::ZugGewechselt);
+        QSignalSpy werte(&runde, &TRunde::WerteGezeigt);
+        QSignalSpy gesprengt(&runde, &TRunde::Gesprengt);
+        QSignalSpy flugende(&runde, &TRunde::Flugende);
+        QSignalSpy rundenende(&spiegel, &TRundenspiegel::Rundenende);
+
+        // Launched at the host a moment ago (15 s on its clock, 10 s here).
+        spiegel.Empfange(TWerte{1, QStringLiteral("5"), QStringLiteral("0")});
+        QCOMPARE(werte.count(), 1);
+        spiegel.Empfange(TAbschuss{4, 1, 5.0, 0.0, 15'000'000 - 1000});
+        spiegel.Empfange(TZug{3});
+        spiegel.Empfange(TWerte{3, QStringLiteral("echo"), QStringLiteral("echo")});
+        spiegel.Empfange(TFlugende{4, 5, 0, 15'000'000});
+        TStationsfall fall{2, 1, 1, 0, 15'000'000, {0, 20, 0, 0, 0, 0}};
+        spiegel.Empfange(fall);
+        spiegel.Empfange(TRundenende{1, {0, 62, 0, 0, 0, 0}, {0, 62, 0, 0, 0, 0}});
+        QCOMPARE(abgefeuert.count(), 0);
+
+        jetzt += Anzeigeverzug - 1000 - 1;
+        spiegel.ZeigeFaellige();
+        QCOMPARE(abgefeuert.count(), 0);
+        jetzt += 1;
+        spiegel.ZeigeFaellige();
+        QCOMPARE(abgefeuert.count(), 1);
+        QCOMPARE(zug.count(), 1);
+        QCOMPARE(aktuellerSpieler, 3);
+        QCOMPARE(werte.count(), 1); // seat 3 is this PC's
+        QCOMPARE(gesprengt.count(), 0);
+        // The flight takes the five steps the host's did, though its own way is longer.
+        QTRY_COMPARE(flugende.count(), 1);
+        QCOMPARE(flugende[0][1].value<std::int64_t>(), 5);
+
+        jetzt += 1000;
+        spiegel.ZeigeFaellige();
+        QCOMPARE(gesprengt.count(), 1);
+        QCOMPARE(Spieler[1].Punkte, 62);
+        QCOMPARE(Spieler[1].Gesamtpunkte, 62);
+        QCOMPARE(rundenende.count(), 1);
+        runde.BeendeAlleThreads();
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir einstellungsordner;
+    qputenv("XDG_CONFIG_HOME", einstellungsordner.path().toLocal8Bit());
+    TAnwendung anwendung(argc, argv);
+    TestNetzrunde test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_netzrunde.moc"
