@@ -506,32 +506,43 @@ private Q_SLOTS:
 
     // The host closing, going away or being lost ends the game on every joiner, with a text.
     void gastgeberWeg_data() {
-        QTest::addColumn<int>("wie"); // 0 closes, 1 is deleted, 2 is lost
+        QTest::addColumn<int>("wie"); // 0 closes, 1 is deleted, 2 is lost, 3 is silent
         QTest::addColumn<QString>("text");
         QTest::newRow("beendet") << 0 << "Der Gastgeber hat das Spiel beendet.";
         QTest::newRow("gelöscht") << 1 << "Der Gastgeber hat das Spiel beendet.";
         QTest::newRow("verloren") << 2 << "Die Verbindung zum Gastgeber ist abgebrochen.";
+        QTest::newRow("still") << 3 << "Der Gastgeber antwortet nicht mehr.";
     }
     void gastgeberWeg() {
         QFETCH(int, wie);
         QFETCH(QString, text);
         auto host = std::make_unique<Host>();
         QVERIFY(host->lausche());
+        std::int64_t uhr = 1000;
         Mitspieler a, b;
         for (Mitspieler* m : {&a, &b}) {
+            m->v.SetzeUhr([&] { return uhr; });
             QVERIFY(m->tritt(host->g, QStringLiteral("M")));
             QVERIFY(m->beigetreten());
         }
+        QSignalSpy vertreten(&host->g, &TGastgeber::Vertreten);
         if (wie == 0) host->g.Beende();
         if (wie == 1) host.reset();
         if (wie == 2)
             for (QTcpSocket* s : host->g.findChildren<QTcpSocket*>()) s->abort();
+        if (wie == 3) {
+            uhr += std::int64_t{TMitspielerverbindung::Stillezeit} * 1000 + 1;
+            a.v.Takt();
+            b.v.Takt();
+        }
         for (Mitspieler* m : {&a, &b}) {
             QVERIFY(m->beendet());
             QCOMPARE(m->getrennt.count(), 1);
             QCOMPARE(m->getrennt.at(0).at(0).toString(), text);
             QVERIFY(!m->v.IstAngenommen());
         }
+        // A host that is still there sees both go.
+        if (wie >= 2) QTRY_COMPARE_WITH_TIMEOUT(vertreten.count(), 2, Frist);
     }
 
     // The host's announcements arrive as they were sent, in order.

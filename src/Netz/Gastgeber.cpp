@@ -9,7 +9,9 @@
 
 namespace {
 
+// One handler per message type, for std::visit.
 template <typename... F> struct TJe : F... { using F::operator()...; };
+template <typename... F> TJe(F...) -> TJe<F...>;
 
 QList<int> alsListe(const std::vector<int>& v) {
     return QList<int>(v.begin(), v.end());

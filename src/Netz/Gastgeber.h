@@ -55,7 +55,8 @@ public:
     // Says goodbye to every joiner, closes every connection and stops listening.
     void Beende(TAbschied grund = TAbschied::GastgeberBeendet);
 
-    // The host's announcements, to every accepted joiner that is connected.
+    // The host's announcements, to every accepted joiner that is connected (Werte also to the
+    // joiner whose seat it is).
     void SendeRundenstand(const TRundenstand& n) { sendeAllen(n); }
     void SendeWerte(const TWerte& n) { sendeAllen(n); }
     void SendeAbschuss(const TAbschuss& n) { sendeAllen(n); }

@@ -7,7 +7,9 @@
 
 namespace {
 
+// One handler per message type, for std::visit.
 template <typename... F> struct TJe : F... { using F::operator()...; };
+template <typename... F> TJe(F...) -> TJe<F...>;
 
 } // namespace
 
