@@ -11,6 +11,22 @@ namespace {
 template <typename... F> struct TJe : F... { using F::operator()...; };
 template <typename... F> TJe(F...) -> TJe<F...>;
 
+// Why no connection to the host came about, for the player.
+QString unerreichbar(QAbstractSocket::SocketError fehler, const QString& qtText) {
+    switch (fehler) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("Der Gastgeber ist nicht erreichbar: unter dieser Adresse und "
+                              "diesem Port wartet kein Spiel auf Mitspieler.");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("Der Gastgeber ist nicht erreichbar: diesen Rechner gibt es im "
+                              "Netz nicht.");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("Der Gastgeber hat die Verbindung geschlossen.");
+    default:
+        return QStringLiteral("Der Gastgeber ist nicht erreichbar (%1).").arg(qtText);
+    }
+}
+
 } // namespace
 
 TMitspielerverbindung::TMitspielerverbindung(const QString& spielversion, QObject* parent)
@@ -196,5 +212,5 @@ void TMitspielerverbindung::getrennt(const QString& grund) {
     if (m_ende) return;
     qCInfo(lcNetz) << "Verbindung zum Gastgeber getrennt:" << grund;
     beende(m_angenommen ? QStringLiteral("Die Verbindung zum Gastgeber ist abgebrochen.")
-                        : QStringLiteral("Der Gastgeber ist nicht erreichbar (%1).").arg(grund));
+                        : unerreichbar(m_verbindung->Socket()->error(), grund));
 }
