@@ -572,7 +572,7 @@ private Q_SLOTS:
         stand.planeten = {TNetzplanet{100, 200, 5e5, 30, 2}};
         stand.stationen[1] = TNetzstation{10, 20, true, 0};
         stand.stationen[2] = TNetzstation{700, 500, true, 0};
-        const TAbschuss schuss{1, 2, QStringLiteral("3.000"), QStringLiteral("90.000"), 123456};
+        const TAbschuss schuss{1, 2, 3.0, 90.125, 123456};
         TStationsfall f{1, 2, 1, 0.5, -1.25, 200000, {}};
         f.punkte[2] = 20;
         host.g.SendeRundenstand(stand);
