@@ -24,8 +24,8 @@ void TNetzsitz::feuer(int sitz, const QString& v0, const QString& phi0) {
     try {
         m_runde.Sitz(m_sitz).Feuere(v0, phi0);
     } catch (const TFliesskommaueberlauf&) {
-        // A number text of at most 255 characters stays within a double; should one not,
-        // the shot is not fired and the seat keeps its turn.
+        // The decoder refuses a shot whose number is beyond a double; should one come through
+        // all the same, it is not fired and the seat keeps its turn.
         qCInfo(lcNetz) << "Feuer für Sitz" << sitz << "ignoriert: Zahl zu groß";
     }
 }
