@@ -13,8 +13,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TSitze)
-
 namespace {
 
 TSitze sitze(std::initializer_list<std::pair<int, TSitzeintrag>> eintraege) {

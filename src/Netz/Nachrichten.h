@@ -243,6 +243,14 @@ struct TEmpfang {
 
 Q_DECLARE_METATYPE(TNachricht)
 Q_DECLARE_METATYPE(TProtokollfehler)
+// The records the session's signals carry.
+Q_DECLARE_METATYPE(TAblehnung)
+Q_DECLARE_METATYPE(TSitze)
+Q_DECLARE_METATYPE(TRundenstand)
+Q_DECLARE_METATYPE(TAbschuss)
+Q_DECLARE_METATYPE(TStationsfall)
+Q_DECLARE_METATYPE(TFlugende)
+Q_DECLARE_METATYPE(TRundenende)
 
 // The message's CBOR form, without the length in front.
 QByteArray KodiereNachricht(const TNachricht& n);

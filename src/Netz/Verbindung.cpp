@@ -66,16 +66,19 @@ void TVerbindung::lies() {
         const TEmpfang e =
             DekodiereNachricht(QByteArrayView(m_puffer).sliced(Rahmenkopf), m_gegenseite);
         m_puffer.clear();
-        if (!e.nachricht) return brichAb(e.fehler, e.text);
+        if (!e.nachricht) return brichAb(e.fehler, e.text, e.version);
         // A handler may end the connection; the loop then stops.
         Q_EMIT Empfangen(*e.nachricht);
     }
 }
 
-void TVerbindung::brichAb(TProtokollfehler art, const QString& text) {
+void TVerbindung::brichAb(TProtokollfehler art, const QString& text, std::int64_t version) {
     m_puffer.clear();
     // The goodbye is still in the socket's buffer as it closes, so Getrennt comes only later,
     // from the event loop, after Fehler.
+    if (art == TProtokollfehler::FremdeVersion) m_fremdeVersion = version;
+    if (art == TProtokollfehler::FremdeVersion && m_antwortAufFremdeVersion)
+        Sende(*m_antwortAufFremdeVersion);
     Verabschiede(TAbschied::UngueltigeNachricht);
     Q_EMIT Fehler(art, text);
 }

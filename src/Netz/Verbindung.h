@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 class QTcpSocket;
 
@@ -29,6 +31,14 @@ public:
     // Sends the goodbye and closes once it is written.
     void Verabschiede(TAbschied grund);
 
+    // A message of another protocol version is answered with this before the goodbye: the
+    // host's refusal of a joiner that speaks another version.
+    void SetzeAntwortAufFremdeVersion(std::optional<TNachricht> antwort) {
+        m_antwortAufFremdeVersion = std::move(antwort);
+    }
+    // The other side's protocol version when a message was refused for it; 0 otherwise.
+    std::int64_t FremdeVersion() const { return m_fremdeVersion; }
+
     QTcpSocket* Socket() const { return m_socket; }
     // Since Getrennt or Fehler, nothing is sent or handed on any more.
     bool Beendet() const { return m_beendet; }
@@ -46,7 +56,7 @@ Q_SIGNALS:
 
 private:
     void lies();
-    void brichAb(TProtokollfehler art, const QString& text);
+    void brichAb(TProtokollfehler art, const QString& text, std::int64_t version = 0);
     void meldeGetrennt(const QString& grund);
 
     QTcpSocket* m_socket;
@@ -54,4 +64,6 @@ private:
     QByteArray m_puffer; // the frame being read: at most its length and MaxNachrichtengroesse
     bool m_beendet = false;
     bool m_getrenntGemeldet = false;
+    std::optional<TNachricht> m_antwortAufFremdeVersion;
+    std::int64_t m_fremdeVersion = 0;
 };

@@ -1,0 +1,706 @@
+// The network session: the rules of a join and the clock estimate as plain functions, then a
+// host and its joiners inside this process over loopback (joins, seats, foreign and invalid
+// messages, lost and returning joiners, the host closing), and the host's driver of a network
+// seat in a round.
+#include "Netz/Gastgeber.h"
+#include "Netz/Mitspielerverbindung.h"
+#include "Netz/Sitzung.h"
+#include "Netz/Verbindung.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Runde/Netzsitz.h"
+#include "Runde/Runde.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "programm/Fenster.h"
+#include "programm/Zeichenflaeche.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Long enough for a loaded machine; the waits end as soon as their condition holds.
+constexpr int Frist = 10000;
+
+using A = TSitzart;
+
+// A seat table from its kinds, seats 1..5; the host's own seats named after their slot.
+TSitze tafel(std::initializer_list<TSitzart> arten) {
+    TSitze t;
+    int i = 1;
+    for (const TSitzart a : arten) {
+        TSitzeintrag& e = t.sitze[std::size_t(i)];
+        e.art = a;
+        if (a == A::MenschBeimHost || a == A::Computer) e.name = QStringLiteral("S%1").arg(i);
+        ++i;
+    }
+    return t;
+}
+
+// The kinds of a table, as one text: "12343" for Mensch, Computer, Offen, Besetzt, Offen.
+QString arten(const TSitze& t) {
+    QString s;
+    for (int i = 1; i <= MaxSpieler; ++i) s += QString::number(int(t.sitze[std::size_t(i)].art));
+    return s;
+}
+
+// A person here, a network seat, a computer, a network seat, nobody.
+const TSitze Spieltafel = tafel({A::MenschBeimHost, A::NetzOffen, A::Computer, A::NetzOffen});
+
+// A joiner as the game has it, with a spy on each of its endings.
+struct Mitspieler {
+    TMitspielerverbindung v;
+    QSignalSpy angenommen{&v, &TMitspielerverbindung::Angenommen};
+    QSignalSpy abgelehnt{&v, &TMitspielerverbindung::Abgelehnt};
+    QSignalSpy getrennt{&v, &TMitspielerverbindung::Getrennt};
+    QSignalSpy sitze{&v, &TMitspielerverbindung::SitzeGeaendert};
+
+    explicit Mitspieler(const QString& version = QStringLiteral(VORLANTH_VERSION)) : v(version) {}
+    bool tritt(const TGastgeber& host, const QString& name, std::int64_t wiederkehr = 0,
+               const QString& code = {}) {
+        return v.Verbinde(QStringLiteral("127.0.0.1"), host.Port(),
+                          code.isEmpty() ? host.Code() : code, name, wiederkehr);
+    }
+    bool beigetreten() {
+        return QTest::qWaitFor([&] { return angenommen.count() > 0; }, Frist);
+    }
+    bool beendet() {
+        return QTest::qWaitFor([&] { return abgelehnt.count() + getrennt.count() > 0; }, Frist);
+    }
+    // The socket under the connection, to lose it without a word.
+    void verliere() {
+        for (QTcpSocket* s : v.findChildren<QTcpSocket*>()) s->abort();
+    }
+};
+
+// A joiner that writes whatever a test wants: a plain socket under a TVerbindung.
+struct Roh {
+    QTcpSocket* socket = new QTcpSocket;
+    TVerbindung v{socket, TRolle::Gastgeber};
+    QSignalSpy empfangen{&v, &TVerbindung::Empfangen};
+    QSignalSpy getrennt{&v, &TVerbindung::Getrennt};
+
+    bool verbinde(quint16 port) {
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        return socket->waitForConnected(Frist);
+    }
+    bool tritt(const TGastgeber& host, const QString& name) {
+        return verbinde(host.Port()) &&
+               v.Sende(TBeitritt{QStringLiteral(VORLANTH_VERSION), host.Code(), name, 0}) &&
+               QTest::qWaitFor([&] { return empfangen.count() >= 2; }, Frist) &&
+               std::holds_alternative<TAngenommen>(nachricht(0));
+    }
+    TNachricht nachricht(int k) const { return empfangen.at(k).at(0).value<TNachricht>(); }
+    bool hat(int typ) const {
+        for (int k = 0; k < empfangen.count(); ++k)
+            if (Nachrichtentyp(nachricht(k)) == typ) return true;
+        return false;
+    }
+    bool zu() {
+        return QTest::qWaitFor([&] { return getrennt.count() > 0; }, Frist);
+    }
+};
+
+// A host listening on loopback for the seats of the table.
+struct Host {
+    TGastgeber g;
+    explicit Host(const TSitze& t = Spieltafel) : g(t) {}
+    bool lausche() { return g.Lausche(QHostAddress::LocalHost, 0); }
+};
+
+} // namespace
+
+class TestNetzsitzung : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // ---- The rules, without sockets ----
+
+    void pruefeBeitritt_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<qint64>("wiederkehr");
+        QTest::addColumn<TSitze>("sitze");
+        QTest::addColumn<int>("ablehnung"); // 0: accepted
+        QTest::addColumn<QList<int>>("gegeben");
+        QTest::addColumn<int>("rueckkehrer");
+        const QString v = QStringLiteral("1.0.0"), c = QStringLiteral("ABC234");
+        const TSitze zweiOffen =
+            tafel({A::MenschBeimHost, A::NetzOffen, A::Computer, A::NetzOffen});
+        const TSitze einerWeg = tafel({A::MenschBeimHost, A::NetzVertreten, A::NetzBesetzt});
+        QTest::newRow("der erste freie Sitz")
+            << v << c << qint64(0) << zweiOffen << 0 << QList<int>{2} << -1;
+        QTest::newRow("falscher Code") << v << QStringLiteral("ABC235") << qint64(0) << zweiOffen
+                                       << int(TAblehnung::FalscherCode) << QList<int>{} << -1;
+        // The version before the code: the other version is the message that helps.
+        QTest::newRow("andere Version, falscher Code")
+            << QStringLiteral("1.0.1") << QStringLiteral("ABC235") << qint64(0) << zweiOffen
+            << int(TAblehnung::AndereSpielversion) << QList<int>{} << -1;
+        QTest::newRow("voll") << v << c << qint64(0)
+                              << tafel({A::MenschBeimHost, A::NetzBesetzt, A::Computer})
+                              << int(TAblehnung::SpielVoll) << QList<int>{} << -1;
+        QTest::newRow("der Sitz eines Abwesenden ist nicht frei")
+            << v << c << qint64(0) << einerWeg << int(TAblehnung::SpielVoll) << QList<int>{} << -1;
+        QTest::newRow("zurück mit dem Schlüssel")
+            << v << c << qint64(77) << einerWeg << 0 << QList<int>{2, 4} << 1;
+        QTest::newRow("zurück, die alte Verbindung noch nicht verloren")
+            << v << c << qint64(55) << einerWeg << 0 << QList<int>{3} << 0;
+        QTest::newRow("unbekannter Schlüssel")
+            << v << c << qint64(78) << zweiOffen << int(TAblehnung::UnbekannteWiederkehr)
+            << QList<int>{} << -1;
+        QTest::newRow("Schlüssel mit falschem Code")
+            << v << QStringLiteral("ABC235") << qint64(77) << einerWeg
+            << int(TAblehnung::FalscherCode) << QList<int>{} << -1;
+    }
+    void pruefeBeitritt() {
+        QFETCH(QString, version);
+        QFETCH(QString, code);
+        QFETCH(qint64, wiederkehr);
+        QFETCH(TSitze, sitze);
+        QFETCH(int, ablehnung);
+        QFETCH(QList<int>, gegeben);
+        QFETCH(int, rueckkehrer);
+        const std::vector<TBekannterMitspieler> bekannte{{55, {3}, true}, {77, {4, 2}, false}};
+        const TBeitrittsentscheid e =
+            PruefeBeitritt(TBeitritt{version, code, QStringLiteral("Bea"), wiederkehr},
+                           QStringLiteral("1.0.0"), QStringLiteral("ABC234"), sitze, bekannte);
+        QCOMPARE(e.ablehnung ? int(*e.ablehnung) : 0, ablehnung);
+        QCOMPARE(QList<int>(e.sitze.begin(), e.sitze.end()), gegeben);
+        QCOMPARE(e.rueckkehrer, rueckkehrer);
+    }
+
+    void code() {
+        auto zufall = QRandomGenerator::securelySeeded();
+        for (int k = 0; k < 50; ++k) QVERIFY(IstGueltigerCode(ErzeugeCode(zufall)));
+        QCOMPARE(BereinigeCode(QStringLiteral(" abc-234 ")), QStringLiteral("ABC234"));
+        QVERIFY(!IstGueltigerCode(QStringLiteral("ABC23")));
+        QVERIFY(!IstGueltigerCode(QStringLiteral("ABC230"))); // no 0, O, 1, I
+        QVERIFY(!IstGueltigerCode(QStringLiteral("ABCÄ23")));
+        QVERIFY(!IstGueltigerCode(QString::fromUtf16(u"ABC23\0", 6)));
+    }
+
+    void uhrversatz_data() {
+        QTest::addColumn<QList<qint64>>("proben"); // gesendet, Gegenseite, empfangen; ...
+        QTest::addColumn<qint64>("versatz");       // -1: none
+        QTest::newRow("keine") << QList<qint64>{} << qint64(-1);
+        QTest::newRow("eine, symmetrisch") << QList<qint64>{1000, 6000, 1200} << qint64(4900);
+        QTest::newRow("Gegenseite zurück")
+            << QList<qint64>{50000, 100, 50010} << qint64(100 - 50005);
+        // One ping that waited long on its way back pulls the mean, not the median.
+        QTest::newRow("Median von drei")
+            << QList<qint64>{0, 1000, 20, 100, 1100, 120, 200, 1300, 9200} << qint64(990);
+        QTest::newRow("Mitte von vier")
+            << QList<qint64>{0, 100, 0, 0, 200, 0, 0, 300, 0, 0, 900, 0} << qint64(250);
+        QTest::newRow("ungerade Summe") << QList<qint64>{1, 10, 2} << qint64(9);
+        const qint64 g = MaxZaehler;
+        QTest::newRow("am Rand der Uhr") << QList<qint64>{g - 2, g, g} << qint64(1);
+    }
+    void uhrversatz() {
+        QFETCH(QList<qint64>, proben);
+        QFETCH(qint64, versatz);
+        std::vector<TUhrprobe> p;
+        for (qsizetype i = 0; i + 2 < proben.size(); i += 3)
+            p.push_back({proben[i], proben[i + 1], proben[i + 2]});
+        const auto v = SchaetzeUhrversatz(p);
+        QCOMPARE(v.has_value(), versatz != -1);
+        if (v) QCOMPARE(*v, versatz);
+    }
+
+    // ---- Host and joiners over loopback ----
+
+    // Each attempt ends in one answer; a refused one leaves the table as it was.
+    void beitritt_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("code"); // empty: the host's
+        QTest::addColumn<int>("vorher");   // joiners that joined before
+        QTest::addColumn<int>("ablehnung");
+        QTest::addColumn<QString>("text"); // a part of the refusal's text
+        QTest::addColumn<QString>("danach");
+        const QString v = QStringLiteral(VORLANTH_VERSION);
+        QTest::newRow("richtig") << v << QString() << 0 << 0 << QString() << "14230";
+        QTest::newRow("der zweite") << v << QString() << 1 << 0 << QString() << "14240";
+        QTest::newRow("falscher Code")
+            << v << QStringLiteral("ZZZZZZ") << 0 << int(TAblehnung::FalscherCode) << "Code"
+            << "13230";
+        QTest::newRow("andere Spielversion")
+            << QStringLiteral("0.9.0") << QString() << 0 << int(TAblehnung::AndereSpielversion)
+            << "Version " + v << "13230";
+    }
+    void beitritt() {
+        QFETCH(QString, version);
+        QFETCH(QString, code);
+        QFETCH(int, vorher);
+        QFETCH(int, ablehnung);
+        QFETCH(QString, text);
+        QFETCH(QString, danach);
+        Host host;
+        QVERIFY(host.lausche());
+        QVERIFY(IstGueltigerCode(host.g.Code()));
+        std::vector<std::unique_ptr<Mitspieler>> fruehere;
+        for (int k = 0; k < vorher; ++k) {
+            fruehere.push_back(std::make_unique<Mitspieler>());
+            QVERIFY(fruehere.back()->tritt(host.g, QStringLiteral("Früh%1").arg(k)));
+            QVERIFY(fruehere.back()->beigetreten());
+        }
+        QSignalSpy beigetreten(&host.g, &TGastgeber::Beigetreten);
+        Mitspieler m(version);
+        QVERIFY(m.tritt(host.g, QStringLiteral("Bea"), 0, code));
+        QVERIFY(ablehnung == 0 ? m.beigetreten() : m.beendet());
+        if (ablehnung == 0) {
+            QCOMPARE(m.abgelehnt.count(), 0);
+            QCOMPARE(m.getrennt.count(), 0);
+            const int sitz = 2 + 2 * vorher;
+            QCOMPARE(m.angenommen.at(0).at(0).value<QList<int>>(), QList<int>{sitz});
+            QVERIFY(m.v.Wiederkehr() > 0);
+            QCOMPARE(beigetreten.count(), 1);
+            QCOMPARE(host.g.Sitze().sitze[std::size_t(sitz)].name, QStringLiteral("Bea"));
+            QTRY_VERIFY_WITH_TIMEOUT(m.sitze.count() > 0, Frist);
+            QCOMPARE(m.sitze.last().at(0).value<TSitze>(), host.g.Sitze());
+        } else {
+            QCOMPARE(m.abgelehnt.count(), 1);
+            QCOMPARE(m.abgelehnt.at(0).at(0).value<TAblehnung>(), TAblehnung(ablehnung));
+            QVERIFY2(m.abgelehnt.at(0).at(1).toString().contains(text),
+                     qPrintable(m.abgelehnt.at(0).at(1).toString()));
+            QCOMPARE(beigetreten.count(), 0);
+            // The host's goodbye after the refusal is no second ending.
+            QTest::qWait(50);
+            QCOMPARE(m.getrennt.count(), 0);
+        }
+        QCOMPARE(arten(host.g.Sitze()), danach);
+        QCOMPARE(host.g.Mitspielerzahl(), vorher + (ablehnung == 0 ? 1 : 0));
+    }
+
+    // Two joiners: both see both seats taken; the port closes, a joiner already connected is
+    // refused as the game is full, a later one gets no connection; a game started with a seat
+    // still open leaves it out.
+    void sitzeNachBeitritten() {
+        Host host;
+        QVERIFY(host.lausche());
+        Roh spaet;
+        QVERIFY(spaet.verbinde(host.g.Port()));
+        QSignalSpy alle(&host.g, &TGastgeber::AlleSitzeBesetzt);
+        QSignalSpy geaendert(&host.g, &TGastgeber::SitzeGeaendert);
+        Mitspieler a, b;
+        QVERIFY(a.tritt(host.g, QStringLiteral("Anna")));
+        QVERIFY(a.beigetreten());
+        QCOMPARE(alle.count(), 0);
+        QVERIFY(host.g.Lauscht());
+        QVERIFY(b.tritt(host.g, QStringLiteral("Bernd")));
+        QVERIFY(b.beigetreten());
+        QCOMPARE(alle.count(), 1);
+        QCOMPARE(geaendert.count(), 2);
+        QVERIFY(!host.g.Lauscht());
+        const TSitze s = host.g.Sitze();
+        QCOMPARE(arten(s), QStringLiteral("14240"));
+        QCOMPARE(s.sitze[2].name, QStringLiteral("Anna"));
+        QCOMPARE(s.sitze[4].name, QStringLiteral("Bernd"));
+        for (Mitspieler* m : {&a, &b})
+            QTRY_COMPARE_WITH_TIMEOUT(m->sitze.last().at(0).value<TSitze>(), s, Frist);
+        QCOMPARE(b.v.Sitze(), std::vector<int>{4});
+        spaet.v.Sende(
+            TBeitritt{QStringLiteral(VORLANTH_VERSION), host.g.Code(), QStringLiteral("Zed"), 0});
+        QVERIFY(spaet.zu());
+        QCOMPARE(spaet.nachricht(0),
+                 TNachricht(TAbgelehnt{TAblehnung::SpielVoll, QStringLiteral(VORLANTH_VERSION)}));
+        Mitspieler nachzuegler;
+        QVERIFY(nachzuegler.tritt(host.g, QStringLiteral("Zoe")));
+        QVERIFY(nachzuegler.beendet());
+        QCOMPARE(nachzuegler.getrennt.count(), 1);
+        QVERIFY(nachzuegler.getrennt.at(0).at(0).toString().contains(
+            QStringLiteral("nicht erreichbar")));
+        QCOMPARE(arten(host.g.Sitze()), QStringLiteral("14240"));
+
+        Host klein(tafel({A::MenschBeimHost, A::NetzOffen, A::NetzOffen}));
+        QVERIFY(klein.lausche());
+        Mitspieler c;
+        QVERIFY(c.tritt(klein.g, QStringLiteral("Cem")));
+        QVERIFY(c.beigetreten());
+        klein.g.BeginneSpiel();
+        QCOMPARE(arten(klein.g.Sitze()), QStringLiteral("14000"));
+        QVERIFY(!klein.g.Lauscht());
+        QTRY_COMPARE_WITH_TIMEOUT(c.sitze.last().at(0).value<TSitze>(), klein.g.Sitze(), Frist);
+    }
+
+    // A joiner of another protocol version is told so in the host's version; a joiner reads
+    // such a refusal from its first field.
+    void andereProtokollversion() {
+        Host host;
+        QVERIFY(host.lausche());
+        Roh roh;
+        QVERIFY(roh.verbinde(host.g.Port()));
+        QByteArray beitritt = KodiereNachricht(
+            TBeitritt{QStringLiteral("2.0.0"), host.g.Code(), QStringLiteral("Zed"), 0});
+        QCOMPARE(beitritt.at(1), '\x01'); // [version, ...]: the version's byte
+        beitritt[1] = '\x02';
+        roh.socket->write(TVerbindung::Rahmen(beitritt));
+        QVERIFY(roh.zu());
+        QCOMPARE(roh.empfangen.count(), 2);
+        QCOMPARE(roh.nachricht(0), TNachricht(TAbgelehnt{TAblehnung::AndereProtokollversion,
+                                                         QStringLiteral(VORLANTH_VERSION)}));
+        QCOMPARE(arten(host.g.Sitze()), QStringLiteral("13230"));
+
+        // A host of version 2, as far as a joiner of version 1 can see.
+        QTcpServer fremd;
+        QVERIFY(fremd.listen(QHostAddress::LocalHost, 0));
+        connect(&fremd, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket* s = fremd.nextPendingConnection();
+            QByteArray antwort = KodiereNachricht(
+                TAbgelehnt{TAblehnung::AndereProtokollversion, QStringLiteral("2.0.0")});
+            antwort[1] = '\x02';
+            s->write(TVerbindung::Rahmen(antwort));
+        });
+        Mitspieler m;
+        QVERIFY(m.v.Verbinde(QStringLiteral("127.0.0.1"), fremd.serverPort(),
+                             QStringLiteral("ABC234"), QStringLiteral("Bea")));
+        QVERIFY(m.beendet());
+        QCOMPARE(m.abgelehnt.count(), 1);
+        QCOMPARE(m.abgelehnt.at(0).at(0).value<TAblehnung>(), TAblehnung::AndereProtokollversion);
+        QVERIFY(m.abgelehnt.at(0).at(1).toString().contains(QStringLiteral("Netzprotokoll 2")));
+    }
+
+    // The values and shots a joiner sends count only for its own seats.
+    void fremderSitz_data() {
+        QTest::addColumn<int>("sitz");
+        QTest::newRow("eines anderen Mitspielers") << 4;
+        QTest::newRow("des Gastgebers") << 1;
+        QTest::newRow("eines Computers") << 3;
+        QTest::newRow("ohne Spieler") << 5;
+    }
+    void fremderSitz() {
+        QFETCH(int, sitz);
+        Host host;
+        QVERIFY(host.lausche());
+        QSignalSpy feuer(&host.g, &TGastgeber::Feuer);
+        QSignalSpy werte(&host.g, &TGastgeber::Werte);
+        Roh a;
+        QVERIFY(a.tritt(host.g, QStringLiteral("Anna")));
+        Mitspieler b;
+        QVERIFY(b.tritt(host.g, QStringLiteral("Bernd")));
+        QVERIFY(b.beigetreten());
+        // The joiner's own side does not even send for another's seat.
+        QVERIFY(!b.v.SendeFeuer(2, QStringLiteral("1.000"), QStringLiteral("2.000")));
+
+        const QString v0 = QStringLiteral("12.500"), phi0 = QStringLiteral("45.000");
+        a.v.Sende(TWerte{sitz, v0, phi0});
+        a.v.Sende(TFeuer{sitz, v0, phi0});
+        // Its own seat after them: once that arrives, the others have been dealt with.
+        a.v.Sende(TWerte{2, phi0, v0});
+        a.v.Sende(TFeuer{2, phi0, v0});
+        QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, Frist);
+        QCOMPARE(feuer.at(0), (QList<QVariant>{2, phi0, v0}));
+        QCOMPARE(werte.count(), 1);
+        QCOMPARE(werte.at(0), (QList<QVariant>{2, phi0, v0}));
+        QCOMPARE(a.getrennt.count(), 0);
+        QCOMPARE(arten(host.g.Sitze()), QStringLiteral("14240"));
+    }
+
+    // Whatever is invalid ends that connection with a goodbye; the host runs on, nothing of it
+    // is applied, and the next joiner gets in.
+    void ungueltig_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("beigetreten"); // sent after joining
+        QTest::addColumn<QString>("danach");
+        const QByteArray mist = TVerbindung::Rahmen(QByteArray("\xff\x00\x13", 3));
+        QByteArray riesig(4, '\xff');
+        const auto rahmen = [](const TNachricht& n) {
+            return TVerbindung::Rahmen(KodiereNachricht(n));
+        };
+        const QString v0 = QStringLiteral("1.000");
+        QTest::newRow("kein CBOR") << mist << false << "13230";
+        QTest::newRow("übergroß") << riesig << false << "13230";
+        QTest::newRow("Nachricht des Gastgebers") << rahmen(TZug{2}) << false << "13230";
+        QTest::newRow("Feuer vor dem Beitritt") << rahmen(TFeuer{2, v0, v0}) << false << "13230";
+        // A joined joiner that sends something invalid is gone like a lost one.
+        QTest::newRow("kein CBOR, beigetreten") << mist << true << "15230";
+        QTest::newRow("zweiter Beitritt")
+            << rahmen(TBeitritt{QStringLiteral(VORLANTH_VERSION), QStringLiteral("ABC234"),
+                                QStringLiteral("X"), 0})
+            << true << "15230";
+    }
+    void ungueltig() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, beigetreten);
+        QFETCH(QString, danach);
+        Host host;
+        QVERIFY(host.lausche());
+        QSignalSpy feuer(&host.g, &TGastgeber::Feuer);
+        Roh roh;
+        if (beigetreten)
+            QVERIFY(roh.tritt(host.g, QStringLiteral("Anna")));
+        else
+            QVERIFY(roh.verbinde(host.g.Port()));
+        roh.socket->write(bytes);
+        roh.v.Sende(TFeuer{2, QStringLiteral("1.000"), QStringLiteral("1.000")});
+        QVERIFY(roh.zu());
+        QVERIFY(roh.hat(Typnummer<TTschuess>()));
+        QCOMPARE(std::get<TTschuess>(roh.nachricht(int(roh.empfangen.count()) - 1)).grund,
+                 TAbschied::UngueltigeNachricht);
+        QCOMPARE(feuer.count(), 0);
+        QCOMPARE(arten(host.g.Sitze()), danach);
+        QVERIFY(host.g.Lauscht());
+        Mitspieler m;
+        QVERIFY(m.tritt(host.g, QStringLiteral("Bea")));
+        QVERIFY(m.beigetreten());
+    }
+
+    // A joiner lost or silent: its seat is played by a computer; it comes back with its key
+    // and takes the seat back; nobody else can have it meanwhile.
+    void verlorenUndZurueck_data() {
+        QTest::addColumn<bool>("still"); // silent rather than gone
+        QTest::newRow("Verbindung abgebrochen") << false;
+        QTest::newRow("zu lange still") << true;
+    }
+    void verlorenUndZurueck() {
+        QFETCH(bool, still);
+        std::int64_t uhr = 1'000'000;
+        Host host(tafel({A::MenschBeimHost, A::NetzOffen}));
+        host.g.SetzeUhr([&] { return uhr; });
+        QVERIFY(host.lausche());
+        QSignalSpy vertreten(&host.g, &TGastgeber::Vertreten);
+        QSignalSpy zurueck(&host.g, &TGastgeber::Zurueckgekehrt);
+        QSignalSpy meldung(&host.g, &TGastgeber::Meldung);
+        auto a = std::make_unique<Mitspieler>();
+        QVERIFY(a->tritt(host.g, QStringLiteral("Anna")));
+        QVERIFY(a->beigetreten());
+        const std::int64_t schluessel = a->v.Wiederkehr();
+        QVERIFY(!host.g.Lauscht());
+
+        if (still) {
+            uhr += std::int64_t{TGastgeber::Stillezeit} * 1000 + 1;
+            host.g.Takt();
+            QVERIFY(a->beendet());
+            QVERIFY(a->getrennt.at(0).at(0).toString().contains(QStringLiteral("zu lange")));
+        } else {
+            a->verliere();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(vertreten.count(), 1, Frist);
+        QCOMPARE(vertreten.at(0).at(0).value<QList<int>>(), QList<int>{2});
+        QCOMPARE(arten(host.g.Sitze()), QStringLiteral("15000"));
+        QVERIFY(meldung.last().at(0).toString().contains(QStringLiteral("Anna")));
+        QVERIFY(host.g.Lauscht());
+        a.reset();
+
+        // A new joiner does not get the seat, nor one with a key the host never gave.
+        for (const std::int64_t k : {std::int64_t{0}, schluessel + 1}) {
+            Mitspieler fremd;
+            QVERIFY(fremd.tritt(host.g, QStringLiteral("Zed"), k));
+            QVERIFY(fremd.beendet());
+            QCOMPARE(fremd.abgelehnt.count(), 1);
+            QCOMPARE(fremd.abgelehnt.at(0).at(0).value<TAblehnung>(),
+                     k == 0 ? TAblehnung::SpielVoll : TAblehnung::UnbekannteWiederkehr);
+        }
+
+        Mitspieler wieder;
+        QVERIFY(wieder.tritt(host.g, QStringLiteral("Anna"), schluessel));
+        QVERIFY(wieder.beigetreten());
+        QCOMPARE(wieder.angenommen.at(0).at(0).value<QList<int>>(), QList<int>{2});
+        QCOMPARE(wieder.v.Wiederkehr(), schluessel);
+        QCOMPARE(zurueck.count(), 1);
+        QCOMPARE(zurueck.at(0).at(0).value<QList<int>>(), QList<int>{2});
+        QCOMPARE(arten(host.g.Sitze()), QStringLiteral("14000"));
+        QVERIFY(!host.g.Lauscht());
+    }
+
+    // The host closing, going away or being lost ends the game on every joiner, with a text.
+    void gastgeberWeg_data() {
+        QTest::addColumn<int>("wie"); // 0 closes, 1 is deleted, 2 is lost, 3 is silent
+        QTest::addColumn<QString>("text");
+        QTest::newRow("beendet") << 0 << "Der Gastgeber hat das Spiel beendet.";
+        QTest::newRow("gelöscht") << 1 << "Der Gastgeber hat das Spiel beendet.";
+        QTest::newRow("verloren") << 2 << "Die Verbindung zum Gastgeber ist abgebrochen.";
+        QTest::newRow("still") << 3 << "Der Gastgeber antwortet nicht mehr.";
+    }
+    void gastgeberWeg() {
+        QFETCH(int, wie);
+        QFETCH(QString, text);
+        auto host = std::make_unique<Host>();
+        QVERIFY(host->lausche());
+        std::int64_t uhr = 1000;
+        Mitspieler a, b;
+        for (Mitspieler* m : {&a, &b}) {
+            m->v.SetzeUhr([&] { return uhr; });
+            QVERIFY(m->tritt(host->g, QStringLiteral("M")));
+            QVERIFY(m->beigetreten());
+        }
+        QSignalSpy vertreten(&host->g, &TGastgeber::Vertreten);
+        if (wie == 0) host->g.Beende();
+        if (wie == 1) host.reset();
+        if (wie == 2)
+            for (QTcpSocket* s : host->g.findChildren<QTcpSocket*>()) s->abort();
+        if (wie == 3) {
+            uhr += std::int64_t{TMitspielerverbindung::Stillezeit} * 1000 + 1;
+            a.v.Takt();
+            b.v.Takt();
+        }
+        for (Mitspieler* m : {&a, &b}) {
+            QVERIFY(m->beendet());
+            QCOMPARE(m->getrennt.count(), 1);
+            QCOMPARE(m->getrennt.at(0).at(0).toString(), text);
+            QVERIFY(!m->v.IstAngenommen());
+        }
+        // A host that is still there sees both go.
+        if (wie >= 2) QTRY_COMPARE_WITH_TIMEOUT(vertreten.count(), 2, Frist);
+    }
+
+    // The host's announcements arrive as they were sent, in order.
+    void ansagen() {
+        Host host(tafel({A::MenschBeimHost, A::NetzOffen}));
+        QVERIFY(host.lausche());
+        Mitspieler m;
+        QStringList folge;
+        const auto merke = [&](const char* name) { return [&folge, name] { folge << name; }; };
+        connect(&m.v, &TMitspielerverbindung::Rundenstand, this, merke("Rundenstand"));
+        connect(&m.v, &TMitspielerverbindung::Werte, this, merke("Werte"));
+        connect(&m.v, &TMitspielerverbindung::Abschuss, this, merke("Abschuss"));
+        connect(&m.v, &TMitspielerverbindung::Zug, this, merke("Zug"));
+        connect(&m.v, &TMitspielerverbindung::Stationsfall, this, merke("Stationsfall"));
+        connect(&m.v, &TMitspielerverbindung::Flugende, this, merke("Flugende"));
+        connect(&m.v, &TMitspielerverbindung::Rundenende, this, merke("Rundenende"));
+        connect(&m.v, &TMitspielerverbindung::Weiter, this, merke("Weiter"));
+        QSignalSpy abschuss(&m.v, &TMitspielerverbindung::Abschuss);
+        QSignalSpy fall(&m.v, &TMitspielerverbindung::Stationsfall);
+        QSignalSpy zug(&m.v, &TMitspielerverbindung::Zug);
+        QVERIFY(m.tritt(host.g, QStringLiteral("Bea")));
+        QVERIFY(m.beigetreten());
+
+        TRundenstand stand;
+        stand.breite = 800;
+        stand.hoehe = 600;
+        stand.planeten = {TNetzplanet{100, 200, 5e5, 30, 2}};
+        stand.stationen[1] = TNetzstation{10, 20, true, 0};
+        stand.stationen[2] = TNetzstation{700, 500, true, 0};
+        const TAbschuss schuss{1, 2, 3.0, 90.125, 123456};
+        TStationsfall f{1, 2, 0.5, -1.25, 200000, {}};
+        f.punkte[2] = 20;
+        host.g.SendeRundenstand(stand);
+        host.g.SendeWerte(TWerte{1, QStringLiteral("1.000"), QStringLiteral("2.000")});
+        host.g.SendeAbschuss(schuss);
+        host.g.SendeZug(TZug{2});
+        host.g.SendeStationsfall(f);
+        host.g.SendeFlugende(TFlugende{1, 400, 0, 300000});
+        host.g.SendeRundenende(TRundenende{1, f.punkte, f.punkte});
+        host.g.SendeWeiter(TWeiter{2});
+        QTRY_COMPARE_WITH_TIMEOUT(folge.size(), 8, Frist);
+        QCOMPARE(folge, (QStringList{"Rundenstand", "Werte", "Abschuss", "Zug", "Stationsfall",
+                                     "Flugende", "Rundenende", "Weiter"}));
+        QCOMPARE(abschuss.at(0).at(0).value<TAbschuss>(), schuss);
+        QCOMPARE(fall.at(0).at(0).value<TStationsfall>(), f);
+        QCOMPARE(zug.at(0).at(0).toInt(), 2);
+    }
+
+    // A joiner's estimate of the host's clock from the pings, on clocks the test holds.
+    void uhrUeberPing() {
+        constexpr std::int64_t versatz = 5'000'000;
+        std::int64_t uhr = 2'000'000;
+        Host host(tafel({A::MenschBeimHost, A::NetzOffen}));
+        host.g.SetzeUhr([&] { return uhr + versatz; });
+        QVERIFY(host.lausche());
+        Mitspieler m;
+        m.v.SetzeUhr([&] { return uhr; });
+        QSignalSpy geschaetzt(&m.v, &TMitspielerverbindung::UhrversatzGeschaetzt);
+        QVERIFY(!m.v.Uhrversatz());
+        QVERIFY(m.tritt(host.g, QStringLiteral("Bea")));
+        QVERIFY(m.beigetreten());
+        QTRY_VERIFY_WITH_TIMEOUT(geschaetzt.count() > 0, Frist);
+        QCOMPARE(geschaetzt.at(0).at(0).toLongLong(), versatz);
+        QCOMPARE(m.v.Gastgeberuhr(), uhr + versatz);
+    }
+
+    // ---- The host's driver of a network seat ----
+
+    // Seat 1 a person here, seat 2 a joiner's: its shot counts only on its turn; away, a
+    // stand-in plays it; back, it takes the seat at the next change of turn that leaves it off
+    // turn.
+    void netzsitz() {
+        SpielerZuruecksetzen();
+        PlanetenZuruecksetzen();
+        for (int i = 1; i <= 2; ++i) {
+            TSpieler& s = Spieler[std::size_t(i)];
+            s.Name = QString::fromUtf16(Slotvorgaben[std::size_t(i)].name);
+            s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+            s.aktiv = true;
+            ++Spieleranzahl;
+            s.X = 200 * i;
+            s.Y = 300;
+        }
+        aktuellerSpieler = 1;
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        const auto eigene = std::make_unique<TRunde>(flaeche);
+        TRunde& runde = *eigene;
+        struct Vertreter : TSitzhalter {
+            int zuege = 0;
+            void Zugwechsel(bool) override { ++zuege; }
+        } vertreter;
+        TSitzhalter person;
+
+        Host host(tafel({A::MenschBeimHost, A::NetzOffen}));
+        QVERIFY(host.lausche());
+        TNetzsitz netz(runde, host.g, 2);
+        netz.SetzeVertreter(&vertreter);
+        runde.Besetze(1, &person);
+        runde.Besetze(2, &netz);
+        QSignalSpy abgefeuert(&runde, &TRunde::Abgefeuert);
+        QSignalSpy gezeigt(&runde, &TRunde::WerteGezeigt);
+        QSignalSpy hostFeuer(&host.g, &TGastgeber::Feuer);
+        auto m = std::make_unique<Mitspieler>();
+        QVERIFY(m->tritt(host.g, QStringLiteral("Bea")));
+        QVERIFY(m->beigetreten());
+        // So slow that no shot reaches anything while the test runs.
+        const QString v0 = QStringLiteral("0.010"), phi0 = QStringLiteral("180.000");
+
+        // Not its turn: handed on by the host, but not fired.
+        QVERIFY(m->v.SendeFeuer(2, v0, phi0));
+        QTRY_COMPARE_WITH_TIMEOUT(hostFeuer.count(), 1, Frist);
+        QCOMPARE(abgefeuert.count(), 0);
+        QCOMPARE(aktuellerSpieler, 1);
+
+        QVERIFY(runde.Sitz(1).Feuere(v0, QStringLiteral("0.000")));
+        QCOMPARE(aktuellerSpieler, 2);
+        QVERIFY(m->v.SendeWerte(2, v0, phi0));
+        QVERIFY(m->v.SendeFeuer(2, v0, phi0));
+        QTRY_COMPARE_WITH_TIMEOUT(abgefeuert.count(), 2, Frist);
+        QCOMPARE(abgefeuert.at(1).at(0).toInt(), 2);
+        QCOMPARE(gezeigt.count(), 1);
+        QCOMPARE(gezeigt.at(0), (QList<QVariant>{2, v0, phi0}));
+        QCOMPARE(aktuellerSpieler, 1);
+
+        // Away on its turn: the stand-in holds the seat and starts the turn under way.
+        QVERIFY(runde.Sitz(1).Feuere(v0, QStringLiteral("0.000")));
+        vertreter.zuege = 0;
+        const std::int64_t schluessel = m->v.Wiederkehr();
+        m->verliere();
+        QTRY_VERIFY_WITH_TIMEOUT(netz.Abwesend(), Frist);
+        QCOMPARE(runde.Halter(2), &vertreter);
+        QCOMPARE(vertreter.zuege, 1);
+        m.reset();
+
+        // Back on the seat's turn: the stand-in keeps it until the turn has moved on.
+        Mitspieler wieder;
+        QVERIFY(wieder.tritt(host.g, QStringLiteral("Bea"), schluessel));
+        QVERIFY(wieder.beigetreten());
+        QCOMPARE(runde.Halter(2), &vertreter);
+        QVERIFY(wieder.v.SendeFeuer(2, v0, phi0));
+        QTRY_COMPARE_WITH_TIMEOUT(hostFeuer.count(), 3, Frist);
+        QCOMPARE(abgefeuert.count(), 3); // the stand-in's turn, not the joiner's
+        runde.GibZugWeiter();            // the stand-in's turn is over
+        QCOMPARE(aktuellerSpieler, 1);
+        QCOMPARE(runde.Halter(2), &netz);
+        QVERIFY(!netz.Abwesend());
+        runde.BeendeAlleThreads();
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir einstellungsordner;
+    qputenv("XDG_CONFIG_HOME", einstellungsordner.path().toLocal8Bit());
+    TAnwendung anwendung(argc, argv);
+    TestNetzsitzung test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_netzsitzung.moc"
