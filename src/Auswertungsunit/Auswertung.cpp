@@ -104,6 +104,18 @@ void TAuswertung::FormShow() {
     if (NurComputerImSpiel()) Selbstweiter->start();
 }
 
+void TAuswertung::OeffneZumWarten() {
+    Button1->setEnabled(false);
+    Button1->setToolTip(QStringLiteral("Der Gastgeber beginnt die nächste Runde"));
+    show();
+}
+
+void TAuswertung::Schliesse() {
+    hide();
+    Button1->setEnabled(true);
+    Button1->setToolTip({});
+}
+
 void TAuswertung::Button1Click() {
     Selbstweiter->stop();
     // Brings every registered player back and starts the next round; this window is hidden

@@ -18,6 +18,10 @@ public:
     // beside the battlefield, which stays closable, has a close button that ends the game,
     // and this returns at once.
     void Oeffne();
+    // At a PC that follows a host elsewhere: opens beside the battlefield with "Los, weiter!"
+    // the host's alone, until Schliesse.
+    void OeffneZumWarten();
+    void Schliesse();
     // The evaluation, run each time the window opens.
     void FormShow();
     // "Los, weiter!": every registered player back, next round.

@@ -17,15 +17,27 @@ QString Artname(TSpielerart art) {
         return QStringLiteral("Computer mittel");
     case TSpielerart::Stark:
         return QStringLiteral("Computer stark");
+    case TSpielerart::Netz:
+        return QStringLiteral("Mitspieler im Netz");
     case TSpielerart::Mensch:
         break;
     }
     return QStringLiteral("Mensch");
 }
 
+TSpielerart Spielweise(TSpielerart art) {
+    return art == TSpielerart::Netz ? TSpielerart::Mittel : art;
+}
+
 bool IstComputer(int spieler) {
+    if (spieler < 1 || spieler > MaxSpieler) return false;
+    const TSpielerart art = Spielerarten[std::size_t(spieler)];
+    return art != TSpielerart::Mensch && art != TSpielerart::Netz;
+}
+
+bool IstImNetz(int spieler) {
     return spieler >= 1 && spieler <= MaxSpieler &&
-           Spielerarten[std::size_t(spieler)] != TSpielerart::Mensch;
+           Spielerarten[std::size_t(spieler)] == TSpielerart::Netz;
 }
 
 bool NurComputerImSpiel() {

@@ -11,8 +11,12 @@
 #include <cstdint>
 #include <limits>
 
-enum class TSpielerart : std::uint8_t { Mensch, Leicht, Mittel, Stark };
-inline constexpr int Spielerartenanzahl = 4;
+// Netz: a person at another PC, in a network game this PC opens; while that PC is away a
+// "Computer mittel" plays the seat.
+enum class TSpielerart : std::uint8_t { Mensch, Leicht, Mittel, Stark, Netz };
+inline constexpr int Spielerartenanzahl = 5;
+// The kind a computer plays a seat of this kind with.
+TSpielerart Spielweise(TSpielerart art);
 // As the registration dialog lists them.
 QString Artname(TSpielerart art);
 
@@ -20,6 +24,8 @@ QString Artname(TSpielerart art);
 // for the whole run, like the names.
 extern std::array<TSpielerart, MaxSpieler + 1> Spielerarten;
 bool IstComputer(int spieler);
+// The seat is played by a person at another PC.
+bool IstImNetz(int spieler);
 // Every seat with a name is played by a computer.
 bool NurComputerImSpiel();
 

@@ -85,7 +85,7 @@ void TComputerzug::Zugwechsel(bool neueRunde) {
     m_abbruch = abbruch;
     const std::uint64_t auftrag = m_auftrag;
     QThread* denker = QThread::create([this, abbruch, auftrag, s, lage = LageImSpiel(),
-                                       art = Spielerarten[std::size_t(s)],
+                                       art = Spielweise(Spielerarten[std::size_t(s)]),
                                        gedaechtnis = m_gedaechtnis[std::size_t(s)]] {
         // Below the flights and the user-interface thread, whose steps must not wait on it.
         QThread::currentThread()->setPriority(QThread::LowPriority);

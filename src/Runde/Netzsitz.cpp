@@ -11,6 +11,10 @@ TNetzsitz::TNetzsitz(TRunde& runde, TGastgeber& gastgeber, int sitz, QObject* pa
     connect(&gastgeber, &TGastgeber::Zurueckgekehrt, this, &TNetzsitz::zurueck);
 }
 
+TNetzsitz::~TNetzsitz() {
+    m_runde.Entlasse(this);
+}
+
 bool TNetzsitz::haeltZug() const {
     return m_runde.Halter(m_sitz) == this && m_runde.Sitz(m_sitz).AmZug();
 }

@@ -14,6 +14,8 @@ public:
     // Drives seat sitz of runde from what gastgeber hands on for it; the caller gives it the
     // seat (TRunde::Besetze).
     TNetzsitz(TRunde& runde, TGastgeber& gastgeber, int sitz, QObject* parent = nullptr);
+    // Leaves the round: it holds no seat and hears nothing more.
+    ~TNetzsitz() override;
 
     int Nummer() const { return m_sitz; }
     // Who plays the seat while its joiner is away; without one the seat waits for its return.

@@ -83,6 +83,12 @@ void TRunde::Besetze(int nummer, TSitzhalter* halter) {
         m_halter.push_back(halter);
 }
 
+void TRunde::Entlasse(TSitzhalter* halter) {
+    m_halter.erase(std::remove(m_halter.begin(), m_halter.end(), halter), m_halter.end());
+    for (TSitz& s : m_sitze)
+        if (s.m_halter == halter) s.m_halter = nullptr;
+}
+
 int TRunde::NaechsterSpieler(int start) {
     int i = start;
     for (;;) {
@@ -138,7 +144,7 @@ void TRunde::FliegeAngesagt(std::int64_t schuss, int i, double v0, double phi0) 
 
 void TRunde::BegrenzeFlug(std::int64_t schuss, std::int64_t bewegungen) {
     // The flight's steps run on this thread: the limit holds from its next step on.
-        if (const auto f = m_fluege.find(schuss); f != m_fluege.end() && f->second)
+    if (const auto f = m_fluege.find(schuss); f != m_fluege.end() && f->second)
         f->second->Grenze = bewegungen;
     m_grenzen[schuss] = bewegungen;
 }
@@ -259,7 +265,7 @@ void TRunde::WuerfleRunde(QSize feld) {
 void TRunde::BeginneRunde() {
     m_letzterFall = m_uhr();
     if (!m_stillstandstakt.isActive()) m_stillstandstakt.start();
-        for (TSitzhalter* h : m_halter) h->Zugwechsel(true);
+    for (TSitzhalter* h : m_halter) h->Zugwechsel(true);
     if (!m_gefolgt) Q_EMIT RundeBegonnen();
 }
 

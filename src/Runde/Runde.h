@@ -80,6 +80,8 @@ public:
     TSitzhalter* Halter(int nummer) const { return Sitz(nummer).Halter(); }
     // Gives a seat to a driver; the driver is told of every change of turn from now on.
     void Besetze(int nummer, TSitzhalter* halter);
+    // The driver is told nothing more and holds no seat: before it goes.
+    void Entlasse(TSitzhalter* halter);
 
     // What the control panel shows for the turn holder now; the turn of a fallen holder is
     // passed on with these values. Unset, the stored values in three decimals.
@@ -186,7 +188,7 @@ Q_SIGNALS:
     // its debris starting at (vx, vy) (after Gesprengt, before anything the fall sets off).
     void Abschuss(std::int64_t schuss, int i, double v0, double phi0);
     void Flugende(std::int64_t schuss, std::int64_t bewegungen, int p);
-        void Gefallen(int opfer, int schuetze, double vx, double vy);
+    void Gefallen(int opfer, int schuetze, double vx, double vy);
     // A round has begun (its drivers told), and one has been evaluated, its points in the
     // totals; neither while following.
     void RundeBegonnen();
@@ -211,8 +213,9 @@ private:
     std::vector<TSitzhalter*> m_halter; // every driver, in the order it first took a seat
     bool m_auswertungOffen = false;
     bool m_gefolgt = false;
-    std::int64_t m_schuss = 0;                                // the latest shot's number
-        // In the air, by shot number; a flight deleted with the round's threads leaves a null.
+    std::int64_t m_schuss =
+        0; // the latest shot's number
+           // In the air, by shot number; a flight deleted with the round's threads leaves a null.
     std::unordered_map<std::int64_t, QPointer<TRaumschiff>> m_fluege;
     std::unordered_map<std::int64_t, std::int64_t> m_grenzen; // following: announced ends
     int m_trefferSchuetze = 0, m_trefferOpfer = 0; // the hit whose fall is about to follow

@@ -3,13 +3,6 @@
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Runde.h"
 
-#include <chrono>
-
-std::int64_t SteadyUs() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 TRundenstand RundenstandAusTafeln(std::int64_t runde, QSize feld) {
     TRundenstand n;
     n.runde = runde;
@@ -62,10 +55,10 @@ void UebernimmSitze(const TSitze& sitze) {
 
 // ---- Host ----
 
-TRundenfunk::TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> feld, TUsUhr uhr,
-                         QObject* parent)
+TRundenfunk::TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> feld,
+                         TMikrosekundenuhr uhr, QObject* parent)
     : QObject(parent), m_sende(std::move(sende)), m_feld(std::move(feld)),
-      m_uhr(uhr ? std::move(uhr) : TUsUhr(&SteadyUs)) {
+      m_uhr(uhr ? std::move(uhr) : TMikrosekundenuhr(&SteadyMikrosekunden)) {
     // Direct: each message goes out inside the call that causes it, so their order is the
     // order of what happened.
     connect(&runde, &TRunde::Abschuss, this,
@@ -109,12 +102,17 @@ TRundenstand TRundenfunk::Stand() const {
 
 // ---- Joiner ----
 
-TRundenspiegel::TRundenspiegel(TRunde& runde, TUsUhr uhr, QObject* parent)
-    : QObject(parent), m_runde(runde), m_uhr(uhr ? std::move(uhr) : TUsUhr(&SteadyUs)) {
+TRundenspiegel::TRundenspiegel(TRunde& runde, TMikrosekundenuhr uhr, QObject* parent)
+    : QObject(parent), m_runde(runde),
+      m_uhr(uhr ? std::move(uhr) : TMikrosekundenuhr(&SteadyMikrosekunden)) {
     m_runde.SetzeGefolgt(true);
     m_takt.setSingleShot(true);
     m_takt.setTimerType(Qt::PreciseTimer);
     connect(&m_takt, &QTimer::timeout, this, &TRundenspiegel::ZeigeFaellige);
+}
+
+TRundenspiegel::~TRundenspiegel() {
+    m_runde.SetzeGefolgt(false);
 }
 
 void TRundenspiegel::SetzeEigeneSitze(const std::vector<int>& sitze) {

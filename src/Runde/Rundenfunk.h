@@ -3,6 +3,7 @@
 // (TRundenfunk); at a joiner, the host's announcements are shown on the round that follows it,
 // each at its time (TRundenspiegel). Both work on the shared tables, as the round does.
 #include "Netz/Nachrichten.h"
+#include "Netz/Sitzung.h"
 #include "Netz/Zeitplan.h"
 
 #include <QObject>
@@ -11,10 +12,6 @@
 #include <functional>
 
 class TRunde;
-
-// Microseconds on a steady clock, the readings messages carry; tests hand in their own.
-using TUsUhr = std::function<std::int64_t()>;
-std::int64_t SteadyUs();
 
 // The round as the tables hold it now, as round number runde on a field of this size.
 TRundenstand RundenstandAusTafeln(std::int64_t runde, QSize feld);
@@ -31,8 +28,8 @@ class TRundenfunk final : public QObject {
 public:
     using TSender = std::function<void(const TNachricht&)>;
     // feld: the field's size for the round's state, asked for at each round's start.
-    TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> feld, TUsUhr uhr = {},
-                QObject* parent = nullptr);
+    TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> feld,
+                TMikrosekundenuhr uhr = {}, QObject* parent = nullptr);
     // The current round's state, for a joiner that comes in the middle of it.
     TRundenstand Stand() const;
     std::int64_t Rundennummer() const { return m_runde; }
@@ -40,7 +37,7 @@ public:
 private:
     TSender m_sende;
     std::function<QSize()> m_feld;
-    TUsUhr m_uhr;
+    TMikrosekundenuhr m_uhr;
     std::int64_t m_runde = 0;
 };
 
@@ -51,7 +48,9 @@ class TRundenspiegel final : public QObject {
     Q_OBJECT
 public:
     // runde is set to follow.
-    explicit TRundenspiegel(TRunde& runde, TUsUhr uhr = {}, QObject* parent = nullptr);
+    explicit TRundenspiegel(TRunde& runde, TMikrosekundenuhr uhr = {}, QObject* parent = nullptr);
+    // The round decides for itself again.
+    ~TRundenspiegel() override;
     // The host's clock minus this PC's, in microseconds.
     void SetzeVersatz(std::int64_t versatz) { m_plan.SetzeVersatz(versatz); }
     // The seats held at this PC: their values come from this PC's panel, never from the host.
@@ -77,7 +76,7 @@ private:
     void plane();
 
     TRunde& m_runde;
-    TUsUhr m_uhr;
+    TMikrosekundenuhr m_uhr;
     TZeitplan m_plan;
     std::vector<int> m_eigene;
     QTimer m_takt;

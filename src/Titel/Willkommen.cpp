@@ -53,12 +53,19 @@ TWillkommen::TWillkommen(QWidget* parent)
     b_Start->setGeometry(248, 152, 65, 25);
     b_info = new QPushButton(QStringLiteral("&Info"), this);
     b_info->setGeometry(168, 152, 65, 25);
-    // Enter presses the focused button; neither is the window's default.
-    for (QPushButton* b : {b_Start, b_info}) b->setAutoDefault(true);
+    // Left of the two, at their distance.
+    b_Mitspielen = new QPushButton(QStringLiteral("&Mitspielen"), this);
+    b_Mitspielen->setGeometry(78, 152, 75, 25);
+    b_Mitspielen->setToolTip(QStringLiteral("Einem Netzspiel an einem anderen PC beitreten"));
+    // Enter presses the focused button; none is the window's default.
+    for (QPushButton* b : {b_Start, b_info, b_Mitspielen}) b->setAutoDefault(true);
     setTabOrder(b_Start, b_info);
+    setTabOrder(b_info, b_Mitspielen);
     b_Start->setFocus();
     connect(b_Start, &QPushButton::clicked, this, [this] { Sicher([&] { b_StartClick(); }); });
     connect(b_info, &QPushButton::clicked, this, [this] { Sicher([&] { b_infoClick(); }); });
+    connect(b_Mitspielen, &QPushButton::clicked, this,
+            [this] { Sicher([&] { b_MitspielenClick(); }); });
 
     // A minimise is undone: with the welcome window gone there would be nothing to go on with.
     VerbieteMinimieren(this);
@@ -73,6 +80,11 @@ void TWillkommen::b_StartClick() {
 void TWillkommen::b_infoClick() {
     hide();
     Q_EMIT Info();
+}
+
+void TWillkommen::b_MitspielenClick() {
+    hide();
+    Q_EMIT Mitspielen();
 }
 
 void TWillkommen::closeEvent(QCloseEvent* e) {

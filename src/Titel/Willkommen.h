@@ -13,6 +13,7 @@ public:
 
     void b_StartClick();
     void b_infoClick();
+    void b_MitspielenClick();
 
     QLabel* Jupiter2 = nullptr;
     QLabel* Jupiter = nullptr;
@@ -25,11 +26,14 @@ public:
     QLabel* Neptun = nullptr;
     QPushButton* b_Start = nullptr;
     QPushButton* b_info = nullptr;
+    QPushButton* b_Mitspielen = nullptr;
 
 Q_SIGNALS:
-    // "&Start" and "&Info", after the window has hidden itself.
+    // "&Start", "&Info" and "&Mitspielen" (a game another PC opened), after the window has
+    // hidden itself.
     void Start();
     void Info();
+    void Mitspielen();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

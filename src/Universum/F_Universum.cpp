@@ -189,7 +189,17 @@ void TF_Universum::ZeigeMaximiert() {
     }
 }
 
+void TF_Universum::SetzeNetzspiel(bool netz) {
+    m_netzspiel = netz;
+    Verteiler().SetzeFlugtempoSofort(!netz && LiesEinstellungen().FlugtempoSofort);
+}
+
 void TF_Universum::WechsleFlugtempo() {
+    // Every PC of a network game shows a flight at the host's pace.
+    if (m_netzspiel) {
+        zeigeHinweis(QStringLiteral("Im Netzspiel fliegen die Schüsse immer im Takt"));
+        return;
+    }
     const bool sofort = !Verteiler().FlugtempoSofort();
     Verteiler().SetzeFlugtempoSofort(sofort);
     zeigeHinweis(!merkeEinstellungen() ? QStringLiteral("Einstellung nicht gespeichert")

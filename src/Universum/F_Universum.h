@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -61,10 +62,20 @@ public:
     // The driver of the seats of the people at this PC: the control panel.
     TSitzhalter& PersonHier() { return m_personHier; }
     // Gives every seat to its driver as the player table says: a computer's seat to the
-    // computer players, every other to the people here.
+    // computer players, every other to the people here; a seat FremderHalter names goes to
+    // that driver.
     void BesetzeSitze();
+    // In a network game: who holds a seat from elsewhere (null: as the player table says).
+    std::function<TSitzhalter*(int)> FremderHalter;
 
     void NeuesSpiel();
+    // A round laid out elsewhere, in the tables already: shown on a field of this size.
+    void ZeigeRunde(QSize feld);
+
+    // A game across PCs: always paced (F5 says so), and the values a person here sets are
+    // shown on the others' screens. Off again, the remembered pace holds.
+    void SetzeNetzspiel(bool netz);
+    bool Netzspiel() const { return m_netzspiel; }
 
     // The panel's fire action: fires for the seat on turn when a person here holds it;
     // otherwise says whose turn it is.
@@ -198,4 +209,5 @@ private:
     TRunde m_runde{m_flaeche};
     TSitzhalter m_personHier;
     TComputerzug* m_computerzug = nullptr;
+    bool m_netzspiel = false;
 };

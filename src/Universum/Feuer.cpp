@@ -31,7 +31,10 @@ void TF_Universum::zeigeZughinweis() {
 }
 
 void TF_Universum::BesetzeSitze() {
-    for (int i = 1; i <= MaxSpieler; ++i)
-        m_runde.Besetze(i,
-                        IstComputer(i) ? static_cast<TSitzhalter*>(m_computerzug) : &m_personHier);
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSitzhalter* fremd = FremderHalter ? FremderHalter(i) : nullptr;
+        m_runde.Besetze(i, fremd            ? fremd
+                           : IstComputer(i) ? static_cast<TSitzhalter*>(m_computerzug)
+                                            : &m_personHier);
+    }
 }

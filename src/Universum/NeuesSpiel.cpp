@@ -8,12 +8,16 @@ const QString Kontaktadresse = QStringLiteral("vorlanth@example.org");
 } // namespace
 
 void TF_Universum::NeuesSpiel() {
-    BesetzeSitze();
     m_runde.WuerfleRunde(size());
-
     // A window not yet shown has had no resize event; the picture must be its size all the same.
-    m_feld = size();
-    m_flaeche.SetzeGroesse(size());
+    ZeigeRunde(size());
+}
+
+void TF_Universum::ZeigeRunde(QSize feld) {
+    BesetzeSitze();
+    m_feld = feld;
+    // The client area's size, or the field's where it is shown scaled down.
+    m_flaeche.SetzeGroesse(Anzeige().verkleinert ? feld : size());
     m_flaeche.SetzePinselfarbe(Farbe::Schwarz);
     m_flaeche.FuelleBisRand(1, 1, Farbe::Fuchsia);
     VergissZielhilfen();

@@ -111,6 +111,12 @@ void TF_Universum::baueSteuerpult() {
             [this] { Sicher([&] { b_neueschiffeClick(); }); });
     connect(b_v0, &QLineEdit::textChanged, this, [this] { Sicher([&] { b_v0Change(); }); });
     connect(b_phi0, &QLineEdit::textChanged, this, [this] { Sicher([&] { b_phi0Change(); }); });
+    // In a network game the values a person here sets are seen on the other PCs as well.
+    for (QLineEdit* e : {b_v0, b_phi0})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (m_netzspiel && PersonAmZug())
+                m_runde.Sitz(aktuellerSpieler).ZeigeWerte(b_v0->text(), b_phi0->text());
+        });
     connect(SpinButton1, &TSpinButton::hochGeklickt, this,
             [this] { Sicher([&] { SpinButton1UpClick(); }); });
     connect(SpinButton1, &TSpinButton::runterGeklickt, this,

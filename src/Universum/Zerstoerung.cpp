@@ -55,7 +55,8 @@ void TF_Universum::zeigeFlugende(int p) {
 }
 
 void TF_Universum::zeigeWerte(int i, const QString& v0, const QString& phi0) {
-    if (i != aktuellerSpieler) return;
+    // A person here shows their own values as they type them; the echo is not written back.
+    if (i != aktuellerSpieler || (m_netzspiel && PersonAmZug())) return;
     // Through the edits' own change handlers, so the barrel turns to the values.
     SetzeEditText(b_v0, v0);
     SetzeEditText(b_phi0, phi0);

@@ -1,11 +1,13 @@
 #include "programm/Fenster.h"
 
 #include "Auswertungsunit/Auswertung.h"
+#include "Computerspieler/Computerspieler.h"
 #include "Spielernameneingabe/Spielernamen.h"
 #include "Titel/Willkommen.h"
 #include "Universum/F_Universum.h"
 #include "info/f_info.h"
 #include "programm/Fehlerbox.h"
+#include "programm/Netzspiel.h"
 
 #include <QIcon>
 
@@ -42,6 +44,9 @@ TFenster::TFenster() {
     m_universum = std::make_unique<TF_Universum>();
     m_auswertung = std::make_unique<TAuswertung>();
     m_info = std::make_unique<Tf_info>();
+    m_netzspiel = std::make_unique<TNetzspiel>(*m_universum, m_spielernamen.get());
+    m_netzbeitritt =
+        std::make_unique<TNetzbeitritt>(*m_universum, *m_auswertung, m_willkommen.get());
     verbinde();
 }
 
@@ -58,10 +63,29 @@ void TFenster::verbinde() {
     QObject::connect(willkommen, &TWillkommen::Start, spielernamen, &QWidget::show);
     QObject::connect(willkommen, &TWillkommen::Info, info, [info] { info->exec(); });
     QObject::connect(info, &Tf_info::Geschlossen, willkommen, &QWidget::show);
-    QObject::connect(spielernamen, &TSpielernamen::Bestaetigt, universum, [universum] {
+    TNetzspiel* netzspiel = m_netzspiel.get();
+    TNetzbeitritt* netzbeitritt = m_netzbeitritt.get();
+    QObject::connect(
+        spielernamen, &TSpielernamen::Bestaetigt, universum, [universum, spielernamen, netzspiel] {
+            bool netz = false;
+            for (int i = 1; i <= MaxSpieler; ++i)
+                netz = netz || (IstImNetz(i) && !Spieler[std::size_t(i)].Name.isEmpty());
+            // A seat for another PC: the waiting room first; the registration
+            // again when the game cannot be opened.
+            if (netz) {
+                if (!netzspiel->Eroeffne()) spielernamen->show();
+                return;
+            }
+            universum->ZeigeMaximiert();
+            universum->NeuesSpiel();
+        });
+    QObject::connect(netzspiel, &TNetzspiel::Beginnt, universum, [universum] {
         universum->ZeigeMaximiert();
         universum->NeuesSpiel();
     });
+    QObject::connect(netzspiel, &TNetzspiel::Abgebrochen, spielernamen, &QWidget::show);
+    QObject::connect(willkommen, &TWillkommen::Mitspielen, netzbeitritt, &TNetzbeitritt::Oeffne);
+    QObject::connect(netzbeitritt, &TNetzbeitritt::Beendet, willkommen, &QWidget::show);
     QObject::connect(runde, &TRunde::Auswertungszeit, auswertung, [universum, auswertung] {
         Sicher([&] {
             // The window stops the timer as it opens; the flights' steps keep running while it
@@ -91,7 +115,9 @@ void TFenster::verbinde() {
     });
     QObject::connect(auswertung, &TAuswertung::SpielBeenden, universum, &QWidget::close);
     QObject::connect(universum, &TF_Universum::Geschlossen, willkommen,
-                     [willkommen, spielernamen, auswertung] {
+                     [willkommen, spielernamen, auswertung, netzspiel, netzbeitritt] {
+                         netzspiel->Beende();
+                         netzbeitritt->Beende();
                          spielernamen->close();
                          willkommen->close();
                          auswertung->close();
@@ -101,6 +127,8 @@ void TFenster::verbinde() {
 TFenster::~TFenster() {
     // Flights and clouds end before any window goes: they draw on the battlefield.
     if (m_universum) m_universum->BeendeAlleThreads();
+    m_netzbeitritt.reset();
+    m_netzspiel.reset();
     m_info.reset();
     m_auswertung.reset();
     m_universum.reset();

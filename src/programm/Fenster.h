@@ -9,6 +9,8 @@ class TSpielernamen;
 class TF_Universum;
 class TAuswertung;
 class Tf_info;
+class TNetzspiel;
+class TNetzbeitritt;
 
 // Sets the application's title and catches what an event handler let through.
 class TAnwendung final : public QApplication {
@@ -29,6 +31,8 @@ public:
     TF_Universum& Universum() { return *m_universum; }
     TAuswertung& Auswertung() { return *m_auswertung; }
     Tf_info& Info() { return *m_info; }
+    TNetzspiel& Netzspiel() { return *m_netzspiel; }
+    TNetzbeitritt& Netzbeitritt() { return *m_netzbeitritt; }
 
 private:
     // Who opens whom: the welcome window the registration and the instructions, the
@@ -41,4 +45,7 @@ private:
     std::unique_ptr<TF_Universum> m_universum;
     std::unique_ptr<TAuswertung> m_auswertung;
     std::unique_ptr<Tf_info> m_info;
+    // After the windows they use, gone before them.
+    std::unique_ptr<TNetzspiel> m_netzspiel;
+    std::unique_ptr<TNetzbeitritt> m_netzbeitritt;
 };

@@ -1,0 +1,300 @@
+#include "programm/Netzspiel.h"
+
+#include "Auswertungsunit/Auswertung.h"
+#include "Computerspieler/Computerspieler.h"
+#include "Computerspieler/Computerzug.h"
+#include "Netz/Ankuendigung.h"
+#include "Netz/Gastgeber.h"
+#include "Netz/Mitspielerverbindung.h"
+#include "Netz/Sitzung.h"
+#include "Netzfenster/Mitspielen.h"
+#include "Netzfenster/Warteraum.h"
+#include "Runde/Netzsitz.h"
+#include "Runde/Rundenfunk.h"
+#include "Universum/F_Universum.h"
+#include "programm/Fehlerbox.h"
+
+#include <QHostInfo>
+
+// ---- Host ----
+
+TNetzspiel::TNetzspiel(TF_Universum& universum, QWidget* besitzer)
+    : m_universum(universum), m_besitzer(besitzer) {}
+
+TNetzspiel::~TNetzspiel() {
+    // The seats' drivers leave the round before it could tell them anything more.
+    m_funk.reset();
+    for (auto& n : m_netzsitze) n.reset();
+}
+
+bool TNetzspiel::Eroeffne() {
+    TSitze sitze;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TSpieler& s = Spieler[std::size_t(i)];
+        TSitzeintrag& e = sitze.sitze[std::size_t(i)];
+        if (s.Name.isEmpty()) continue;
+        e.name = s.Name;
+        e.art = IstImNetz(i)     ? TSitzart::NetzOffen
+                : IstComputer(i) ? TSitzart::Computer
+                                 : TSitzart::MenschBeimHost;
+    }
+    m_gastgeber = std::make_unique<TGastgeber>(sitze);
+    if (!m_gastgeber->Lausche(QHostAddress::Any, Netzspielport)) {
+        const QString grund = m_gastgeber->Fehlertext();
+        m_gastgeber.reset();
+        ZeigeFehler(QStringLiteral("Das Netzspiel kann nicht eröffnet werden: %1").arg(grund));
+        return false;
+    }
+        // For whoever reads the network's log (QT_LOGGING_RULES="vorlanth.netz.info=true").
+    qCInfo(lcNetz).noquote() << "Netzspiel offen: Port" << m_gastgeber->Port() << "Code"
+                             << m_gastgeber->Code();
+    m_warteraum = std::make_unique<TWarteraum>();
+    if (m_besitzer) m_warteraum->Besitzer = m_besitzer;
+    m_warteraum->ZeigeZugang(m_gastgeber->Port(), m_gastgeber->Code());
+    m_warteraum->ZeigeSitze(m_gastgeber->Sitze());
+    connect(m_gastgeber.get(), &TGastgeber::SitzeGeaendert, this, [this](const TSitze& s) {
+        if (m_warteraum && m_warteraum->isVisible()) m_warteraum->ZeigeSitze(s);
+        ankuendigen();
+    });
+    connect(m_gastgeber.get(), &TGastgeber::AlleSitzeBesetzt, this, &TNetzspiel::beginne);
+    connect(m_warteraum.get(), &TWarteraum::Starten, this, &TNetzspiel::beginne);
+    connect(m_warteraum.get(), &TWarteraum::Abbrechen, this, [this] {
+        m_ankuendiger.reset();
+        m_gastgeber->Beende(TAbschied::Ende);
+        // Deleted once the goodbyes are out.
+        m_gastgeber.release()->deleteLater();
+        Q_EMIT Abgebrochen();
+    });
+    m_ankuendiger = std::make_unique<TAnkuendiger>();
+    ankuendigen();
+    m_warteraum->show();
+    return true;
+}
+
+void TNetzspiel::ankuendigen() {
+    if (!m_ankuendiger || !m_gastgeber) return;
+    TAnkuendigung a;
+    a.name = BereinigeRechnernamen(QHostInfo::localHostName());
+    a.spielversion = QStringLiteral(VORLANTH_VERSION);
+    a.port = m_gastgeber->Port();
+    a.netzsitze = 0;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TSitzart art = m_gastgeber->Sitze().sitze[std::size_t(i)].art;
+        if (art == TSitzart::NetzOffen) ++a.frei;
+        if (art == TSitzart::NetzOffen || art == TSitzart::NetzBesetzt ||
+            art == TSitzart::NetzVertreten)
+            ++a.netzsitze;
+    }
+    if (a.netzsitze == 0) return;
+    if (m_ankuendiger->Laeuft())
+        m_ankuendiger->Aktualisiere(a);
+    else
+        m_ankuendiger->Beginne(a);
+}
+
+void TNetzspiel::beginne() {
+    // Once: the last seat taken and the start button may both ask.
+    if (!m_warteraum || !m_warteraum->isVisible()) return;
+    m_ankuendiger.reset();
+    m_warteraum->hide();
+    m_gastgeber->BeginneSpiel();
+
+    // Who plays: the joiners' names, the seats nobody took left out.
+    const TSitze& sitze = m_gastgeber->Sitze();
+    TRunde& runde = m_universum.Runde();
+    Spieleranzahl = 0;
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        const TSitzeintrag& e = sitze.sitze[std::size_t(i)];
+        s.Name = e.art == TSitzart::Frei ? QString() : e.name;
+        s.aktiv = !s.Name.isEmpty();
+        if (s.aktiv) ++Spieleranzahl;
+        if (e.art == TSitzart::NetzBesetzt || e.art == TSitzart::NetzVertreten) {
+            auto netz = std::make_unique<TNetzsitz>(runde, *m_gastgeber, i);
+            netz->SetzeVertreter(&m_universum.Computerzug());
+            // Registered with the round, so that it hears every change of turn.
+            runde.Besetze(i, netz.get());
+            m_netzsitze[std::size_t(i)] = std::move(netz);
+        }
+    }
+    m_universum.FremderHalter = [this](int i) -> TSitzhalter* {
+        TNetzsitz* netz = m_netzsitze[std::size_t(i)].get();
+        if (!netz) return nullptr;
+        return netz->Abwesend() ? static_cast<TSitzhalter*>(&m_universum.Computerzug()) : netz;
+    };
+    m_universum.SetzeNetzspiel(true);
+    TGastgeber* g = m_gastgeber.get();
+    m_funk = std::make_unique<TRundenfunk>(
+        runde,
+        [g](const TNachricht& n) {
+            std::visit(
+                [g](const auto& m) {
+                    using T = std::decay_t<decltype(m)>;
+                    if constexpr (std::is_same_v<T, TRundenstand>)
+                        g->SendeRundenstand(m);
+                    else if constexpr (std::is_same_v<T, TWerte>)
+                        g->SendeWerte(m);
+                    else if constexpr (std::is_same_v<T, TAbschuss>)
+                        g->SendeAbschuss(m);
+                    else if constexpr (std::is_same_v<T, TZug>)
+                        g->SendeZug(m);
+                    else if constexpr (std::is_same_v<T, TStationsfall>)
+                        g->SendeStationsfall(m);
+                    else if constexpr (std::is_same_v<T, TFlugende>)
+                        g->SendeFlugende(m);
+                    else if constexpr (std::is_same_v<T, TRundenende>)
+                        g->SendeRundenende(m);
+                    else if constexpr (std::is_same_v<T, TWeiter>)
+                        g->SendeWeiter(m);
+                },
+                n);
+        },
+        [this] { return m_universum.Feld(); });
+    m_gastgeber->AktuellerStand = [this] { return std::optional<TRundenstand>(m_funk->Stand()); };
+    connect(m_gastgeber.get(), &TGastgeber::Meldung, &m_universum,
+            [this](const QString& text) { m_universum.slprint(1, text); });
+    Q_EMIT Beginnt();
+}
+
+void TNetzspiel::Beende() {
+    if (!m_gastgeber) return;
+    m_gastgeber->Beende(TAbschied::GastgeberBeendet);
+    m_universum.FremderHalter = {};
+    m_universum.SetzeNetzspiel(false);
+}
+
+// ---- Joiner ----
+
+TNetzbeitritt::TNetzbeitritt(TF_Universum& universum, TAuswertung& auswertung, QWidget* besitzer)
+    : m_universum(universum), m_auswertung(auswertung), m_besitzer(besitzer) {}
+
+TNetzbeitritt::~TNetzbeitritt() {
+    if (m_fern) m_universum.Runde().Entlasse(m_fern.get());
+}
+
+void TNetzbeitritt::Oeffne() {
+    if (!m_mitspielen) {
+        m_mitspielen = std::make_unique<TMitspielen>();
+        if (m_besitzer) m_mitspielen->Besitzer = m_besitzer;
+        connect(m_mitspielen.get(), &TMitspielen::Abbrechen, this, [this] {
+            m_verbindung.reset();
+            m_sucher.reset();
+            Q_EMIT Beendet();
+        });
+        connect(
+            m_mitspielen.get(), &TMitspielen::Beitreten, this,
+            [this](const QString& adresse, quint16 port, const QString& code, const QString& name) {
+                m_verbindung = std::make_unique<TMitspielerverbindung>();
+                TMitspielerverbindung* v = m_verbindung.get();
+                connect(
+                    v, &TMitspielerverbindung::Abgelehnt, this,
+                    [this](TAblehnung, const QString& text) { m_mitspielen->ZeigeMeldung(text); });
+                connect(v, &TMitspielerverbindung::Getrennt, this, &TNetzbeitritt::getrennt);
+                connect(v, &TMitspielerverbindung::Angenommen, this, &TNetzbeitritt::angenommen);
+                // Everything the host announces goes to the round that follows it.
+                const auto weiter = [this](const TNachricht& n) {
+                    if (m_spiegel) m_spiegel->Empfange(n);
+                };
+                using V = TMitspielerverbindung;
+                connect(v, &V::SitzeGeaendert, this, [weiter](const TSitze& s) { weiter(s); });
+                connect(v, &V::Rundenstand, this, [weiter](const TRundenstand& r) { weiter(r); });
+                connect(v, &V::Werte, this, [weiter](int i, const QString& a, const QString& b) {
+                    weiter(TWerte{i, a, b});
+                });
+                connect(v, &V::Abschuss, this, [weiter](const TAbschuss& a) { weiter(a); });
+                connect(v, &V::Zug, this, [weiter](int i) { weiter(TZug{i}); });
+                connect(v, &V::Stationsfall, this, [weiter](const TStationsfall& f) { weiter(f); });
+                connect(v, &V::Flugende, this, [weiter](const TFlugende& e) { weiter(e); });
+                connect(v, &V::Rundenende, this, [weiter](const TRundenende& e) { weiter(e); });
+                connect(v, &V::Weiter, this, [weiter](qint64 r) { weiter(TWeiter{r}); });
+                connect(v, &V::UhrversatzGeschaetzt, this, [this](qint64 versatz) {
+                    if (m_spiegel) m_spiegel->SetzeVersatz(versatz);
+                });
+                if (v->Verbinde(adresse, port, code, name))
+                    m_mitspielen->ZeigeVerbinden(true);
+                else
+                    m_mitspielen->ZeigeMeldung(QStringLiteral("Dieser Code passt nicht."));
+            });
+    }
+    m_sucher = std::make_unique<TSpielsucher>();
+    m_sucher->Lausche();
+    m_mitspielen->SetzeSpielsucher(m_sucher.get());
+    m_mitspielen->ZeigeVerbinden(false);
+    m_mitspielen->show();
+}
+
+void TNetzbeitritt::angenommen(const QList<int>& sitze) {
+    m_mitspielen->hide();
+    m_sucher.reset();
+    // Nothing here decides but the people at the seats joined; the others' decisions come
+    // from the host.
+    std::vector<int> eigene(sitze.begin(), sitze.end());
+    for (int i = 1; i <= MaxSpieler; ++i)
+        Spielerarten[std::size_t(i)] = sitze.contains(i) ? TSpielerart::Mensch : TSpielerart::Netz;
+    m_fern = std::make_unique<TSitzhalter>();
+    m_universum.FremderHalter = [this, eigene](int i) -> TSitzhalter* {
+        return std::find(eigene.begin(), eigene.end(), i) != eigene.end() ? nullptr : m_fern.get();
+    };
+    m_universum.SetzeNetzspiel(true);
+    TRunde& runde = m_universum.Runde();
+    m_spiegel = std::make_unique<TRundenspiegel>(runde);
+    m_spiegel->SetzeEigeneSitze(eigene);
+    if (const std::optional<std::int64_t> versatz = m_verbindung->Uhrversatz())
+        m_spiegel->SetzeVersatz(*versatz);
+    connect(m_spiegel.get(), &TRundenspiegel::NeueRunde, this, &TNetzbeitritt::neueRunde);
+    connect(m_spiegel.get(), &TRundenspiegel::Rundenende, &m_auswertung,
+            [this] { m_auswertung.OeffneZumWarten(); });
+    connect(m_spiegel.get(), &TRundenspiegel::Weiter, &m_auswertung,
+            [this] { m_auswertung.Schliesse(); });
+    TMitspielerverbindung* v = m_verbindung.get();
+    connect(&runde, &TRunde::FeuerGewuenscht, v, &TMitspielerverbindung::SendeFeuer);
+    connect(&runde, &TRunde::WerteGezeigt, v,
+            [v, eigene](int i, const QString& a, const QString& b) {
+                if (std::find(eigene.begin(), eigene.end(), i) != eigene.end())
+                    v->SendeWerte(i, a, b);
+            });
+}
+
+void TNetzbeitritt::neueRunde(QSize feld) {
+    if (m_auswertung.isVisible()) m_auswertung.Schliesse();
+    if (!m_begonnen) {
+        m_begonnen = true;
+        m_universum.ZeigeMaximiert();
+        Q_EMIT Begonnen();
+    }
+    m_universum.ZeigeRunde(feld);
+}
+
+void TNetzbeitritt::getrennt(const QString& text) {
+    if (!m_spiegel) {
+        // The join did not come about: the window says why, and may try again.
+        m_mitspielen->ZeigeMeldung(text);
+        if (m_verbindung) m_verbindung.release()->deleteLater();
+        return;
+    }
+    raeumeAuf();
+    ZeigeFehler(text);
+    Q_EMIT Beendet();
+}
+
+void TNetzbeitritt::Beende() {
+    if (!m_verbindung) return;
+    m_verbindung->Trenne();
+    raeumeAuf();
+}
+
+void TNetzbeitritt::raeumeAuf() {
+    TRunde& runde = m_universum.Runde();
+    runde.HoleAlleZurueck();
+    m_auswertung.Schliesse();
+    m_universum.hide();
+    m_universum.FremderHalter = {};
+    m_universum.SetzeNetzspiel(false);
+    m_spiegel.reset();
+    if (m_fern) runde.Entlasse(m_fern.get());
+    m_fern.reset();
+    // Its own signal may be on the way here.
+    if (m_verbindung) m_verbindung.release()->deleteLater();
+    Spielerarten.fill(TSpielerart::Mensch);
+    m_begonnen = false;
+}
