@@ -23,7 +23,7 @@ TRundenstand rundenstand() {
     r.breite = 1600;
     r.hoehe = 1000;
     r.planeten = {{800.25, 500.5, 12345.6, 63, 2}, {0, 1000, 50, 10, 4}};
-    r.stationen[1] = TNetzstation{120, 300, true, 20};
+    r.stationen[1] = TNetzstation{120, 300, true, 20, 12.5, 359.999};
     r.stationen[3] = TNetzstation{1500, 80, false, -17};
     r.stationen[5] = TNetzstation{0, 1000, true, 0};
     r.gesamt = werte(62, 0, -17, 0, 42);
@@ -97,8 +97,8 @@ std::vector<TBeispiel> beispiele() {
          TNachricht{TAbschuss{MaxZaehler, 5, 0.1 + 0.2, -std::numeric_limits<double>::max(), 0}},
          G},
         {"Zug", TNachricht{TZug{5}}, G},
-        {"Stationsfall",
-         TNachricht{TStationsfall{3, 1, -1.25, 0.5, 2048, werte(20, 0, 0, 0, 0)}}, G},
+        {"Stationsfall", TNachricht{TStationsfall{3, 1, -1.25, 0.5, 2048, werte(20, 0, 0, 0, 0)}},
+         G},
         {"Stationsfall ohne Treffer",
          TNachricht{TStationsfall{2, 0, 0, 0, 0, werte(0, 0, 0, 0, 0)}}, G},
         {"Flugende", TNachricht{TFlugende{7, 1234, 3, 999999}}, G},
@@ -296,9 +296,15 @@ private Q_SLOTS:
         }
         QTest::newRow("feld 0 breit") << mit(r, 3, 0) << G << F::AusserhalbBereich;
         QTest::newRow("station ausserhalb")
-            << mitEintrag(r, 6, 0, QCborArray{1601, 300, true, 20}) << G << F::AusserhalbBereich;
+            << mitEintrag(r, 6, 0, QCborArray{1601, 300, true, 20, 1.0, 2.0}) << G
+            << F::AusserhalbBereich;
         QTest::newRow("station stehend als zahl")
-            << mitEintrag(r, 6, 0, QCborArray{120, 300, 1, 20}) << G << F::FalscheForm;
+            << mitEintrag(r, 6, 0, QCborArray{120, 300, 1, 20, 1.0, 2.0}) << G << F::FalscheForm;
+        QTest::newRow("station ohne werte")
+            << mitEintrag(r, 6, 0, QCborArray{120, 300, true, 20}) << G << F::FalscheForm;
+        QTest::newRow("station winkel nan")
+            << mitEintrag(r, 6, 0, QCborArray{120, 300, true, 20, 1.0, qQNaN()}) << G
+            << F::AusserhalbBereich;
         QTest::newRow("am zug ohne station") << mit(r, 8, 2) << G << F::AusserhalbBereich;
         QTest::newRow("gesamt zu gross")
             << mitEintrag(r, 7, 0, qint64(1) << 31) << G << F::AusserhalbBereich;

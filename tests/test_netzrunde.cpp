@@ -42,7 +42,7 @@ TRundenstand beispielstand() {
     r.breite = 800;
     r.hoehe = 600;
     r.planeten = {{400.5, 250.25, 6250, 50, 2}, {90, 500, 50, 10, 0}};
-    r.stationen[1] = TNetzstation{120, 300, true, 20};
+        r.stationen[1] = TNetzstation{120, 300, true, 20, 3.5, 271.25};
     r.stationen[2] = TNetzstation{600, 100, false, -17};
     r.stationen[4] = TNetzstation{700, 550, true, 0};
     r.gesamt = {0, 62, -17, 0, 42, 0};

@@ -70,7 +70,7 @@ QCborArray felder(const TRundenstand& n) {
     for (int i = 1; i <= MaxSpieler; ++i) {
         const auto& s = n.stationen[std::size_t(i)];
         if (s)
-            stationen.append(QCborArray{s->x, s->y, s->stehend, s->punkte});
+            stationen.append(QCborArray{s->x, s->y, s->stehend, s->punkte, s->v0, s->phi0});
         else
             stationen.append(QCborValue(nullptr));
     }
@@ -299,12 +299,15 @@ TRundenstand lies(TFeldleser& l, TRundenstand n) {
     TFeldleser stationen = l.liste("stationen", MaxSpieler, MaxSpieler);
     for (int i = 1; i <= MaxSpieler; ++i) {
         if (stationen.leer("station")) continue;
-        TFeldleser e = stationen.liste("station", 4, 4);
+        TFeldleser e = stationen.liste("station", 6, 6);
         TNetzstation s;
         s.x = std::int32_t(e.ganz("x", 0, n.breite));
         s.y = std::int32_t(e.ganz("y", 0, n.hoehe));
         s.stehend = e.wahrheit("stehend");
         s.punkte = std::int32_t(e.ganz("punkte", -MaxPunkte, MaxPunkte));
+        constexpr double groesste = std::numeric_limits<double>::max();
+        s.v0 = e.reell("v0", -groesste, groesste);
+        s.phi0 = e.reell("phi0", -groesste, groesste);
         n.stationen[std::size_t(i)] = s;
     }
     n.gesamt = l.sitzwerte("gesamt");

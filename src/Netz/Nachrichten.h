@@ -99,6 +99,7 @@ struct TNetzstation {
     std::int32_t x = 0, y = 0;
     bool stehend = true;     // false once fallen in this round
     std::int32_t punkte = 0; // this round's
+    double v0 = 0, phi0 = 0; // the values it holds now: its barrel and the panel's start
     bool operator==(const TNetzstation&) const = default;
 };
 

@@ -17,7 +17,7 @@ TRundenstand RundenstandAusTafeln(std::int64_t runde, QSize feld) {
         n.gesamt[std::size_t(i)] = s.Gesamtpunkte;
         // A seat with a name has a station this round; one that fell keeps its place.
         if (!s.Name.isEmpty())
-            n.stationen[std::size_t(i)] = TNetzstation{s.X, s.Y, s.aktiv, s.Punkte};
+            n.stationen[std::size_t(i)] = TNetzstation{s.X, s.Y, s.aktiv, s.Punkte, s.v0, s.phi0};
     }
     n.amZug = aktuellerSpieler;
     return n;
@@ -36,9 +36,12 @@ void UebernimmRundenstand(const TRundenstand& n) {
         s.Gesamtpunkte = n.gesamt[std::size_t(i)];
         s.aktiv = st && st->stehend;
         s.Punkte = st ? st->punkte : 0;
-        if (st) {
+                if (st) {
             s.X = st->x;
             s.Y = st->y;
+            s.v0 = st->v0;
+            s.phi0 = st->phi0;
+            s.phiGezeichnet = st->phi0;
         }
         if (s.aktiv) ++Spieleranzahl;
     }

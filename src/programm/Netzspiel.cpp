@@ -272,9 +272,10 @@ void TNetzbeitritt::getrennt(const QString& text) {
         if (m_verbindung) m_verbindung.release()->deleteLater();
         return;
     }
-    raeumeAuf();
-    ZeigeFehler(text);
+        raeumeAuf();
+    // The welcome window first, then what happened, above it.
     Q_EMIT Beendet();
+    ZeigeFehler(text);
 }
 
 void TNetzbeitritt::Beende() {
