@@ -127,33 +127,44 @@ private Q_SLOTS:
         QTest::addColumn<int>("ablehnung"); // 0: accepted
         QTest::addColumn<QList<int>>("gegeben");
         QTest::addColumn<int>("rueckkehrer");
+        QTest::addColumn<QString>("name");
         const QString v = QStringLiteral("1.0.0"), c = QStringLiteral("ABC234");
         const TSitze zweiOffen =
             tafel({A::MenschBeimHost, A::NetzOffen, A::Computer, A::NetzOffen});
         const TSitze einerWeg = tafel({A::MenschBeimHost, A::NetzVertreten, A::NetzBesetzt});
-        QTest::newRow("der erste freie Sitz")
-            << v << c << qint64(0) << zweiOffen << 0 << QList<int>{2} << -1;
-        QTest::newRow("falscher Code") << v << QStringLiteral("ABC235") << qint64(0) << zweiOffen
-                                       << int(TAblehnung::FalscherCode) << QList<int>{} << -1;
+        QTest::newRow("der erste freie Sitz") << v << c << qint64(0) << zweiOffen << 0
+                                              << QList<int>{2} << -1 << QStringLiteral("Bea");
+        QTest::newRow("falscher Code")
+            << v << QStringLiteral("ABC235") << qint64(0) << zweiOffen
+            << int(TAblehnung::FalscherCode) << QList<int>{} << -1 << QStringLiteral("Bea");
         // The version before the code: the other version is the message that helps.
         QTest::newRow("andere Version, falscher Code")
             << QStringLiteral("1.0.1") << QStringLiteral("ABC235") << qint64(0) << zweiOffen
-            << int(TAblehnung::AndereSpielversion) << QList<int>{} << -1;
+            << int(TAblehnung::AndereSpielversion) << QList<int>{} << -1 << QStringLiteral("Bea");
         QTest::newRow("voll") << v << c << qint64(0)
                               << tafel({A::MenschBeimHost, A::NetzBesetzt, A::Computer})
-                              << int(TAblehnung::SpielVoll) << QList<int>{} << -1;
+                              << int(TAblehnung::SpielVoll) << QList<int>{} << -1
+                              << QStringLiteral("Bea");
         QTest::newRow("der Sitz eines Abwesenden ist nicht frei")
-            << v << c << qint64(0) << einerWeg << int(TAblehnung::SpielVoll) << QList<int>{} << -1;
-        QTest::newRow("zurück mit dem Schlüssel")
-            << v << c << qint64(77) << einerWeg << 0 << QList<int>{2, 4} << 1;
+            << v << c << qint64(0) << einerWeg << int(TAblehnung::SpielVoll) << QList<int>{} << -1
+            << QStringLiteral("Bea");
+        QTest::newRow("zurück mit dem Schlüssel") << v << c << qint64(77) << einerWeg << 0
+                                                  << QList<int>{2, 4} << 1 << QStringLiteral("Bea");
         QTest::newRow("zurück, die alte Verbindung noch nicht verloren")
-            << v << c << qint64(55) << einerWeg << 0 << QList<int>{3} << 0;
+            << v << c << qint64(55) << einerWeg << 0 << QList<int>{3} << 0 << QStringLiteral("Bea");
         QTest::newRow("unbekannter Schlüssel")
             << v << c << qint64(78) << zweiOffen << int(TAblehnung::UnbekannteWiederkehr)
-            << QList<int>{} << -1;
+            << QList<int>{} << -1 << QStringLiteral("Bea");
         QTest::newRow("Schlüssel mit falschem Code")
             << v << QStringLiteral("ABC235") << qint64(77) << einerWeg
-            << int(TAblehnung::FalscherCode) << QList<int>{} << -1;
+            << int(TAblehnung::FalscherCode) << QList<int>{} << -1 << QStringLiteral("Bea");
+        // A program started anew has no key: its name brings it back to its seats.
+        QTest::newRow("zurück unter dem Namen ohne Schlüssel")
+            << v << c << qint64(0) << einerWeg << 0 << QList<int>{2, 4} << 1
+            << QStringLiteral("Cem");
+        QTest::newRow("unter dem Namen eines Anwesenden nicht")
+            << v << c << qint64(0) << zweiOffen << 0 << QList<int>{2} << -1
+            << QStringLiteral("Bea");
     }
     void pruefeBeitritt() {
         QFETCH(QString, version);
@@ -163,10 +174,12 @@ private Q_SLOTS:
         QFETCH(int, ablehnung);
         QFETCH(QList<int>, gegeben);
         QFETCH(int, rueckkehrer);
-        const std::vector<TBekannterMitspieler> bekannte{{55, {3}, true}, {77, {4, 2}, false}};
+        QFETCH(QString, name);
+        const std::vector<TBekannterMitspieler> bekannte{
+            {55, {3}, true, QStringLiteral("Bea")}, {77, {4, 2}, false, QStringLiteral("Cem")}};
         const TBeitrittsentscheid e =
-            PruefeBeitritt(TBeitritt{version, code, QStringLiteral("Bea"), wiederkehr},
-                           QStringLiteral("1.0.0"), QStringLiteral("ABC234"), sitze, bekannte);
+            PruefeBeitritt(TBeitritt{version, code, name, wiederkehr}, QStringLiteral("1.0.0"),
+                           QStringLiteral("ABC234"), sitze, bekannte);
         QCOMPARE(e.ablehnung ? int(*e.ablehnung) : 0, ablehnung);
         QCOMPARE(QList<int>(e.sitze.begin(), e.sitze.end()), gegeben);
         QCOMPARE(e.rueckkehrer, rueckkehrer);

@@ -212,7 +212,7 @@ void TGastgeber::beitritt(TTeilnehmer& t, const TBeitritt& b) {
     for (std::size_t i = 0; i < m_teilnehmer.size(); ++i) {
         const TTeilnehmer& k = m_teilnehmer[i];
         if (!k.angenommen) continue;
-        bekannte.push_back({k.wiederkehr, k.sitze, !k.verbindung.isNull()});
+        bekannte.push_back({k.wiederkehr, k.sitze, !k.verbindung.isNull(), k.name});
         index.push_back(i);
     }
     const TBeitrittsentscheid e = PruefeBeitritt(b, m_spielversion, m_code, m_sitze, bekannte);

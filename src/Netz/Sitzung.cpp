@@ -24,10 +24,15 @@ TBeitrittsentscheid PruefeBeitritt(const TBeitritt& beitritt, const QString& spi
         e.ablehnung = TAblehnung::FalscherCode;
         return e;
     }
-    if (beitritt.wiederkehr != 0) {
-        const auto it = std::find_if(bekannte.begin(), bekannte.end(), [&](const auto& b) {
-            return b.wiederkehr == beitritt.wiederkehr;
-        });
+    // A PC that lost its game (its program ended) comes back with the code and its name alone.
+    const auto wieder = [&](const TBekannterMitspieler& b) {
+        return beitritt.wiederkehr != 0 ? b.wiederkehr == beitritt.wiederkehr
+                                        : !b.verbunden && b.name == beitritt.name;
+    };
+    if (beitritt.wiederkehr != 0 ||
+        std::any_of(bekannte.begin(), bekannte.end(),
+                    [&](const auto& b) { return wieder(b) && !b.sitze.empty(); })) {
+        const auto it = std::find_if(bekannte.begin(), bekannte.end(), wieder);
         if (it == bekannte.end() || it->sitze.empty()) {
             e.ablehnung = TAblehnung::UnbekannteWiederkehr;
             return e;

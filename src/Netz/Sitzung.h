@@ -26,6 +26,7 @@ struct TBekannterMitspieler {
     std::int64_t wiederkehr = 0;
     std::vector<int> sitze;
     bool verbunden = true;
+    QString name;
 };
 
 // What the host makes of a join.

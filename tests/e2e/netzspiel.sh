@@ -4,7 +4,7 @@
 # for the network, two joiners take them by address and code. Every screen shows the same
 # round; a shot typed at a joiner flies on the other screens; the round ends in the same
 # ranking everywhere; "Los, weiter!" at the host goes on everywhere; a joiner that is killed
-# leaves the others playing; closing the host's battlefield sends the joiners back to their
+# leaves the others playing and, started again, takes its seat back; closing the host's battlefield sends the joiners back to their
 # welcome windows with a message.
 spiel=${1:?game binary}
 
@@ -180,6 +180,18 @@ kill -9 "$cem_pid"
 sleep 2
 kill -0 "$E2E_SPIEL_PID" 2>/dev/null || e2e_fehler "the host ended when a joiner went"
 kill -0 "$bea_pid" 2>/dev/null || e2e_fehler "Bea's game ended when another joiner went"
+# Started again, it joins with the code and its name and is shown the round as it stands.
+starte cem cem2.log
+beitreten cem Cem
+auf cem
+feld[cem]=$(e2e_fenster Vorlanth)
+sleep 2
+feldbild host "$E2E_TMP/host3.png"
+feldbild cem "$E2E_TMP/cem3.png"
+abweichung=$(compare -metric AE "$E2E_TMP/host3.png" "$E2E_TMP/cem3.png" null: 2>&1 || true)
+[ "${abweichung%%.*}" -lt $((E2E_W * E2E_H / 100)) ] 2>/dev/null || vergleich_fehler \
+    "$E2E_TMP/host3.png" "$E2E_TMP/cem3.png" "Cem, back, shows another round ($abweichung pixels differ)"
+
 
 # The host closes its battlefield: Bea's PC says so and is back at its welcome window.
 auf host
@@ -188,7 +200,7 @@ auf bea
 e2e_fenster Willkommen >/dev/null
 e2e_fenster Vorlanth >/dev/null # the message box, above the welcome window
 kill -0 "$bea_pid" 2>/dev/null || e2e_fehler "Bea's game ended with the host's"
-for log in spiel.log bea.log; do
+for log in spiel.log bea.log cem2.log; do
     if grep -E "$E2E_LOG_FEHLER|[Ww]arning" "$E2E_TMP/$log" >&2; then e2e_fehler "$log has faults"; fi
 done
-echo "PASS: a game of three PCs on loopback: one round everywhere, a joiner's shot on every screen, one ranking, the host's end"
+echo "PASS: a game of three PCs on loopback: one round everywhere, a joiner's shot on every screen, one ranking, a joiner back after a crash, the host's end"
