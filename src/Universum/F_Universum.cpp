@@ -227,9 +227,12 @@ void TF_Universum::planeBild() {
 }
 
 void TF_Universum::bildtakt() {
+    // The paced steps due by now go onto this frame.
+    const auto abstand = bildabstand(screen());
+    Verteiler().SetzeBildabstand(abstand);
+    Verteiler().BedieneFaellige();
     if (!zeigeVeraendertes()) return; // quiet: the next change starts the timer again
     m_letztesBild = m_bildtermin;
-    const auto abstand = bildabstand(screen());
     const auto jetzt = Uhrwerk::now();
     auto termin = m_bildtermin + abstand;
     // Frames missed while the thread was busy are dropped, the grid is kept.
