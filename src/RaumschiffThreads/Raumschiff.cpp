@@ -43,11 +43,12 @@ void TRaumschiff::run() {
     // unpaced steps ran ahead of, nor catching up the time since its last unpaced step.
     using Uhrwerk = std::chrono::steady_clock;
     auto termin = Uhrwerk::now();
-    // A round that began while the worker slept gets no stroke of this flight; a request that
-    // was due when it was made was waiting, and its first step runs.
-    bool geschlafen = false;
+    // Paced, the time between two steps is the worker's sleep: a round that began in it gets
+    // no stroke of this flight. Only the first step of a request that was due when it was
+    // made was waiting for the user-interface thread, and it runs.
+    bool wartete = false;
     auto imTakt = [&] {
-        if (std::exchange(geschlafen, false) && Abbruch.load()) {
+        if (!std::exchange(wartete, false) && Abbruch.load()) {
             imFlug = false;
             return false;
         }
@@ -63,7 +64,7 @@ void TRaumschiff::run() {
         if (istSofort) {
             if (!m_verteiler.SynchronisiereSchritte(sofort)) return;
         } else {
-            geschlafen = termin > Uhrwerk::now();
+            wartete = termin <= Uhrwerk::now();
             if (!m_verteiler.SynchronisiereImTakt(imTakt, termin)) return;
             // Also when the pace was switched off during the sleep and nothing ran.
             if (Abbruch.load()) imFlug = false;

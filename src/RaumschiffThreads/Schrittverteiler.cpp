@@ -132,10 +132,10 @@ bool TSchrittverteiler::event(QEvent* e) {
     return true;
 }
 
-bool TSchrittverteiler::fuehreAus(Auftrag* a) {
+bool TSchrittverteiler::fuehreAus(Auftrag* a, int n) {
     // Nothing may unwind through the waiting worker or the event loop.
     try {
-        for (int k = 0; k < a->schub; ++k)
+        for (int k = 0; k < n; ++k)
             if (!a->rumpf(a->daten)) return false;
         return true;
     } catch (const std::exception& fehler) {
@@ -183,7 +183,7 @@ void TSchrittverteiler::stapelAusfuehren() {
             m_warteschlange.pop_front();
             m_wartend.store(m_warteschlange.size());
         }
-        fuehreAus(a);
+        fuehreAus(a, a->schub);
         a->ausgefuehrt = true;
         --rundeRest;
         wiederkehrErwartet = a->kommtWieder;
@@ -336,21 +336,27 @@ void TSchrittverteiler::bedieneImTakt(bool vorBild) {
     }
     const bool bedient = !m_faellig.empty();
     // All due steps in the order of their due times, as if each had been asked for on its own
-    // when it fell due; a flight whose next step is not due yet, or that has ended, goes back.
+    // when it fell due. A request whose next step is not due yet waits for a later pass; one
+    // that has run all its steps, or whose flight has ended, goes back to its worker.
+    m_spaeter.clear();
     while (!m_faellig.empty()) {
         const auto naechster = std::min_element(
             m_faellig.begin(), m_faellig.end(),
             [](const Auftrag* x, const Auftrag* y) { return x->termin < y->termin; });
         Auftrag* a = *naechster;
-        const bool weiter = fuehreAus(a);
+        const bool weiter = fuehreAus(a, 1) && --a->schub > 0 && !m_ende.load();
         a->ausgefuehrt = true;
         a->termin += Taktabstand;
-        if (weiter && a->termin <= jetzt && !m_ende.load()) continue;
+        if (weiter && a->termin <= jetzt) continue;
         m_faellig.erase(naechster);
-        gibTaktZurueck(a); // a belongs to the worker from here on
+        if (weiter)
+            m_spaeter.push_back(a);
+        else
+            gibTaktZurueck(a); // a belongs to the worker from here on
     }
     {
         std::lock_guard sperre(m_mutex);
+        m_imTakt.insert(m_imTakt.end(), m_spaeter.begin(), m_spaeter.end());
         // Right before a frame, the next frame comes first; from the timer, no frame came.
         m_fruehestens = jetzt + m_bildabstand + (vorBild ? Bildreserve : Uhrwerk::duration{});
         auto frueh = Nie;

@@ -23,13 +23,13 @@
 //
 // A flight hands over more than one step at a time. Unpaced, a request runs up to Schubgroesse
 // of its steps in a row, so that a worker's sleep and wake-up, which costs far more than a
-// step, is paid once for all of them. Paced, a worker asks for the steps due from its next
-// due time on and sleeps until they have run. Those requests wait in a list of their own,
-// which the user-interface thread serves in one pass: right before each frame of the
+// step, is paid once for all of them. Paced, a worker asks for its next Taktschub steps, each
+// with its due time, and sleeps until they have run. Those requests wait in a list of their
+// own, which the user-interface thread serves in passes: right before each frame of the
 // battlefield (BedieneFaellige), or from a timer of its own, at most once a frame period,
 // when no frame comes. A pass runs every step due by then, of all flights merged in the
-// order of their due times, so a flight's worker wakes once a frame, not once a step, and
-// every step is on the first frame after it fell due.
+// order of their due times, so every step is on the first frame after it fell due, and a
+// flight's worker wakes a few times a second, not once a step.
 //
 // The register only watches the threads; it owns none. A thread belongs to the battlefield
 // (its parent) and is deleted by its termination handler (deleteLater), or with the
@@ -63,6 +63,8 @@ public:
 
     // Most steps of an unpaced flight in one request.
     static constexpr int Schubgroesse = 16;
+    // Most steps of a paced flight in one request: a sixteenth of a second, some frames.
+    static constexpr int Taktschub = 16;
     // How much later than a frame's due time the own timer of the paced steps comes, so that
     // the frame, a little late itself, runs them first.
     static constexpr std::chrono::microseconds Bildreserve{2000};
@@ -93,16 +95,18 @@ public:
         return einreihen(a);
     }
 
-    // Worker thread, a paced flight: sleeps until a pass of the paced steps after termin,
-    // the due time of its next step; that pass runs schritt for every step due by then,
-    // Flugtakt apart, until schritt returns false. termin comes back as the due time of the
-    // next step not run. Returns at once, with nothing run, while the pace is off, and when
-    // it is switched off meanwhile. False when the program is ending, as for Synchronisiere.
+    // Worker thread, a paced flight: its next Taktschub steps, the first due at termin, the
+    // others Flugtakt apart. Each pass of the paced steps runs those due by then, until all
+    // have run or schritt returns false; the worker sleeps meanwhile. termin comes back as
+    // the due time of the next step not run. Returns at once, with nothing run, while the
+    // pace is off, and when it is switched off meanwhile. False when the program is ending,
+    // as for Synchronisiere.
     template <typename F>
     bool SynchronisiereImTakt(F& schritt, std::chrono::steady_clock::time_point& termin) {
         Auftrag a;
         a.rumpf = [](void* f) { return bool((*static_cast<F*>(f))()); };
         a.daten = &schritt;
+        a.schub = Taktschub;
         a.termin = termin;
         const bool weiter = imTaktEinreihen(a);
         termin = a.termin;
@@ -162,8 +166,8 @@ private:
     // Marks a as done, and notes when its worker sleeps. After this a is not touched again.
     void gibZurueck(Auftrag* a);
     void weckeRunde();
-    // Runs up to a->schub calls of its body; false when one returned false or threw.
-    bool fuehreAus(Auftrag* a);
+    // Runs up to n calls of a's body; false when one returned false or threw.
+    bool fuehreAus(Auftrag* a, int n);
 
     // The paced requests.
     bool imTaktEinreihen(Auftrag& a);
@@ -174,6 +178,7 @@ private:
     void stelleTaktgeber();
     std::vector<Auftrag*> m_imTakt;  // under m_mutex
     std::vector<Auftrag*> m_faellig; // the pass's requests (user-interface thread)
+    std::vector<Auftrag*> m_spaeter; // those of them with steps left for a later pass
     std::chrono::steady_clock::time_point m_geplant = Nie; // of the timer; under m_mutex
     std::chrono::steady_clock::time_point m_fruehestens;   // next pass from the timer; m_mutex
     bool m_taktAngestossen = false; // an arming event is posted; under m_mutex
