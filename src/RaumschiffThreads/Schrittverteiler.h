@@ -62,7 +62,7 @@ public:
     ~TSchrittverteiler() override;
 
     // Most steps of an unpaced flight in one request.
-    static constexpr int Schubgroesse = 16;
+    static constexpr int Schubgroesse = 32;
     // Most steps of a paced flight in one request: a sixteenth of a second, some frames.
     static constexpr int Taktschub = 16;
     // How much later than a frame's due time the own timer of the paced steps comes, so that
