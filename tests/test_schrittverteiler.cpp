@@ -1,6 +1,6 @@
 // The step hop's hand-over of several steps in one request, with plain worker threads and
 // step bodies that only note what ran: the paced pass runs the due steps of all requests in
-// the order of their due times, at most Taktschub of each; an unpaced request runs up to
+// the order of their due times, every one that is due; an unpaced request runs up to
 // Schubgroesse steps in a row; requests go back unrun when the pace is switched off or the
 // hop ends.
 #include "RaumschiffThreads/Schrittverteiler.h"
@@ -64,10 +64,10 @@ bool wartenImTakt(const TSchrittverteiler& v, std::size_t n) {
 class TestSchrittverteiler : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Three flights long overdue: a, and b one millisecond after it, each with 256 steps due,
-    // and c, due in ten seconds. One pass runs a and b alternately in the order of their due
-    // times, 16 steps of a and 3 of b, whose flight ends with its third; c waits on and comes
-    // back unrun when the pace is switched off.
+    // Three flights: a and b a second overdue, b one millisecond after a, and c due in ten
+    // seconds. One pass runs every due step of a and b in the order of their due times, so
+    // alternately, until b's flight ends with its third; c waits on, and comes back unrun
+    // when the pace is switched off.
     void getakteteNachTermin() {
         TSchrittverteiler v;
         const auto start = Uhrwerk::now() - std::chrono::seconds(1);
@@ -83,10 +83,14 @@ private Q_SLOTS:
         QVERIFY(wartenImTakt(v, 3));
         v.BedieneFaellige();
         QTRY_VERIFY(a.zurueck && b.zurueck);
-        QCOMPARE(QByteArray(folge.data(), qsizetype(folge.size())),
-                 QByteArray("ababab") + QByteArray(TSchrittverteiler::Taktschub - 3, 'a'));
+        // All of a's due steps, however many the pass found due: caught up at once.
+        const QByteArray lauf(folge.data(), qsizetype(folge.size()));
+        const qsizetype vonA = lauf.count('a');
+        QVERIFY2(vonA > TSchrittverteiler::Flugtakt, lauf.constData());
+        QCOMPARE(lauf, QByteArray("ababab") + QByteArray(vonA - 3, 'a'));
         QVERIFY(a.ergebnis && b.ergebnis);
-        QVERIFY(a.termin == start + TSchrittverteiler::Taktschub * TSchrittverteiler::Taktabstand);
+        QVERIFY(a.termin == start + vonA * TSchrittverteiler::Taktabstand);
+        QVERIFY(a.termin > Uhrwerk::now() - std::chrono::milliseconds(500));
         QVERIFY(b.termin ==
                 start + std::chrono::milliseconds(1) + 3 * TSchrittverteiler::Taktabstand);
         QVERIFY(!c.zurueck);
@@ -95,7 +99,7 @@ private Q_SLOTS:
         QTRY_VERIFY(c.zurueck);
         QVERIFY(c.ergebnis);
         QVERIFY(c.termin == cTermin);
-        QCOMPARE(folge.size(), std::size_t(TSchrittverteiler::Taktschub + 3));
+        QCOMPARE(qsizetype(folge.size()), lauf.size());
     }
 
     // A request that is not due yet when the hop ends: it comes back unrun with false, and so

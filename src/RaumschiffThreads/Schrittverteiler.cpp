@@ -276,8 +276,10 @@ bool TSchrittverteiler::imTaktEinreihen(Auftrag& a) {
         if (m_ende.load()) return false;
         if (m_sofort.load()) return true;
         m_imTakt.push_back(&a);
-        // The timer is moved only to an earlier time; most requests find it set already.
-        const auto wann = std::max(a.termin, m_fruehestens);
+        // The timer is moved only to an earlier time; most requests find it set already. A
+        // step overdue already (a new flight, or a worker held up) is served at once.
+        const auto jetzt = std::chrono::steady_clock::now();
+        const auto wann = a.termin <= jetzt ? jetzt : std::max(a.termin, m_fruehestens);
         if (wann < m_geplant) {
             m_geplant = wann;
             if (!m_taktAngestossen) anstossen = m_taktAngestossen = true;
@@ -344,19 +346,26 @@ void TSchrittverteiler::bedieneImTakt(bool vorBild) {
             m_faellig.begin(), m_faellig.end(),
             [](const Auftrag* x, const Auftrag* y) { return x->termin < y->termin; });
         Auftrag* a = *naechster;
-        const bool weiter = fuehreAus(a, 1) && --a->schub > 0 && !m_ende.load();
+        const bool weiter = fuehreAus(a, 1) && !m_ende.load();
         a->ausgefuehrt = true;
         a->termin += Taktabstand;
+        --a->schub;
         if (weiter && a->termin <= jetzt) continue;
         m_faellig.erase(naechster);
-        if (weiter)
+        // Handed back only with its next step not due yet, so that the worker does not come
+        // back with an overdue one and call for another pass.
+        if (weiter && a->schub > 0)
             m_spaeter.push_back(a);
         else
             gibTaktZurueck(a); // a belongs to the worker from here on
     }
     {
         std::lock_guard sperre(m_mutex);
-        m_imTakt.insert(m_imTakt.end(), m_spaeter.begin(), m_spaeter.end());
+        // A step that ended the hop in a nested event loop: nobody else hands these back.
+        if (m_ende.load())
+            for (Auftrag* a : m_spaeter) gibTaktZurueck(a);
+        else
+            m_imTakt.insert(m_imTakt.end(), m_spaeter.begin(), m_spaeter.end());
         // Right before a frame, the next frame comes first; from the timer, no frame came.
         m_fruehestens = jetzt + m_bildabstand + (vorBild ? Bildreserve : Uhrwerk::duration{});
         auto frueh = Nie;

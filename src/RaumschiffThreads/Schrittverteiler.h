@@ -27,9 +27,9 @@
 // with its due time, and sleeps until they have run. Those requests wait in a list of their
 // own, which the user-interface thread serves in passes: right before each frame of the
 // battlefield (BedieneFaellige), or from a timer of its own, at most once a frame period,
-// when no frame comes. A pass runs every step due by then, of all flights merged in the
-// order of their due times, so every step is on the first frame after it fell due, and a
-// flight's worker wakes a few times a second, not once a step.
+// when no frame comes, and at once for a step overdue when it is asked for. A pass runs every step
+// due by then, of all flights merged in the order of their due times, so every step is on the first
+// frame after it fell due, and a flight's worker wakes a few times a second, not once a step.
 //
 // The register only watches the threads; it owns none. A thread belongs to the battlefield
 // (its parent) and is deleted by its termination handler (deleteLater), or with the
@@ -63,7 +63,8 @@ public:
 
     // Most steps of an unpaced flight in one request.
     static constexpr int Schubgroesse = 32;
-    // Most steps of a paced flight in one request: a sixteenth of a second, some frames.
+    // Steps of a paced flight in one request: those due by the pass that runs its sixteenth,
+    // a sixteenth of a second, some frames.
     static constexpr int Taktschub = 16;
     // How much later than a frame's due time the own timer of the paced steps comes, so that
     // the frame, a little late itself, runs them first.
@@ -95,12 +96,12 @@ public:
         return einreihen(a);
     }
 
-    // Worker thread, a paced flight: its next Taktschub steps, the first due at termin, the
-    // others Flugtakt apart. Each pass of the paced steps runs those due by then, until all
-    // have run or schritt returns false; the worker sleeps meanwhile. termin comes back as
-    // the due time of the next step not run. Returns at once, with nothing run, while the
-    // pace is off, and when it is switched off meanwhile. False when the program is ending,
-    // as for Synchronisiere.
+    // Worker thread, a paced flight: its next steps, the first due at termin, the others
+    // Flugtakt apart. Each pass of the paced steps runs those due by then, until a pass has
+    // run the Taktschub-th or schritt returns false; the worker sleeps meanwhile. termin
+    // comes back as the due time of the next step not run. Returns at once, with nothing
+    // run, while the pace is off, and when it is switched off meanwhile. False when the
+    // program is ending, as for Synchronisiere.
     template <typename F>
     bool SynchronisiereImTakt(F& schritt, std::chrono::steady_clock::time_point& termin) {
         Auftrag a;
