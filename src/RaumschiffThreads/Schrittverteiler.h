@@ -27,9 +27,10 @@
 // with its due time, and sleeps until they have run. Those requests wait in a list of their
 // own, which the user-interface thread serves in passes: right before each frame of the
 // battlefield (BedieneFaellige), or from a timer of its own, at most once a frame period,
-// when no frame comes, and at once for a step overdue when it is asked for. A pass runs every step
-// due by then, of all flights merged in the order of their due times, so every step is on the first
-// frame after it fell due, and a flight's worker wakes a few times a second, not once a step.
+// when no frame comes, and at once for a step already overdue when it is asked for. A pass
+// runs every step due by then, of all flights merged in the order of their due times, so
+// every step is on the first frame after it fell due, and a flight's worker wakes a few times
+// a second, not once a step.
 //
 // The register only watches the threads; it owns none. A thread belongs to the battlefield
 // (its parent) and is deleted by its termination handler (deleteLater), or with the
@@ -61,7 +62,9 @@ public:
     explicit TSchrittverteiler(QObject* parent = nullptr);
     ~TSchrittverteiler() override;
 
-    // Most steps of an unpaced flight in one request.
+    // Most steps of an unpaced flight in one request: so many that with 200 flights on two
+    // cores the steps, not the workers' wake-ups, take the time, and each flight is back in
+    // the queue before its next turn (bench_flug --nur-sofort prints how even they are).
     static constexpr int Schubgroesse = 32;
     // Steps of a paced flight in one request: those due by the pass that runs its sixteenth,
     // a sixteenth of a second, some frames.
