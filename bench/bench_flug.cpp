@@ -5,6 +5,7 @@
 //   bench_flug --benchmark_filter=X  only the micro benchmarks matching X, then the threads
 //   bench_flug --nur-mikro           only the micro benchmarks
 //   bench_flug --wolken-innen        the clouds kept among the flights (see wolkenInnen)
+//   bench_flug --nur-sofort          only the unpaced flights, 10, 50 and 200 of them
 //
 // The thread figures take about 20 s. Under QT_QPA_PLATFORM=offscreen the input events are
 // posted to the battlefield from a feeder thread; on an X display (xcb) they are sent as real
@@ -750,12 +751,58 @@ void szenarien() {
     F_Universum->hide();
 }
 
+// Unpaced flights alone, 10, 50 and 200 of them, three phases of a second each: the steps
+// per second of all together, the slowest and the fastest against the mean, the process CPU;
+// with 200, the input's latency as well. Run under taskset to hold it to a number of cores.
+void sofortFluege() {
+    std::printf("\n== Unpaced flights through the step hop (%s platform, %u cores)\n",
+                qPrintable(QGuiApplication::platformName()), std::thread::hardware_concurrency());
+    weckpreis();
+    baueSystem();
+    baueSpieler();
+    zeigeSchlachtfeld();
+    for (int n : {10, 50, 200}) {
+        auto f = starteFluege(n);
+        std::vector<double> gesamt, minAnteil, cpu;
+        for (int k = 0; k < 3; ++k) {
+            const auto d = messe(f, {}, 1000);
+            gesamt.push_back(d.gesamt);
+            minAnteil.push_back(d.minAnteil);
+            cpu.push_back(d.uiAuslastung);
+        }
+        std::printf("%3d unpaced flights: steps/s min %8.0f median %8.0f (target >= 300000); "
+                    "slowest of the mean min %.3f median %.3f (target >= 0.9); process CPU "
+                    "median %.2f cores\n",
+                    n, Perzentil(gesamt, 0), Perzentil(gesamt, 0.5), Perzentil(minAnteil, 0),
+                    Perzentil(minAnteil, 0.5), Perzentil(cpu, 0.5));
+        if (n == 200) {
+            Eingabemesser eingabe;
+            qApp->installEventFilter(&eingabe);
+            eingabe.starte();
+            const auto d = messe(f, {}, 3000);
+            eingabe.stoppe();
+            laufeEreignisse(50);
+            qApp->removeEventFilter(&eingabe);
+            std::printf("200 unpaced flights, input (%s, %.0f steps/s): key presses p50 %.2f ms, "
+                        "p99 %.2f ms, max %.2f ms (%zu); mouse moves p99 %.2f ms (target p99 < "
+                        "5 ms)\n",
+                        eingabe.echt ? "X server, XTest" : "posted events", d.gesamt,
+                        Perzentil(eingabe.tasteMs, 0.5), Perzentil(eingabe.tasteMs, 0.99),
+                        Perzentil(eingabe.tasteMs, 1.0), eingabe.tasteMs.size(),
+                        Perzentil(eingabe.mausMs, 0.99));
+        }
+        alleAbbrechen();
+    }
+    F_Universum->hide();
+}
+
 // The program's end with flights and clouds under way, in a process of its own: it prints
 // its peak memory and the moment it closes the battlefield, and the parent sees it exit.
 int endeKind(int& argc, char** argv) {
     const int fluege = std::atoi(argv[2]), wolken = std::atoi(argv[3]);
     TAnwendung anwendung(argc, argv);
     auto fenster = std::make_unique<TFenster>();
+    F_Universum = &fenster->Universum();
     BenchmarkEinstellungen();
     baueSystem();
     baueSpieler();
@@ -806,11 +853,13 @@ void programmende(const char* selbst, int fluege, int wolken) {
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--ende") == 0) return endeKind(argc, argv);
-    bool nurMikro = false;
+    bool nurMikro = false, nurSofort = false;
     std::vector<char*> argumente;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--nur-mikro") == 0)
             nurMikro = true;
+        else if (std::strcmp(argv[i], "--nur-sofort") == 0)
+            nurSofort = true;
         else
             argumente.push_back(argv[i]);
     }
@@ -819,11 +868,19 @@ int main(int argc, char** argv) {
     Fehlermeldung = [](const QString& text) { std::printf("Fehler: %s\n", qPrintable(text)); };
     {
         TFenster fenster;
+        F_Universum = &fenster.Universum();
         BenchmarkEinstellungen();
+        if (nurSofort) {
+            sofortFluege();
+            return 0;
+        }
         benchmark::Initialize(&n, argumente.data());
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        if (!nurMikro) szenarien();
+        if (!nurMikro) {
+            szenarien();
+            sofortFluege();
+        }
     }
     if (!nurMikro) {
         std::printf("\n== Program end with threads under way\n");

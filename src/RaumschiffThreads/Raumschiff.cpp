@@ -8,6 +8,7 @@
 #include "programm/Zeichenflaeche.h"
 
 #include <chrono>
+#include <utility>
 
 TRaumschiff::TRaumschiff(TFlugbezug& runde, QObject* eltern, TSchrittverteiler& verteiler,
                          TZeichenflaeche& flaeche, std::int32_t Schuetze, double v0, double x0,
@@ -29,31 +30,45 @@ void TRaumschiff::run() {
     };
     if (!m_verteiler.Synchronisiere(einzaehlen)) return;
     Startzeit = Uhr::Uhrzeit();
-    auto schritt = [this] { Schritt(); };
+    // A step and the test of the stop flag after it; false once the flight has ended.
+    auto schritt = [this] {
+        Schritt();
+        if (Abbruch.load()) imFlug = false;
+        return imFlug;
+    };
     // Paced, each step has its due time, one Flugtakt period after the one before, counted
     // from the launch: a late step is caught up at once and the pace does not drift. When
     // the pace is switched on again, the schedule starts anew from the moment the worker sees
     // it, so the flight goes on from where it is: neither waiting for the schedule that the
     // unpaced steps ran ahead of, nor catching up the time since its last unpaced step.
     using Uhrwerk = std::chrono::steady_clock;
-    constexpr Uhrwerk::duration abstand =
-        std::chrono::duration_cast<Uhrwerk::duration>(std::chrono::seconds(1)) /
-        TSchrittverteiler::Flugtakt;
     auto termin = Uhrwerk::now();
+    // Paced, the time between two steps is the worker's sleep: a round that began in it gets
+    // no stroke of this flight. Only the first step of a request that was due when it was
+    // made was waiting for the user-interface thread, and it runs.
+    bool wartete = false;
+    auto imTakt = [&] {
+        if (!std::exchange(wartete, false) && Abbruch.load()) {
+            imFlug = false;
+            return false;
+        }
+        return schritt();
+    };
+    // Unpaced, a request's steps end with the pace switched on again.
+    auto sofort = [&] { return schritt() && m_verteiler.FlugtempoSofort(); };
     bool warSofort = false;
     do {
-        const bool sofort = m_verteiler.FlugtempoSofort();
-        if (warSofort && !sofort) termin = Uhrwerk::now();
-        warSofort = sofort;
-        // Unpaced, the worker asks again at once; paced, it sleeps first.
-        if (!m_verteiler.Synchronisiere(schritt, sofort)) return;
-        if (Abbruch.load()) imFlug = false;
-        if (!imFlug) break;
-        if (sofort) continue;
-        termin += abstand;
-        if (!m_verteiler.SchlafeBis(termin)) return;
-        // A round that began during the sleep gets no stroke of this flight.
-        if (Abbruch.load()) imFlug = false;
+        const bool istSofort = m_verteiler.FlugtempoSofort();
+        if (warSofort && !istSofort) termin = Uhrwerk::now();
+        warSofort = istSofort;
+        if (istSofort) {
+            if (!m_verteiler.SynchronisiereSchritte(sofort)) return;
+        } else {
+            wartete = termin <= Uhrwerk::now();
+            if (!m_verteiler.SynchronisiereImTakt(imTakt, termin)) return;
+            // Also when the pace was switched off during the sleep and nothing ran.
+            if (Abbruch.load()) imFlug = false;
+        }
     } while (imFlug);
     auto auszaehlen = [this] {
         RaketenImOrbit -= 1;

@@ -1,6 +1,6 @@
 #pragma once
-// One projectile in flight: a thread of its own that has the user-interface thread run one
-// step of the flight at a time, and waits for it.
+// One projectile in flight: a thread of its own that has the user-interface thread run the
+// steps of the flight, a few in each request (see TSchrittverteiler), and waits for them.
 #include "RaumschiffThreads/Flugbahn.h"
 #include "RaumschiffThreads/Flugbezug.h"
 #include "programm/Farben.h"

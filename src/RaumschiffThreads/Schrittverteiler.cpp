@@ -16,9 +16,14 @@
 
 namespace {
 const QEvent::Type Stapelereignis = static_cast<QEvent::Type>(QEvent::registerEventType());
-}
+const QEvent::Type Taktereignis = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
 
-TSchrittverteiler::TSchrittverteiler(QObject* parent) : QObject(parent) {}
+TSchrittverteiler::TSchrittverteiler(QObject* parent) : QObject(parent) {
+    m_taktgeber.setSingleShot(true);
+    m_taktgeber.setTimerType(Qt::PreciseTimer);
+    connect(&m_taktgeber, &QTimer::timeout, this, [this] { bedieneImTakt(false); });
+}
 
 TSchrittverteiler::~TSchrittverteiler() {
     Beenden(nullptr);
@@ -114,9 +119,32 @@ void TSchrittverteiler::weckeRunde() {
 }
 
 bool TSchrittverteiler::event(QEvent* e) {
+    if (e->type() == Taktereignis) {
+        {
+            std::lock_guard sperre(m_mutex);
+            m_taktAngestossen = false;
+        }
+        stelleTaktgeber();
+        return true;
+    }
     if (e->type() != Stapelereignis) return QObject::event(e);
     stapelAusfuehren();
     return true;
+}
+
+bool TSchrittverteiler::fuehreAus(Auftrag* a, int n) {
+    // Nothing may unwind through the waiting worker or the event loop.
+    try {
+        for (int k = 0; k < n; ++k)
+            if (!a->rumpf(a->daten)) return false;
+        return true;
+    } catch (const std::exception& fehler) {
+        const QString text = QString::fromUtf8(fehler.what());
+        QMetaObject::invokeMethod(
+            this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
+    } catch (...) {
+    }
+    return false;
 }
 
 void TSchrittverteiler::stapelAusfuehren() {
@@ -155,15 +183,7 @@ void TSchrittverteiler::stapelAusfuehren() {
             m_warteschlange.pop_front();
             m_wartend.store(m_warteschlange.size());
         }
-        // Nothing may unwind through the waiting worker or the event loop.
-        try {
-            a->rumpf(a->daten);
-        } catch (const std::exception& fehler) {
-            const QString text = QString::fromUtf8(fehler.what());
-            QMetaObject::invokeMethod(
-                this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
-        } catch (...) {
-        }
+        fuehreAus(a, a->schub);
         a->ausgefuehrt = true;
         --rundeRest;
         wiederkehrErwartet = a->kommtWieder;
@@ -193,18 +213,15 @@ bool TSchrittverteiler::SchlafeBisNaechsterTakt() {
 }
 
 void TSchrittverteiler::SetzeFlugtempoSofort(bool sofort) {
+    std::vector<Auftrag*> zurueck;
     {
-        // Under the lock, so that a worker between its test and its wait cannot miss it.
+        // Under the lock, so that no paced request comes in after the switch and waits.
         std::lock_guard sperre(m_mutex);
         m_sofort.store(sofort);
+        if (sofort) zurueck.swap(m_imTakt);
     }
-    if (sofort) m_wecker.notify_all();
-}
-
-bool TSchrittverteiler::SchlafeBis(std::chrono::steady_clock::time_point termin) {
-    std::unique_lock sperre(m_mutex);
-    m_wecker.wait_until(sperre, termin, [this] { return m_ende.load() || m_sofort.load(); });
-    return !m_ende.load();
+    // Their workers go on unpaced from where they are, without waiting for the due time.
+    for (Auftrag* a : zurueck) gibTaktZurueck(a);
 }
 
 void TSchrittverteiler::Anmelden(QThread* t) {
@@ -236,7 +253,10 @@ void TSchrittverteiler::Beenden(QObject* benachrichtigt) {
         for (Auftrag* a : m_warteschlange) gibZurueck(a); // not run: ausgefuehrt stays false
         m_warteschlange.clear();
         m_wartend.store(0);
+        for (Auftrag* a : m_imTakt) gibTaktZurueck(a);
+        m_imTakt.clear();
     }
+    m_taktgeber.stop();
     m_schlaeferFertig = false;
     m_weckrunde.fetch_add(1);
     wecke(m_weckrunde, INT_MAX);
@@ -244,4 +264,134 @@ void TSchrittverteiler::Beenden(QObject* benachrichtigt) {
     // Every worker now runs to its end without waiting on this thread.
     for (QThread* t : Threads()) t->wait();
     if (benachrichtigt) QCoreApplication::removePostedEvents(benachrichtigt, QEvent::MetaCall);
+}
+
+// ---------------------------------------------------------------------------------------
+// Paced flights.
+
+bool TSchrittverteiler::imTaktEinreihen(Auftrag& a) {
+    bool anstossen = false;
+    {
+        std::lock_guard sperre(m_mutex);
+        if (m_ende.load()) return false;
+        if (m_sofort.load()) return true;
+        m_imTakt.push_back(&a);
+        // The timer is moved only to an earlier time; most requests find it set already. A
+        // step overdue already (a new flight, or a worker held up) is served at once.
+        const auto jetzt = std::chrono::steady_clock::now();
+        const auto wann = a.termin <= jetzt ? jetzt : std::max(a.termin, m_fruehestens);
+        if (wann < m_geplant) {
+            m_geplant = wann;
+            if (!m_taktAngestossen) anstossen = m_taktAngestossen = true;
+        }
+    }
+    if (anstossen) QCoreApplication::postEvent(this, new QEvent(Taktereignis));
+    warteAufPass(a);
+    return a.ausgefuehrt || !m_ende.load();
+}
+
+// A paced worker sleeps on its own request: a pass serves only the due ones, and the others
+// sleep on.
+void TSchrittverteiler::warteAufPass(Auftrag& a) {
+    std::uint32_t erwartet = Wartet;
+    if (!a.zustand.compare_exchange_strong(erwartet, Schlaeft)) return; // done meanwhile
+    while (a.zustand.load() != Fertig) schlafeSolange(a.zustand, Schlaeft);
+}
+
+void TSchrittverteiler::gibTaktZurueck(Auftrag* a) {
+    // The wake-up names the word after the worker may have gone on; at worst it ends the
+    // sleep of that worker's next request early, which then looks again and sleeps on.
+    auto* wort = &a->zustand;
+    if (wort->exchange(Fertig) == Schlaeft) wecke(*wort, 1);
+}
+
+void TSchrittverteiler::BedieneFaellige() {
+    bedieneImTakt(true);
+}
+
+void TSchrittverteiler::SetzeBildabstand(std::chrono::steady_clock::duration abstand) {
+    m_bildabstand = abstand;
+}
+
+std::size_t TSchrittverteiler::WartendImTakt() const {
+    std::lock_guard sperre(m_mutex);
+    return m_imTakt.size();
+}
+
+void TSchrittverteiler::bedieneImTakt(bool vorBild) {
+    using Uhrwerk = std::chrono::steady_clock;
+    // A step that runs a nested event loop must not start a pass inside this one.
+    if (m_imPass) return;
+    m_imPass = true;
+    const auto jetzt = Uhrwerk::now();
+    m_faellig.clear();
+    {
+        std::lock_guard sperre(m_mutex);
+        auto rest = m_imTakt.begin();
+        for (Auftrag* a : m_imTakt) {
+            if (a->termin <= jetzt)
+                m_faellig.push_back(a);
+            else
+                *rest++ = a;
+        }
+        m_imTakt.erase(rest, m_imTakt.end());
+    }
+    const bool bedient = !m_faellig.empty();
+    // All due steps in the order of their due times, as if each had been asked for on its own
+    // when it fell due. A request whose next step is not due yet waits for a later pass; one
+    // that has run all its steps, or whose flight has ended, goes back to its worker.
+    m_spaeter.clear();
+    while (!m_faellig.empty()) {
+        const auto naechster = std::min_element(
+            m_faellig.begin(), m_faellig.end(),
+            [](const Auftrag* x, const Auftrag* y) { return x->termin < y->termin; });
+        Auftrag* a = *naechster;
+        const bool weiter = fuehreAus(a, 1) && !m_ende.load();
+        a->ausgefuehrt = true;
+        a->termin += Taktabstand;
+        --a->schub;
+        if (weiter && a->termin <= jetzt) continue;
+        m_faellig.erase(naechster);
+        // Handed back only with its next step not due yet, so that the worker does not come
+        // back with an overdue one and call for another pass.
+        if (weiter && a->schub > 0)
+            m_spaeter.push_back(a);
+        else
+            gibTaktZurueck(a); // a belongs to the worker from here on
+    }
+    {
+        std::lock_guard sperre(m_mutex);
+        // A step that ended the hop in a nested event loop: nobody else hands these back.
+        if (m_ende.load())
+            for (Auftrag* a : m_spaeter) gibTaktZurueck(a);
+        else
+            m_imTakt.insert(m_imTakt.end(), m_spaeter.begin(), m_spaeter.end());
+        // Right before a frame, the next frame comes first; from the timer, no frame came.
+        m_fruehestens = jetzt + m_bildabstand + (vorBild ? Bildreserve : Uhrwerk::duration{});
+        auto frueh = Nie;
+        for (const Auftrag* a : m_imTakt) frueh = std::min(frueh, a->termin);
+        // Served flights come back at once for their next steps: the timer waits for them.
+        if (frueh != Nie || bedient)
+            m_geplant = std::max(frueh == Nie ? m_fruehestens : frueh, m_fruehestens);
+        else
+            m_geplant = Nie;
+    }
+    m_imPass = false;
+    stelleTaktgeber();
+}
+
+void TSchrittverteiler::stelleTaktgeber() {
+    using namespace std::chrono;
+    steady_clock::time_point wann;
+    {
+        std::lock_guard sperre(m_mutex);
+        wann = m_geplant;
+    }
+    if (wann == Nie || m_ende.load()) {
+        m_taktgeber.stop();
+        return;
+    }
+    // Whole milliseconds, rounded up: never before the due time.
+    const auto ms = ceil<milliseconds>(wann - steady_clock::now()).count();
+    m_taktgeber.start(int(std::clamp<decltype(ms)>(ms, 0, 1000)));
 }

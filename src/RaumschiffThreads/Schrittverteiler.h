@@ -21,6 +21,17 @@
 // with one more call. Waking a thread costs the waker several microseconds; so the
 // user-interface thread pays for one per round.
 //
+// A flight hands over more than one step at a time. Unpaced, a request runs up to Schubgroesse
+// of its steps in a row, so that a worker's sleep and wake-up, which costs far more than a
+// step, is paid once for all of them. Paced, a worker asks for its next Taktschub steps, each
+// with its due time, and sleeps until they have run. Those requests wait in a list of their
+// own, which the user-interface thread serves in passes: right before each frame of the
+// battlefield (BedieneFaellige), or from a timer of its own, at most once a frame period,
+// when no frame comes, and at once for a step already overdue when it is asked for. A pass
+// runs every step due by then, of all flights merged in the order of their due times, so
+// every step is on the first frame after it fell due, and a flight's worker wakes a few times
+// a second, not once a step.
+//
 // The register only watches the threads; it owns none. A thread belongs to the battlefield
 // (its parent) and is deleted by its termination handler (deleteLater), or with the
 // battlefield at the program's end. Before that, Beenden() stops every thread the way a
@@ -28,6 +39,7 @@
 // wait for each. Since no worker then waits on the user-interface thread, waiting for them
 // cannot deadlock.
 #include <QObject>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -50,15 +62,59 @@ public:
     explicit TSchrittverteiler(QObject* parent = nullptr);
     ~TSchrittverteiler() override;
 
+    // Most steps of an unpaced flight in one request: so many that with 200 flights on two
+    // cores the steps, not the workers' wake-ups, take the time, and each flight is back in
+    // the queue before its next turn (bench_flug --nur-sofort prints how even they are).
+    static constexpr int Schubgroesse = 32;
+    // Steps of a paced flight in one request: those due by the pass that runs its sixteenth,
+    // a sixteenth of a second, some frames.
+    static constexpr int Taktschub = 16;
+    // How much later than a frame's due time the own timer of the paced steps comes, so that
+    // the frame, a little late itself, runs them first.
+    static constexpr std::chrono::microseconds Bildreserve{2000};
+
     // Worker thread: runs rumpf on the user-interface thread and returns once it has run.
     // False when the program is ending: then rumpf did not run and the worker must end.
     // kommtWieder: the worker will most likely ask for the next step at once.
     template <typename F> bool Synchronisiere(F& rumpf, bool kommtWieder = false) {
         Auftrag a;
-        a.rumpf = [](void* f) { (*static_cast<F*>(f))(); };
+        a.rumpf = [](void* f) {
+            (*static_cast<F*>(f))();
+            return false;
+        };
         a.daten = &rumpf;
         a.kommtWieder = kommtWieder;
         return einreihen(a);
+    }
+
+    // Worker thread, an unpaced flight: runs schritt (a step; false when the flight has
+    // ended) on the user-interface thread up to Schubgroesse times in a row, and returns once
+    // they have run. False as for Synchronisiere.
+    template <typename F> bool SynchronisiereSchritte(F& schritt) {
+        Auftrag a;
+        a.rumpf = [](void* f) { return bool((*static_cast<F*>(f))()); };
+        a.daten = &schritt;
+        a.schub = Schubgroesse;
+        a.kommtWieder = true;
+        return einreihen(a);
+    }
+
+    // Worker thread, a paced flight: its next steps, the first due at termin, the others
+    // Flugtakt apart. Each pass of the paced steps runs those due by then, until a pass has
+    // run the Taktschub-th or schritt returns false; the worker sleeps meanwhile. termin
+    // comes back as the due time of the next step not run. Returns at once, with nothing
+    // run, while the pace is off, and when it is switched off meanwhile. False when the
+    // program is ending, as for Synchronisiere.
+    template <typename F>
+    bool SynchronisiereImTakt(F& schritt, std::chrono::steady_clock::time_point& termin) {
+        Auftrag a;
+        a.rumpf = [](void* f) { return bool((*static_cast<F*>(f))()); };
+        a.daten = &schritt;
+        a.schub = Taktschub;
+        a.termin = termin;
+        const bool weiter = imTaktEinreihen(a);
+        termin = a.termin;
+        return weiter;
     }
 
     // Worker thread: sleeps until the clock reading has moved on to its next tick. False when
@@ -66,13 +122,20 @@ public:
     bool SchlafeBisNaechsterTakt();
 
     // Flights ask for at most Flugtakt steps a second unless the pace is off ("sofort"). Set
-    // on the user-interface thread, read by the flights' workers before every step.
+    // on the user-interface thread, read by the flights' workers before every request.
     static constexpr int Flugtakt = 256;
+    static constexpr std::chrono::steady_clock::duration Taktabstand =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
+        Flugtakt;
     void SetzeFlugtempoSofort(bool sofort);
     bool FlugtempoSofort() const { return m_sofort.load(); }
-    // Worker thread: sleeps on the steady clock until termin, or less when the pace is
-    // switched off meanwhile. False when the program is ending.
-    bool SchlafeBis(std::chrono::steady_clock::time_point termin);
+
+    // User-interface thread, right before a frame is shown: runs the paced steps due by now.
+    void BedieneFaellige();
+    // User-interface thread: the time between two frames of the display.
+    void SetzeBildabstand(std::chrono::steady_clock::duration abstand);
+    // Paced requests waiting for their pass; for tests.
+    std::size_t WartendImTakt() const;
 
     // User-interface thread: watches a thread object from its birth until it is deleted.
     void Anmelden(QThread* t);
@@ -93,9 +156,11 @@ protected:
 private:
     enum Zustand : std::uint32_t { Wartet, Schlaeft, Fertig };
     struct Auftrag {
-        void (*rumpf)(void*) = nullptr;
+        bool (*rumpf)(void*) = nullptr; // false: no more of this request
         void* daten = nullptr;
+        int schub = 1;
         bool kommtWieder = false;
+        std::chrono::steady_clock::time_point termin; // paced: due time of the next step
         bool ausgefuehrt = false;
         // Set to Fertig by the user-interface thread, once; the worker owns a from then on.
         std::atomic<std::uint32_t> zustand{Wartet};
@@ -105,6 +170,29 @@ private:
     // Marks a as done, and notes when its worker sleeps. After this a is not touched again.
     void gibZurueck(Auftrag* a);
     void weckeRunde();
+    // Runs up to n calls of a's body; false when one returned false or threw.
+    bool fuehreAus(Auftrag* a, int n);
+
+    // The paced requests.
+    bool imTaktEinreihen(Auftrag& a);
+    void warteAufPass(Auftrag& a);
+    static void gibTaktZurueck(Auftrag* a);
+    void bedieneImTakt(bool vorBild);
+    // Arms the timer for m_geplant (user-interface thread).
+    void stelleTaktgeber();
+    std::vector<Auftrag*> m_imTakt;  // under m_mutex
+    std::vector<Auftrag*> m_faellig; // the pass's requests (user-interface thread)
+    std::vector<Auftrag*> m_spaeter; // those of them with steps left for a later pass
+    std::chrono::steady_clock::time_point m_geplant = Nie; // of the timer; under m_mutex
+    std::chrono::steady_clock::time_point m_fruehestens;   // next pass from the timer; m_mutex
+    bool m_taktAngestossen = false; // an arming event is posted; under m_mutex
+    bool m_imPass = false;
+    std::chrono::steady_clock::duration m_bildabstand =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
+        60;
+    QTimer m_taktgeber;
+    static constexpr std::chrono::steady_clock::time_point Nie =
+        std::chrono::steady_clock::time_point::max();
 
     // Sleeping workers sleep on this word; each new value ends a round of sleep.
     std::atomic<std::uint32_t> m_weckrunde{0};

@@ -230,16 +230,22 @@ void TF_Universum::zeigeHinweis(const QString& text) {
 }
 
 void TF_Universum::planeBild() {
-    if (m_bildtakt.isActive()) return;
+    // Drawn by the paced steps of the frame being shown: that frame takes it.
+    if (m_imBildtakt || m_bildtakt.isActive()) return;
     const auto jetzt = Uhrwerk::now();
     // After a quiet frame the change is shown at once; right after a frame, on the grid.
     stelleBildtakt(std::max(jetzt, m_letztesBild + bildabstand(screen())));
 }
 
 void TF_Universum::bildtakt() {
+    // The paced steps due by now go onto this frame.
+    const auto abstand = bildabstand(screen());
+    Verteiler().SetzeBildabstand(abstand);
+    m_imBildtakt = true;
+    Verteiler().BedieneFaellige();
+    m_imBildtakt = false;
     if (!zeigeVeraendertes()) return; // quiet: the next change starts the timer again
     m_letztesBild = m_bildtermin;
-    const auto abstand = bildabstand(screen());
     const auto jetzt = Uhrwerk::now();
     auto termin = m_bildtermin + abstand;
     // Frames missed while the thread was busy are dropped, the grid is kept.

@@ -203,6 +203,7 @@ private:
     QTimer m_bildtakt;
     std::chrono::steady_clock::time_point m_bildtermin;  // due time of the frame armed last
     std::chrono::steady_clock::time_point m_letztesBild; // due time of the last frame shown
+    bool m_imBildtakt = false;                           // a frame is being made
     QTimer m_hinweisende;
     QString m_hinweis, m_textVorHinweis;
     // After the surface: flights and clouds draw on it until the round has stopped them.
