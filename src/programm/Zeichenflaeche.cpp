@@ -88,16 +88,12 @@ void TZeichenflaeche::nimmSpeicher(QSize groesse) {
     auto* pixel = reinterpret_cast<std::uint32_t*>(neu.bits());
     const std::int64_t zeile = neu.bytesPerLine() / 4;
     const std::size_t breite = std::size_t(neu.width());
-    const bool vorbei = std::size_t(neu.sizeInBytes()) > GrosseFuellung;
     for (int y = 0; y < neu.height(); ++y) {
         auto* ziel = pixel + y * zeile;
         const std::size_t alt = y < m_hoehe ? std::size_t(std::min(m_breite, neu.width())) : 0;
         if (alt > 0) std::copy_n(m_pixel + y * m_zeile, alt, ziel);
-        fuelleSpeicher(ziel + alt, breite - alt, alsQRgb(Farbe::Schwarz), vorbei);
+        std::fill(ziel + alt, ziel + breite, alsQRgb(Farbe::Schwarz));
     }
-#if defined(__SSE2__)
-    if (vorbei) _mm_sfence();
-#endif
     m_speicher = std::move(neu);
     m_pixel = pixel;
     m_zeile = zeile;
