@@ -113,7 +113,7 @@ void TZeichenflaeche::SetzeGroesse(QSize groesse) {
     const int w = groesse.width(), h = groesse.height();
     const int behalten = std::min(w, m_breite), behaltenHoch = std::min(h, m_hoehe);
     if (w > m_speicher.width() || h > m_speicher.height()) {
-        nimmSpeicher(groesse);
+        nimmSpeicher(groesse.expandedTo(m_speicher.size()));
     } else {
         const std::size_t neu = std::size_t(w) * h - std::size_t(behalten) * behaltenHoch;
         const bool vorbei = neu * sizeof(std::uint32_t) > GrosseFuellung;

@@ -104,7 +104,7 @@ private:
     void zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb);
     void fuelleGanz(std::uint32_t fuellung);
-    // The memory for this size (at least), touched, with the picture copied over.
+    // New memory of this size, touched: the picture copied over, black elsewhere.
     void nimmSpeicher(QSize groesse);
     QRect bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
 
