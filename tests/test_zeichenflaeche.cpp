@@ -431,6 +431,43 @@ private Q_SLOTS:
         QCOMPARE(f.Pixel(15, 15), Farbe::Schwarz);
     }
 
+    // Memory kept from a larger picture, or reserved ahead, must not show through: a picture
+    // made smaller and larger again has exactly the pixels of one that never was larger, and
+    // the clear that starts a round removes what the kept part held.
+    void neueGroesseWieFrisch_data() {
+        QTest::addColumn<bool>("reserviert");
+        QTest::newRow("neuer Speicher") << false;
+        QTest::newRow("reservierter Speicher") << true;
+    }
+    void neueGroesseWieFrisch() {
+        QFETCH(bool, reserviert);
+        const auto weiss = [](TZeichenflaeche& f) {
+            f.SetzePinselfarbe(Farbe::Weiss);
+            f.FuelleBisRand(0, 0, Farbe::Fuchsia);
+        };
+        TZeichenflaeche f(QSize(40, 40)), frisch(QSize(10, 10));
+        weiss(f);
+        f.SetzePixel(35, 5, Farbe::Fuchsia); // beyond the end of a row that stays
+        if (reserviert) {
+            const QImage flach = f.Bild(); // a shallow copy outlives the surface's old memory
+            const QImage vorher = f.Bild().copy();
+            f.Reserviere(QSize(128, 96));
+            QCOMPARE(f.Groesse(), QSize(40, 40));
+            QCOMPARE(f.Bild(), vorher);
+            QCOMPARE(flach, vorher);
+        }
+        f.SetzeGroesse(QSize(10, 10));
+        weiss(frisch);
+        QCOMPARE(f.Bild(), frisch.Bild());
+        f.SetzeGroesse(QSize(100, 70)); // tiles across the edge of the kept part, too
+        frisch.SetzeGroesse(QSize(100, 70));
+        QCOMPARE(f.Bild(), frisch.Bild());
+        f.SetzePixel(90, 60, Farbe::Weiss);
+        f.SetzePinselfarbe(Farbe::Schwarz);
+        f.FuelleBisRand(1, 1, Farbe::Fuchsia);
+        QCOMPARE(zaehle(f, Farbe::Schwarz), 100 * 70);
+    }
+
     // Changes are gathered per tile: far-apart changes do not join into one big rectangle.
     void veraenderteKacheln() {
         constexpr int k = TZeichenflaeche::Kachel;

@@ -76,6 +76,9 @@ public:
     // shown on the others' screens. Off again, the remembered pace holds.
     void SetzeNetzspiel(bool netz);
     bool Netzspiel() const { return m_netzspiel; }
+    // Memory for a field as large as this window's screen can show, taken and touched now,
+    // while the players are named, rather than by the first round's drawing.
+    void BereiteFeldVor();
 
     // The panel's fire action: fires for the seat on turn when a person here holds it;
     // otherwise says whose turn it is.

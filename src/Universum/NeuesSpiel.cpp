@@ -2,10 +2,17 @@
 // every station in play, the window clears and draws it.
 #include "Universum/F_Universum.h"
 
+#include <QScreen>
+
 namespace {
 // Shown after "Info: " at every round start.
 const QString Kontaktadresse = QStringLiteral("vorlanth@example.org");
 } // namespace
+
+void TF_Universum::BereiteFeldVor() {
+    // A maximised window's client area lies within the screen's available area.
+    if (const QScreen* schirm = screen()) m_flaeche.Reserviere(schirm->availableGeometry().size());
+}
 
 void TF_Universum::NeuesSpiel() {
     m_runde.WuerfleRunde(size());

@@ -61,6 +61,9 @@ void TFenster::verbinde() {
     auswertung->Besitzer = universum;
 
     QObject::connect(willkommen, &TWillkommen::Start, spielernamen, &QWidget::show);
+    // Queued: the dialog shows first.
+    QObject::connect(willkommen, &TWillkommen::Start, universum, &TF_Universum::BereiteFeldVor,
+                     Qt::QueuedConnection);
     QObject::connect(willkommen, &TWillkommen::Info, info, [info] { info->exec(); });
     QObject::connect(info, &Tf_info::Geschlossen, willkommen, &QWidget::show);
     TNetzspiel* netzspiel = m_netzspiel.get();

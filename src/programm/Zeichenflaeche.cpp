@@ -55,6 +55,20 @@ void fuelleSpeicher(std::uint32_t* anfang, std::size_t anzahl, std::uint32_t wer
     std::fill(anfang, anfang + anzahl, wert);
 }
 
+// Fills of more bytes than this go past the cache.
+constexpr std::size_t GrosseFuellung = std::size_t(4) << 20;
+
+// A picture of the top left part of speicher, which stays alive as long as any copy of the
+// picture does: a copy taken before the surface changes its memory never points into freed
+// memory. The picture's cleanup owns the reference it holds.
+QImage zeigeSpeicher(const QImage& speicher, std::uint32_t* pixel, QSize groesse) {
+    if (groesse.isEmpty()) return {};
+    return QImage(
+        reinterpret_cast<uchar*>(pixel), groesse.width(), groesse.height(), speicher.bytesPerLine(),
+        QImage::Format_RGB32, [](void* halter) { delete static_cast<QImage*>(halter); },
+        new QImage(speicher));
+}
+
 bool im32BitBereich(std::int64_t v) {
     return v >= Min32 && v <= Max32;
 }
@@ -69,23 +83,66 @@ TZeichenflaeche::TZeichenflaeche(QSize groesse) {
     SetzeGroesse(groesse);
 }
 
+void TZeichenflaeche::nimmSpeicher(QSize groesse) {
+    QImage neu(groesse, QImage::Format_RGB32);
+    auto* pixel = reinterpret_cast<std::uint32_t*>(neu.bits());
+    const std::int64_t zeile = neu.bytesPerLine() / 4;
+    const std::size_t breite = std::size_t(neu.width());
+    for (int y = 0; y < neu.height(); ++y) {
+        auto* ziel = pixel + y * zeile;
+        const std::size_t alt = y < m_hoehe ? std::size_t(std::min(m_breite, neu.width())) : 0;
+        if (alt > 0) std::copy_n(m_pixel + y * m_zeile, alt, ziel);
+        std::fill(ziel + alt, ziel + breite, alsQRgb(Farbe::Schwarz));
+    }
+    m_speicher = std::move(neu);
+    m_pixel = pixel;
+    m_zeile = zeile;
+}
+
+void TZeichenflaeche::Reserviere(QSize groesse) {
+    groesse = groesse.expandedTo(QSize(0, 0));
+    if (groesse.width() <= m_speicher.width() && groesse.height() <= m_speicher.height()) return;
+    nimmSpeicher(groesse.expandedTo(m_speicher.size()));
+    m_bild = zeigeSpeicher(m_speicher, m_pixel, m_bild.size());
+}
+
 void TZeichenflaeche::SetzeGroesse(QSize groesse) {
+    groesse = groesse.expandedTo(QSize(0, 0));
     if (groesse == m_bild.size() && !m_bild.isNull()) return;
-    QImage neu(groesse.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-    neu.fill(alsQRgb(Farbe::Schwarz));
-    const int w = std::min(neu.width(), m_bild.width());
-    const int h = std::min(neu.height(), m_bild.height());
-    for (int y = 0; y < h; ++y)
-        std::copy_n(reinterpret_cast<const std::uint32_t*>(m_bild.constScanLine(y)), w,
-                    reinterpret_cast<std::uint32_t*>(neu.scanLine(y)));
-    m_bild = std::move(neu);
-    m_pixel = reinterpret_cast<std::uint32_t*>(m_bild.bits());
-    m_zeile = m_bild.bytesPerLine() / 4;
-    m_breite = m_bild.width();
-    m_hoehe = m_bild.height();
-    m_kachelnX = (m_bild.width() + Kachel - 1) / Kachel;
-    m_kacheln.assign(std::size_t(m_kachelnX) * ((m_bild.height() + Kachel - 1) / Kachel), 0);
-    markiere(m_bild.rect());
+    // What both sizes share stays; the rest of the new picture is black.
+    const int w = groesse.width(), h = groesse.height();
+    const int behalten = std::min(w, m_breite), behaltenHoch = std::min(h, m_hoehe);
+    if (w > m_speicher.width() || h > m_speicher.height()) {
+        nimmSpeicher(groesse.expandedTo(m_speicher.size()));
+    } else {
+        const std::size_t neu = std::size_t(w) * h - std::size_t(behalten) * behaltenHoch;
+        const bool vorbei = neu * sizeof(std::uint32_t) > GrosseFuellung;
+        for (int y = 0; y < h; ++y) {
+            const int von = y < behaltenHoch ? behalten : 0;
+            fuelleSpeicher(m_pixel + y * m_zeile + von, std::size_t(w - von),
+                           alsQRgb(Farbe::Schwarz), vorbei);
+        }
+#if defined(__SSE2__)
+        if (vorbei) _mm_sfence();
+#endif
+    }
+    m_bild = zeigeSpeicher(m_speicher, m_pixel, groesse);
+    m_breite = w;
+    m_hoehe = h;
+    // Every tile is shown anew; those wholly in the new area are known to be black, so the
+    // clear that starts a round leaves them alone.
+    m_kachelnX = (w + Kachel - 1) / Kachel;
+    const int kachelnY = (h + Kachel - 1) / Kachel;
+    m_kacheln.assign(std::size_t(m_kachelnX) * kachelnY, Veraendert);
+    for (int ky = 0; ky < kachelnY; ++ky)
+        for (int kx = 0; kx < m_kachelnX; ++kx)
+            if (kx * Kachel >= behalten || ky * Kachel >= behaltenHoch)
+                m_kacheln[std::size_t(ky * m_kachelnX + kx)] |= Einfarbig;
+    m_kachelfarbe = alsQRgb(Farbe::Schwarz);
+    if (!m_kacheln.empty() && !m_veraendert) {
+        m_veraendert = true;
+        if (m_beiAenderung) m_beiAenderung();
+    }
 }
 
 // The whole picture in one colour. Tiles known to hold that colour already are left as they
@@ -96,8 +153,7 @@ void TZeichenflaeche::fuelleGanz(std::uint32_t fuellung) {
     const int zeilen = int(m_kacheln.size()) / std::max(m_kachelnX, 1);
     std::size_t zuFuellen = 0;
     for (const std::uint8_t k : m_kacheln) zuFuellen += !(gleicheFarbe && (k & Einfarbig));
-    constexpr std::size_t Grosse = std::size_t(4) << 20; // bytes
-    const bool vorbei = zuFuellen * Kachel * Kachel * sizeof(std::uint32_t) > Grosse;
+    const bool vorbei = zuFuellen * Kachel * Kachel * sizeof(std::uint32_t) > GrosseFuellung;
     for (int ky = 0; ky < zeilen; ++ky) {
         auto* zeile = &m_kacheln[std::size_t(ky * m_kachelnX)];
         const int y0 = ky * Kachel, y1 = std::min(m_hoehe, y0 + Kachel);
@@ -369,12 +425,19 @@ void TZeichenflaeche::FuelleBisRand(std::int64_t x, std::int64_t y, Farbwert ran
     const std::uint32_t grenze = alsQRgb(rand), fuellung = alsQRgb(m_pinselfarbe);
     auto* bits = m_pixel;
     const auto zeile = m_zeile;
-    const auto* ende = bits + std::size_t(h) * zeile;
     if (bits[y * zeile + x] == grenze) return;
     // The usual case has no border pixel at all: then everything is reached. The flag spares
-    // the search through the whole picture when the border colour is fuchsia.
+    // the search through the whole picture when the border colour is fuchsia. Rows only: the
+    // memory beyond a row's end is not the picture's.
+    const auto randIrgendwo = [&] {
+        for (int k = 0; k < h; ++k) {
+            const auto* anfang = bits + k * zeile;
+            if (std::find(anfang, anfang + w, grenze) != anfang + w) return true;
+        }
+        return false;
+    };
     const bool ohneRand = grenze == FuchsiaRgb && !m_fuchsiaMoeglich;
-    if (ohneRand || std::find(bits, const_cast<std::uint32_t*>(ende), grenze) == ende) {
+    if (ohneRand || !randIrgendwo()) {
         fuelleGanz(fuellung);
         return;
     }

@@ -18,8 +18,11 @@ public:
 
     explicit TZeichenflaeche(QSize groesse = {});
 
-    // Keeps what both sizes share; new area is black.
+    // Keeps what both sizes share; new area is black. Memory once held is kept: a size within
+    // it takes no new memory, whose pages the first drawing would touch one by one.
     void SetzeGroesse(QSize groesse);
+    // Memory for pictures up to this size, touched now; picture and size stay as they are.
+    void Reserviere(QSize groesse);
     QSize Groesse() const { return m_bild.size(); }
     // For reading and painting. The surface writes through a pointer of its own, so a picture
     // to keep is taken with copy(), never as a shallow copy.
@@ -101,8 +104,13 @@ private:
     void zeichneBreiteLinie(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void stempel(std::int64_t x, std::int64_t y, std::uint32_t rgb);
     void fuelleGanz(std::uint32_t fuellung);
+    // New memory of this size, touched: the picture copied over, black elsewhere.
+    void nimmSpeicher(QSize groesse);
     QRect bildAusschnitt(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
 
+    // The pixels' memory, as large as the largest size reserved or set so far; m_bild shows its
+    // top left part and keeps it alive as long as any copy of m_bild exists.
+    QImage m_speicher;
     QImage m_bild;
     // The picture's pixels, row stride in pixels and size, kept here: the pixel loops must
     // neither ask the picture for each row nor call out of line for its size.
