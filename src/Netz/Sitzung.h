@@ -22,6 +22,9 @@ using TMikrosekundenuhr = std::function<std::int64_t()>;
 std::int64_t SteadyMikrosekunden();
 
 // A joiner the host has accepted before: its key, its seats, and whether it is connected.
+// The TCP port a host takes joiners on: the one to open in a firewall.
+inline constexpr quint16 Netzspielport = 47312;
+
 struct TBekannterMitspieler {
     std::int64_t wiederkehr = 0;
     std::vector<int> sitze;

@@ -2,6 +2,7 @@
 
 #include "Netz/Ankuendigung.h"
 #include "Netz/Nachrichten.h"
+#include "Netz/Sitzung.h"
 #include "programm/Bilder.h"
 #include "programm/Einstellungen.h"
 #include "programm/Fehlerbox.h"
@@ -146,7 +147,7 @@ TMitspielen::TMitspielen(QWidget* parent)
     Adresse = feld(QRect(88, 136, 250, 30), eingabe, QStringLiteral("Adresse"), this);
     Textlabel(QStringLiteral("Port"), QPoint(350, 142), kopf, Qt::white, this);
     Port = feld(QRect(386, 136, 68, 30), eingabe, QStringLiteral("Port"), this);
-    Port->setText(QString::number(Vorgabeport));
+        Port->setText(QString::number(Netzspielport));
     Textlabel(QStringLiteral("Code"), QPoint(16, 178), kopf, Qt::white, this);
     Code = feld(QRect(88, 172, 100, 30), eingabe, QStringLiteral("Code"), this);
     Textlabel(QStringLiteral("Name"), QPoint(16, 214), kopf, Qt::white, this);

@@ -33,8 +33,7 @@ TBeitrittspruefung PruefeBeitritt(const QString& adresse, const QString& port, c
 class TMitspielen final : public QWidget {
     Q_OBJECT
 public:
-    // The port the address field starts with.
-    static constexpr quint16 Vorgabeport = 47312;
+    
 
     explicit TMitspielen(QWidget* parent = nullptr);
 

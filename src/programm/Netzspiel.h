@@ -3,6 +3,7 @@
 // from elsewhere and the round's announcements (TNetzspiel); at a joiner, the join window, the
 // connection and the round that follows the host's (TNetzbeitritt).
 #include "Netz/Nachrichten.h"
+#include "Netz/Sitzung.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,8 +23,7 @@ class TSitzhalter;
 class TSpielsucher;
 class TWarteraum;
 
-// The TCP port a host takes joiners on: the one to open in a firewall.
-inline constexpr quint16 Netzspielport = 47312;
+
 
 class TNetzspiel final : public QObject {
     Q_OBJECT

@@ -101,6 +101,14 @@ for pc in bea cem; do
         "$pc shows another round than the host ($abweichung pixels differ)"
 done
 
+# For a look: the host's and the first joiner's screen side by side.
+for pc in host bea; do
+    auf "$pc"
+    e2e_schnappschuss "$E2E_TMP/schirm-$pc.png"
+done
+convert "$E2E_TMP/schirm-host.png" "$E2E_TMP/schirm-bea.png" -resize 50% +append \
+    "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-netzspiel-runde.png" 2>/dev/null || true
+
 # A speed typed into the panel of the PC whose turn it is, and fired.
 feuere() { # pc v0
     auf "$1"
