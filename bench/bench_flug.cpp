@@ -11,6 +11,7 @@
 // posted to the battlefield from a feeder thread; on an X display (xcb) they are sent as real
 // input through the X server (XTest) when libXtst is there.
 #include "Benchumgebung.h"
+#include "Boden.h"
 #include "RaumschiffThreads/Gravitation.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "RaumschiffThreads/Raumschiff.h"
@@ -43,11 +44,6 @@
 #include <numbers>
 #include <string>
 #include <sys/resource.h>
-#if defined(__linux__)
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 #include <thread>
 #include <vector>
 
@@ -134,13 +130,6 @@ void alleAbbrechen() {
     if (!warteAufEnde(10000)) std::printf("  WARNUNG: Threads enden nicht\n");
     Abbruch = false;
     RaketenImOrbit = 0;
-}
-
-double cpuSekunden() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 long spitzeRssKb() {
@@ -530,11 +519,11 @@ Durchsatz messe(std::vector<TRaumschiff*> fluege, std::vector<TTruemmer*> wolken
     for (auto* r : fluege) vorher.push_back(r->Schrittzahl);
     std::uint64_t wolkenVorher = 0;
     for (auto* t : wolken) wolkenVorher += t->Schrittzahl;
-    const double cpu0 = cpuSekunden();
+    const double cpu0 = ProzessSekunden();
     const auto t0 = Uhrwerk::now();
     laufeEreignisse(ms);
     const double s = std::chrono::duration<double>(Uhrwerk::now() - t0).count();
-    const double cpu = cpuSekunden() - cpu0;
+    const double cpu = ProzessSekunden() - cpu0;
     if (nochDa(fluege).size() != fluege.size() || nochDa(wolken).size() != wolken.size())
         std::printf("  WARNUNG: a flight or cloud ended during the measurement\n");
     Durchsatz d;
@@ -615,36 +604,11 @@ int alleLebend(const std::vector<TTruemmer*>& wolken) {
 // what one sleep and wake-up costs here. Every step of a sleeping worker pays it once.
 void weckpreis() {
 #if defined(__linux__)
-    std::atomic<std::uint32_t> zug{0};
-    constexpr int Runden = 20000;
-    const auto warte = [&](std::uint32_t bis) {
-        for (std::uint32_t z; (z = zug.load()) != bis;)
-            syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&zug), FUTEX_WAIT_PRIVATE, z,
-                    nullptr, nullptr, 0);
-    };
-    const auto reiche = [&](std::uint32_t an) {
-        zug.store(an);
-        syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&zug), FUTEX_WAKE_PRIVATE, 1, nullptr,
-                nullptr, 0);
-    };
-    const double cpu0 = cpuSekunden();
-    const auto t0 = Uhrwerk::now();
-    std::thread gegenueber([&] {
-        for (int k = 0; k < Runden; ++k) {
-            warte(std::uint32_t(2 * k + 1));
-            reiche(std::uint32_t(2 * k + 2));
-        }
-    });
-    for (int k = 0; k < Runden; ++k) {
-        reiche(std::uint32_t(2 * k + 1));
-        warte(std::uint32_t(2 * k + 2));
-    }
-    gegenueber.join();
-    const double s = std::chrono::duration<double>(Uhrwerk::now() - t0).count();
-    const double jeUebergabe = (cpuSekunden() - cpu0) / (2.0 * Runden);
+    const TWeckpreis preis = MissWeckpreis();
+    const double jeUebergabe = preis.prozessor;
     std::printf("Floor: one sleep and wake-up of a thread costs %.1f us of process CPU (%.1f us "
                 "apart); a sleeping worker per step at 300000 steps/s alone needs %.2f cores\n",
-                jeUebergabe * 1e6, s / (2.0 * Runden) * 1e6, jeUebergabe * 300000);
+                jeUebergabe * 1e6, preis.abstand * 1e6, jeUebergabe * 300000);
 #endif
 }
 
@@ -743,10 +707,10 @@ void szenarien() {
     }
     {
         laufeEreignisse(200);
-        const double cpu0 = cpuSekunden();
+        const double cpu0 = ProzessSekunden();
         laufeEreignisse(2000);
         std::printf("idle, nothing in flight:      %.2f ms CPU per second\n",
-                    (cpuSekunden() - cpu0) * 1000 / 2);
+                    (ProzessSekunden() - cpu0) * 1000 / 2);
     }
     F_Universum->hide();
 }

@@ -7,6 +7,7 @@
 // (no thread per flight): the least that paced flights can cost here.
 //
 // Runs on any platform; on an X display (bench/bildschirm.sh) the frames are real ones.
+#include "Boden.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "RaumschiffThreads/Raumschiff.h"
 #include "Spielernameneingabe/Spieler.h"
@@ -29,11 +30,6 @@
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
-#if defined(__linux__)
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 // The battlefield, once main has made it.
 TF_Universum* F_Universum = nullptr;
@@ -42,13 +38,6 @@ namespace {
 
 using Uhrwerk = std::chrono::steady_clock;
 constexpr int Fenster_s = 3;
-
-double prozessorSekunden() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
 
 long freiwilligeWechsel() {
     rusage r{};
@@ -175,14 +164,14 @@ TMessung missEinmal(int fluege, bool einTakt, TBildzaehler& zaehler) {
         starteFluege(fluege);
     const auto gezaehlt = [&] { return referenz ? referenz->Schritte() : schritte(); };
     laufe(500);
-    const double cpu0 = prozessorSekunden();
+    const double cpu0 = ProzessSekunden();
     const long w0 = freiwilligeWechsel();
     const std::uint64_t s0 = gezaehlt();
     const int b0 = zaehler.bilder;
     const auto t0 = Uhrwerk::now();
     laufe(Fenster_s * 1000);
     const double wand = std::chrono::duration<double>(Uhrwerk::now() - t0).count();
-    const double cpu = prozessorSekunden() - cpu0;
+    const double cpu = ProzessSekunden() - cpu0;
     const double n = double(gezaehlt() - s0);
     const TMessung m{100 * cpu / wand, 1000 * cpu / wand, (zaehler.bilder - b0) / wand,
                      fluege ? n / wand / fluege : 0,
@@ -246,35 +235,11 @@ void vergleiche(int fluege, double ziel, TBildzaehler& zaehler) {
 // threads handing a turn to each other), and what one timed sleep of a millisecond costs.
 void boden() {
 #if defined(__linux__)
-    std::atomic<std::uint32_t> zug{0};
-    constexpr int Runden = 20000;
-    const auto warte = [&](std::uint32_t bis) {
-        for (std::uint32_t z; (z = zug.load()) != bis;)
-            syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&zug), FUTEX_WAIT_PRIVATE, z,
-                    nullptr, nullptr, 0);
-    };
-    const auto reiche = [&](std::uint32_t an) {
-        zug.store(an);
-        syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&zug), FUTEX_WAKE_PRIVATE, 1, nullptr,
-                nullptr, 0);
-    };
-    double cpu0 = prozessorSekunden();
-    std::thread gegenueber([&] {
-        for (int k = 0; k < Runden; ++k) {
-            warte(std::uint32_t(2 * k + 1));
-            reiche(std::uint32_t(2 * k + 2));
-        }
-    });
-    for (int k = 0; k < Runden; ++k) {
-        reiche(std::uint32_t(2 * k + 1));
-        warte(std::uint32_t(2 * k + 2));
-    }
-    gegenueber.join();
-    const double futex = (prozessorSekunden() - cpu0) / (2.0 * Runden);
+    const double futex = MissWeckpreis().prozessor;
     constexpr int Schlaefe = 500;
-    cpu0 = prozessorSekunden();
+    const double cpu0 = ProzessSekunden();
     for (int k = 0; k < Schlaefe; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const double schlaf = (prozessorSekunden() - cpu0) / Schlaefe;
+    const double schlaf = (ProzessSekunden() - cpu0) / Schlaefe;
     std::printf("Floor: one futex sleep and wake-up %.1f us of process CPU; one timed sleep "
                 "%.1f us\n",
                 futex * 1e6, schlaf * 1e6);

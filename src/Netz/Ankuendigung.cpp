@@ -1,5 +1,6 @@
 #include "Netz/Ankuendigung.h"
 
+#include "Netz/Cborlesen.h"
 #include "programm/Schriftzeichen.h"
 
 #include <QCborArray>
@@ -20,13 +21,8 @@ constexpr std::int64_t MaxProtokollversion = std::numeric_limits<std::int32_t>::
 constexpr qsizetype Feldanzahl = 8;
 constexpr int Raeumtakt = 500; // ms
 
-struct TUngueltig {
-    TProtokollfehler art;
-    QString text;
-};
-
 [[noreturn]] void weise(TProtokollfehler art, const QString& text) {
-    throw TUngueltig{art, text};
+    WeiseAb(art, text);
 }
 
 [[noreturn]] void bereich(const char* feld) {
@@ -80,17 +76,8 @@ QByteArray KodiereAnkuendigung(const TAnkuendigung& a) {
 TAnkuendigungsempfang DekodiereAnkuendigung(QByteArrayView daten) {
     TAnkuendigungsempfang e;
     try {
-        if (daten.size() > MaxAnkuendigungsgroesse)
-            weise(TProtokollfehler::Uebergross,
-                  QStringLiteral("Ankündigung mit %1 Bytes").arg(daten.size()));
-        QCborStreamReader leser(daten.data(), daten.size());
-        const QCborValue wert = QCborValue::fromCbor(leser);
-        if (leser.lastError() != QCborError::NoError)
-            weise(TProtokollfehler::KeinCbor, leser.lastError().toString());
-        if (leser.currentOffset() != daten.size())
-            weise(TProtokollfehler::KeinCbor, QStringLiteral("Bytes nach der Ankündigung"));
-        if (!wert.isArray()) weise(TProtokollfehler::FalscheForm, QStringLiteral("keine Liste"));
-        const QCborArray f = wert.toArray();
+        const QCborArray f =
+            LiesCborListe(daten, MaxAnkuendigungsgroesse, QStringLiteral("Ankündigung"));
         if (f.isEmpty() || !f.at(0).isInteger())
             weise(TProtokollfehler::FalscheForm, QStringLiteral("ohne Version"));
         if (f.at(0).toInteger() != Ankuendigungsversion)

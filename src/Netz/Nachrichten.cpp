@@ -1,5 +1,6 @@
 #include "Netz/Nachrichten.h"
 
+#include "Netz/Cborlesen.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "programm/Fehlerbox.h"
 #include "programm/Schriftzeichen.h"
@@ -112,13 +113,8 @@ QCborArray felder(const TTschuess& n) {
 
 // ---- Decoding ----
 
-struct TUngueltig {
-    TProtokollfehler art;
-    QString text;
-};
-
 [[noreturn]] void weise(TProtokollfehler art, const QString& text) {
-    throw TUngueltig{art, text};
+    WeiseAb(art, text);
 }
 
 constexpr const char* Typnamen[] = {"Beitritt",    "Angenommen",   "Abgelehnt", "Sitze",
@@ -416,17 +412,8 @@ QByteArray KodiereNachricht(const TNachricht& n) {
 TEmpfang DekodiereNachricht(QByteArrayView daten, TRolle absender) {
     TEmpfang e;
     try {
-        if (daten.size() > MaxNachrichtengroesse)
-            weise(TProtokollfehler::Uebergross,
-                  QStringLiteral("Nachricht mit %1 Bytes").arg(daten.size()));
-        QCborStreamReader leser(daten.data(), daten.size());
-        const QCborValue wert = QCborValue::fromCbor(leser);
-        if (leser.lastError() != QCborError::NoError)
-            weise(TProtokollfehler::KeinCbor, leser.lastError().toString());
-        if (leser.currentOffset() != daten.size())
-            weise(TProtokollfehler::KeinCbor, QStringLiteral("Bytes nach der Nachricht"));
-        if (!wert.isArray()) weise(TProtokollfehler::FalscheForm, QStringLiteral("keine Liste"));
-        const QCborArray a = wert.toArray();
+        const QCborArray a =
+            LiesCborListe(daten, MaxNachrichtengroesse, QStringLiteral("Nachricht"));
         // The version first: a peer of another version gets to know why, whatever else it sent.
         if (a.isEmpty() || !a.at(0).isInteger())
             weise(TProtokollfehler::FalscheForm, QStringLiteral("ohne Protokollversion"));
