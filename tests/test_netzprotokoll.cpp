@@ -97,8 +97,8 @@ std::vector<TBeispiel> beispiele() {
          TNachricht{TAbschuss{MaxZaehler, 5, 0.1 + 0.2, -std::numeric_limits<double>::max(), 0}},
          G},
         {"Zug", TNachricht{TZug{5}}, G},
-        {"Stationsfall", TNachricht{TStationsfall{3, 1, -1.25, 0.5, 2048, werte(20, 0, 0, 0, 0)}},
-         G},
+        {"Stationsfall",
+         TNachricht{TStationsfall{3, 1, -1.25, 0.5, 2048, werte(20, 0, 0, 0, 0), 4294967295u}}, G},
         {"Stationsfall ohne Treffer",
          TNachricht{TStationsfall{2, 0, 0, 0, 0, werte(0, 0, 0, 0, 0)}}, G},
         {"Flugende", TNachricht{TFlugende{7, 1234, 3, 999999}}, G},
@@ -312,6 +312,9 @@ private Q_SLOTS:
         const TStationsfall fall{3, 1, -1.25, 0.5, 2048, {}};
         QTest::newRow("fall opfer 0") << mit(fall, 2, 0) << G << F::AusserhalbBereich;
         QTest::newRow("fall schuetze 6") << mit(fall, 3, 6) << G << F::AusserhalbBereich;
+        QTest::newRow("keim negativ") << mit(fall, 8, -1) << G << F::AusserhalbBereich;
+        QTest::newRow("keim zu gross")
+            << mit(fall, 8, qint64(1) << 32) << G << F::AusserhalbBereich;
         QTest::newRow("truemmer unendlich") << mit(fall, 4, -qInf()) << G << F::AusserhalbBereich;
         QTest::newRow("flugende planet 13") << mit(TFlugende{}, 4, 13) << G << F::AusserhalbBereich;
 

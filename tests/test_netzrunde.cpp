@@ -7,6 +7,7 @@
 #include "Spielernameneingabe/Spieler.h"
 #include "programm/Fenster.h"
 #include "programm/Zeichenflaeche.h"
+#include "programm/Zufall.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,7 +43,7 @@ TRundenstand beispielstand() {
     r.breite = 800;
     r.hoehe = 600;
     r.planeten = {{400.5, 250.25, 6250, 50, 2}, {90, 500, 50, 10, 0}};
-        r.stationen[1] = TNetzstation{120, 300, true, 20, 3.5, 271.25};
+    r.stationen[1] = TNetzstation{120, 300, true, 20, 3.5, 271.25};
     r.stationen[2] = TNetzstation{600, 100, false, -17};
     r.stationen[4] = TNetzstation{700, 550, true, 0};
     r.gesamt = {0, 62, -17, 0, 42, 0};
@@ -113,6 +114,35 @@ private Q_SLOTS:
         QCOMPARE(ende.runde, 1);
         QCOMPARE(ende.gesamt[1], 20);
         runde.BeendeAlleThreads();
+    }
+
+    // A station's debris scatters alike on every PC: a joiner's cloud is drawn from the seed
+    // the host's was, and draws as much of the sequence.
+    void truemmerGleich() {
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        quint32 keim = 0, nachher = 0;
+        for (const bool gefolgt : {false, true}) {
+            stelleDreiAuf();
+            const auto eigene = std::make_unique<TRunde>(flaeche);
+            TRunde& runde = *eigene;
+            QSignalSpy gefallen(&runde, &TRunde::Gefallen);
+            if (!gefolgt) {
+                Zufallskeim = 12345;
+                runde.LoescheSpieler(2, 3, -1);
+                QCOMPARE(gefallen.count(), 1);
+                keim = gefallen[0][4].value<quint32>();
+                QCOMPARE(keim, 12345u);
+                nachher = Zufallskeim;
+            } else {
+                runde.SetzeGefolgt(true);
+                Zufallskeim = 999;
+                runde.FalleAngesagt(2, 0, 3, -1, {}, keim);
+                QCOMPARE(Zufallskeim, nachher);
+            }
+            Abbruch = true;
+            runde.BeendeAlleThreads();
+        }
     }
 
     // A joiner shows nothing of the host's before its time, then all of it in its order; an

@@ -223,7 +223,7 @@ private Q_SLOTS:
                     std::array<std::int32_t, MaxSpieler + 1> punkte{};
                     const QStringList p = w[3].split(u',');
                     for (int k = 0; k < p.size(); ++k) punkte[std::size_t(k + 1)] = p[k].toInt();
-                    runde.FalleAngesagt(zahl(1), zahl(2), 1, 0, punkte);
+                    runde.FalleAngesagt(zahl(1), zahl(2), 1, 0, punkte, 1);
                 } else if (w[0] == u"N") {
                     runde.WuerfleRunde(QSize(800, 600));
                     QVERIFY(Planetenanzahl >= 1);

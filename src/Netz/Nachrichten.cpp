@@ -90,7 +90,7 @@ QCborArray felder(const TZug& n) {
     return {n.sitz};
 }
 QCborArray felder(const TStationsfall& n) {
-    return {n.opfer, n.schuetze, n.vx, n.vy, z(n.uhr), sitzwerte(n.punkte)};
+    return {n.opfer, n.schuetze, n.vx, n.vy, z(n.uhr), sitzwerte(n.punkte), z(n.keim)};
 }
 QCborArray felder(const TFlugende& n) {
     return {z(n.schuss), z(n.schritte), n.planet, z(n.uhr)};
@@ -343,6 +343,7 @@ TStationsfall lies(TFeldleser& l, TStationsfall n) {
     n.vy = l.reell("vy", -MaxTruemmertempo, MaxTruemmertempo);
     n.uhr = l.ganz("uhr", 0, MaxZaehler);
     n.punkte = l.sitzwerte("punkte");
+    n.keim = std::uint32_t(l.ganz("keim", 0, std::numeric_limits<std::uint32_t>::max()));
     return n;
 }
 TFlugende lies(TFeldleser& l, TFlugende n) {

@@ -151,7 +151,8 @@ struct TStationsfall {
     int schuetze = 0;
     double vx = 0, vy = 0;
     std::int64_t uhr = 0;
-    TSitzwerte punkte{}; // this round's, after the fall
+    TSitzwerte punkte{};    // this round's, after the fall
+    std::uint32_t keim = 0; // the random seed its debris is scattered from
     bool operator==(const TStationsfall&) const = default;
 };
 

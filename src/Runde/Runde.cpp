@@ -157,7 +157,7 @@ void TRunde::SetzeZug(int i) {
 }
 
 void TRunde::FalleAngesagt(int opfer, int schuetze, double vx, double vy,
-                           const std::array<std::int32_t, MaxSpieler + 1>& punkte) {
+                           const std::array<std::int32_t, MaxSpieler + 1>& punkte, quint32 keim) {
     if (opfer < 1 || opfer > MaxSpieler || !Spieler[std::size_t(opfer)].aktiv) return;
     if (schuetze >= 1 && schuetze <= MaxSpieler) {
         const TTrefferwertung w = Trefferwertung(schuetze, Spieler[std::size_t(schuetze)].Name,
@@ -165,6 +165,7 @@ void TRunde::FalleAngesagt(int opfer, int schuetze, double vx, double vy,
         Q_EMIT Meldung(1, w.Meldung);
     }
     for (int k = 1; k <= MaxSpieler; ++k) Spieler[std::size_t(k)].Punkte = punkte[std::size_t(k)];
+    Zufallskeim = keim;
     nimmAusDemSpiel(opfer, vx, vy);
 }
 
@@ -197,7 +198,7 @@ void TRunde::LoescheSpieler(int i, double vx, double vy) {
     // A hit's fall follows it within the same step.
     const int schuetze = m_trefferOpfer == i ? m_trefferSchuetze : 0;
     m_trefferSchuetze = m_trefferOpfer = 0;
-    Q_EMIT Gefallen(i, schuetze, vx, vy);
+    Q_EMIT Gefallen(i, schuetze, vx, vy, Zufallskeim);
     starteWolke(i, vx, vy);
 
     if (i == aktuellerSpieler) {

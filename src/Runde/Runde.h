@@ -149,8 +149,9 @@ public:
     void SetzeZug(int i);
     // Following: station opfer falls, hit by schuetze's shot (0: by none), its debris starting
     // at (vx, vy); punkte: every seat's points of this round after the fall.
+    // keim: the seed the host's debris was scattered from, so that it scatters alike here.
     void FalleAngesagt(int opfer, int schuetze, double vx, double vy,
-                       const std::array<std::int32_t, MaxSpieler + 1>& punkte);
+                       const std::array<std::int32_t, MaxSpieler + 1>& punkte, quint32 keim);
 
     TSchrittverteiler& Verteiler() { return m_verteiler; }
     // Stops every flight and cloud for good, waits for their threads and deletes them.
@@ -188,7 +189,8 @@ Q_SIGNALS:
     // its debris starting at (vx, vy) (after Gesprengt, before anything the fall sets off).
     void Abschuss(std::int64_t schuss, int i, double v0, double phi0);
     void Flugende(std::int64_t schuss, std::int64_t bewegungen, int p);
-    void Gefallen(int opfer, int schuetze, double vx, double vy);
+    // keim: the random generator's seed the debris is scattered from.
+    void Gefallen(int opfer, int schuetze, double vx, double vy, quint32 keim);
     // A round has begun (its drivers told), and one has been evaluated, its points in the
     // totals; neither while following.
     void RundeBegonnen();

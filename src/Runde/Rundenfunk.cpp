@@ -36,7 +36,7 @@ void UebernimmRundenstand(const TRundenstand& n) {
         s.Gesamtpunkte = n.gesamt[std::size_t(i)];
         s.aktiv = st && st->stehend;
         s.Punkte = st ? st->punkte : 0;
-                if (st) {
+        if (st) {
             s.X = st->x;
             s.Y = st->y;
             s.v0 = st->v0;
@@ -74,12 +74,13 @@ TRundenfunk::TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> fe
                 // Only what a joiner's edit could hold; anything else stays at the host.
                 if (IstEdittext(v0) && IstEdittext(phi0)) m_sende(TWerte{i, v0, phi0});
             });
-    connect(&runde, &TRunde::Gefallen, this, [this](int opfer, int schuetze, double vx, double vy) {
-        TStationsfall f{opfer, schuetze, vx, vy, m_uhr(), {}};
-        for (int k = 1; k <= MaxSpieler; ++k)
-            f.punkte[std::size_t(k)] = Spieler[std::size_t(k)].Punkte;
-        m_sende(f);
-    });
+    connect(&runde, &TRunde::Gefallen, this,
+            [this](int opfer, int schuetze, double vx, double vy, quint32 keim) {
+                TStationsfall f{opfer, schuetze, vx, vy, m_uhr(), {}, keim};
+                for (int k = 1; k <= MaxSpieler; ++k)
+                    f.punkte[std::size_t(k)] = Spieler[std::size_t(k)].Punkte;
+                m_sende(f);
+            });
     connect(&runde, &TRunde::Flugende, this,
             [this](std::int64_t schuss, std::int64_t schritte, int p) {
                 m_sende(TFlugende{schuss, schritte, p, m_uhr()});
@@ -158,7 +159,7 @@ void TRundenspiegel::wende(const TNachricht& n) {
         if (std::find(m_eigene.begin(), m_eigene.end(), w->sitz) == m_eigene.end())
             m_runde.Sitz(w->sitz).ZeigeWerte(w->v0, w->phi0);
     } else if (const auto* f = std::get_if<TStationsfall>(&n)) {
-        m_runde.FalleAngesagt(f->opfer, f->schuetze, f->vx, f->vy, f->punkte);
+        m_runde.FalleAngesagt(f->opfer, f->schuetze, f->vx, f->vy, f->punkte, f->keim);
     } else if (const auto* e = std::get_if<TRundenende>(&n)) {
         for (int k = 1; k <= MaxSpieler; ++k) {
             Spieler[std::size_t(k)].Punkte = e->punkte[std::size_t(k)];
