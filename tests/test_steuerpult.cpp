@@ -265,24 +265,33 @@ private Q_SLOTS:
         QCOMPARE(F_Universum->Panel1->pos(), QPoint(-52, 33));
     }
 
-    // The left button's double click only.
+    // The left button's double click only; at a PC that follows a host elsewhere, never: the
+    // host rolls the rounds there.
     void doppelklickAufNamenNeueRunde_data() {
         QTest::addColumn<Qt::MouseButton>("knopf");
+        QTest::addColumn<bool>("gefolgt");
         QTest::addColumn<bool>("neueRunde");
-        QTest::newRow("links") << Qt::LeftButton << true;
-        QTest::newRow("rechts") << Qt::RightButton << false;
-        QTest::newRow("mitte") << Qt::MiddleButton << false;
+        QTest::newRow("links") << Qt::LeftButton << false << true;
+        QTest::newRow("rechts") << Qt::RightButton << false << false;
+        QTest::newRow("mitte") << Qt::MiddleButton << false << false;
+        QTest::newRow("links, einem Gastgeber folgend") << Qt::LeftButton << true << false;
     }
     void doppelklickAufNamenNeueRunde() {
         QFETCH(Qt::MouseButton, knopf);
+        QFETCH(bool, gefolgt);
         QFETCH(bool, neueRunde);
         Pult pult;
         Uhr::SetzeTestzeit(46378.25);
         F_Universum->NeuesSpiel();
         const TPlanet vorher = Planeten[1];
         Uhr::SetzeTestzeit(46378.5);
+        F_Universum->Runde().SetzeGefolgt(gefolgt);
         QTest::mouseDClick(F_Universum->L_Spielername, knopf);
+        F_Universum->Runde().SetzeGefolgt(false);
         QCOMPARE(Planeten[1].x != vorher.x || Planeten[1].y != vorher.y, neueRunde);
+        if (gefolgt)
+            QCOMPARE(F_Universum->Statustext(1),
+                     QStringLiteral("Die nächste Runde beginnt der Gastgeber"));
     }
 
     // A name is shown as typed, tags and all, in the panel's own font.

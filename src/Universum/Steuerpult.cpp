@@ -152,8 +152,13 @@ bool TF_Universum::eventFilter(QObject* objekt, QEvent* e) {
     }
     case QEvent::MouseButtonDblClick:
         // The left button's double click only, as a label's double-click event was.
-        if (objekt == L_Spielername && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-            Sicher([&] { NeuesSpiel(); });
+        if (objekt == L_Spielername && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            // Following a host elsewhere, the host rolls the rounds.
+            if (m_runde.Gefolgt())
+                zeigeHinweis(QStringLiteral("Die nächste Runde beginnt der Gastgeber"));
+            else
+                Sicher([&] { NeuesSpiel(); });
+        }
         return true;
     case QEvent::MouseButtonRelease:
         return true; // a release on the panel is no shot
