@@ -28,6 +28,9 @@ TNetzspiel::~TNetzspiel() {
 }
 
 bool TNetzspiel::Eroeffne() {
+    // Whatever an earlier game left goes first: its seats' drivers leave the round.
+    m_funk.reset();
+    for (auto& n : m_netzsitze) n.reset();
     TSitze sitze;
     for (int i = 1; i <= MaxSpieler; ++i) {
         const TSpieler& s = Spieler[std::size_t(i)];
