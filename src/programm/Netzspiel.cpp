@@ -276,9 +276,9 @@ void TNetzbeitritt::getrennt(const QString& text) {
         return;
     }
         raeumeAuf();
-    // The welcome window first, then what happened, above it.
+        // The welcome window first, then what happened, above it (the box ends it with a point).
     Q_EMIT Beendet();
-    ZeigeFehler(text);
+    ZeigeFehler(text.endsWith(u'.') ? text.chopped(1) : text);
 }
 
 void TNetzbeitritt::Beende() {
