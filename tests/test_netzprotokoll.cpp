@@ -79,7 +79,7 @@ std::vector<TBeispiel> beispiele() {
         {"Beitritt", TNachricht{beitritt}, M},
         {"Beitritt wieder",
          TNachricht{TBeitritt{QStringLiteral("1.0.0"), QStringLiteral("ABCDEF"),
-                              QStringLiteral("Zwölf Zeiche"), MaxZaehler}},
+                              QStringLiteral("Zwölf Zeiche"), MaxZaehler, true}},
          M},
         {"Angenommen", TNachricht{TAngenommen{{2, 4, 5}, 123456789}}, G},
         {"Abgelehnt",
@@ -227,6 +227,7 @@ private Q_SLOTS:
             << F::AusserhalbBereich;
 
         // Join: the code's alphabet and length, the name, the version text.
+        QTest::newRow("computer als zahl") << mit(beitritt, 6, 1) << M << F::FalscheForm;
         QTest::newRow("code mit 0")
             << mit(beitritt, 3, QStringLiteral("K7XQ20")) << M << F::AusserhalbBereich;
         QTest::newRow("code klein")

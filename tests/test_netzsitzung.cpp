@@ -662,6 +662,8 @@ private Q_SLOTS:
         auto m = std::make_unique<Mitspieler>();
         QVERIFY(m->tritt(host.g, QStringLiteral("Bea")));
         QVERIFY(m->beigetreten());
+        // A person decides there: the round's stall rule must not count the seat.
+        QVERIFY(!netz.Selbsttaetig());
         // So slow that no shot reaches anything while the test runs.
         const QString v0 = QStringLiteral("0.010"), phi0 = QStringLiteral("180.000");
 
@@ -689,12 +691,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(netz.Abwesend(), Frist);
         QCOMPARE(runde.Halter(2), &vertreter);
         QCOMPARE(vertreter.zuege, 1);
+        QVERIFY(netz.Selbsttaetig());
         m.reset();
 
-        // Back on the seat's turn: the stand-in keeps it until the turn has moved on.
+        // Back on the seat's turn, now with a computer of its PC playing: the stand-in keeps it
+        // until the turn has moved on.
         Mitspieler wieder;
+        wieder.v.SetzeComputer(true);
         QVERIFY(wieder.tritt(host.g, QStringLiteral("Bea"), schluessel));
         QVERIFY(wieder.beigetreten());
+        QVERIFY(host.g.SpieltComputer(2));
         QCOMPARE(runde.Halter(2), &vertreter);
         QVERIFY(wieder.v.SendeFeuer(2, v0, phi0));
         QTRY_COMPARE_WITH_TIMEOUT(hostFeuer.count(), 3, Frist);
@@ -703,6 +709,7 @@ private Q_SLOTS:
         QCOMPARE(aktuellerSpieler, 1);
         QCOMPARE(runde.Halter(2), &netz);
         QVERIFY(!netz.Abwesend());
+        QVERIFY(netz.Selbsttaetig());
         runde.BeendeAlleThreads();
     }
 };

@@ -238,6 +238,7 @@ void TGastgeber::beitritt(TTeilnehmer& t, const TBeitritt& b) {
     }
     if (!neu || !neu->verbindung) return;
     neu->name = b.name;
+    neu->computer = b.computer;
     neu->verbindung->SetzeAntwortAufFremdeVersion(std::nullopt);
     for (const int s : e.sitze) m_sitze.sitze[std::size_t(s)] = {TSitzart::NetzBesetzt, b.name};
     qCDebug(lcNetz) << b.name << (zurueck ? "ist zurück auf" : "nimmt") << "Sitz" << e.sitze;
@@ -256,6 +257,13 @@ void TGastgeber::beitritt(TTeilnehmer& t, const TBeitritt& b) {
         Q_EMIT Beigetreten(sitze, b.name);
     }
     if (FreierNetzsitz(m_sitze) == 0) Q_EMIT AlleSitzeBesetzt();
+}
+
+bool TGastgeber::SpieltComputer(int sitz) const {
+    for (const TTeilnehmer& t : m_teilnehmer)
+        if (t.angenommen && std::find(t.sitze.begin(), t.sitze.end(), sitz) != t.sitze.end())
+            return t.computer;
+    return false;
 }
 
 void TGastgeber::lehneAb(TTeilnehmer& t, TAblehnung grund) {

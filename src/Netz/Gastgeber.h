@@ -48,6 +48,8 @@ public:
     const TSitze& Sitze() const { return m_sitze; }
     // Connected joiners that have been accepted.
     int Mitspielerzahl() const;
+    // Whether a computer of the joining PC plays this network seat.
+    bool SpieltComputer(int sitz) const;
 
     // The game starts: the seats still waiting for a joiner are left out (Frei); only joiners
     // that come back are taken from now on.
@@ -104,6 +106,7 @@ private:
         std::int64_t wiederkehr = 0;
         std::vector<int> sitze;
         QString name;
+        bool computer = false;
     };
 
     void neueVerbindung();

@@ -45,7 +45,7 @@ TMitspielerverbindung::~TMitspielerverbindung() {
 
 bool TMitspielerverbindung::Verbinde(const QString& host, quint16 port, const QString& code,
                                      const QString& name, std::int64_t wiederkehr) {
-    TBeitritt b{m_spielversion, BereinigeCode(code), BereinigeNamen(name), wiederkehr};
+    TBeitritt b{m_spielversion, BereinigeCode(code), BereinigeNamen(name), wiederkehr, m_computer};
     if (!IstGueltigerCode(b.code) || b.name.isEmpty() || wiederkehr < 0 || wiederkehr > MaxZaehler)
         return false;
     Trenne();

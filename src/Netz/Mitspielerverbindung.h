@@ -38,6 +38,8 @@ public:
                   std::int64_t wiederkehr = 0);
     // Says goodbye and closes; nothing is signalled for it.
     void Trenne();
+    // Whether a computer of this PC plays the seat the next join takes.
+    void SetzeComputer(bool computer) { m_computer = computer; }
 
     // Accepted and still connected.
     bool IstAngenommen() const { return m_angenommen && !m_ende; }
@@ -104,4 +106,5 @@ private:
     std::int64_t m_pingnummer = 0;
     std::vector<TUhrprobe> m_proben; // the latest Probenzahl
     QTimer m_takt;
+    bool m_computer = false;
 };

@@ -42,7 +42,7 @@ QCborArray sitzwerte(const TSitzwerte& w) {
 }
 
 QCborArray felder(const TBeitritt& n) {
-    return {n.spielversion, n.code, n.name, z(n.wiederkehr)};
+    return {n.spielversion, n.code, n.name, z(n.wiederkehr), n.computer};
 }
 QCborArray felder(const TAngenommen& n) {
     QCborArray sitze;
@@ -250,6 +250,7 @@ TBeitritt lies(TFeldleser& l, TBeitritt n) {
     n.name = l.name("name");
     if (n.name.isEmpty()) l.bereich();
     n.wiederkehr = l.ganz("wiederkehr", 0, MaxZaehler);
+    n.computer = l.wahrheit("computer");
     return n;
 }
 TAngenommen lies(TFeldleser& l, TAngenommen n) {

@@ -41,6 +41,7 @@ struct TBeitritt {
     QString code;
     QString name;
     std::int64_t wiederkehr = 0;
+    bool computer = false; // a computer of the joining PC plays its seat
     bool operator==(const TBeitritt&) const = default;
 };
 

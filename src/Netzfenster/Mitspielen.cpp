@@ -1,5 +1,6 @@
 #include "Netzfenster/Mitspielen.h"
 
+#include "Computerspieler/Computerspieler.h"
 #include "Netz/Ankuendigung.h"
 #include "Netz/Nachrichten.h"
 #include "Netz/Sitzung.h"
@@ -10,6 +11,7 @@
 #include "programm/Schriften.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHostAddress>
 #include <QKeyEvent>
 #include <QLabel>
@@ -147,11 +149,17 @@ TMitspielen::TMitspielen(QWidget* parent)
     Adresse = feld(QRect(88, 136, 250, 30), eingabe, QStringLiteral("Adresse"), this);
     Textlabel(QStringLiteral("Port"), QPoint(350, 142), kopf, Qt::white, this);
     Port = feld(QRect(386, 136, 68, 30), eingabe, QStringLiteral("Port"), this);
-        Port->setText(QString::number(Netzspielport));
+    Port->setText(QString::number(Netzspielport));
     Textlabel(QStringLiteral("Code"), QPoint(16, 178), kopf, Qt::white, this);
     Code = feld(QRect(88, 172, 100, 30), eingabe, QStringLiteral("Code"), this);
     Textlabel(QStringLiteral("Name"), QPoint(16, 214), kopf, Qt::white, this);
     Name = feld(QRect(88, 208, 233, 30), eingabe, QStringLiteral("Name"), this);
+    Art = new QComboBox(this);
+    for (const TSpielerart a :
+         {TSpielerart::Mensch, TSpielerart::Leicht, TSpielerart::Mittel, TSpielerart::Stark})
+        Art->addItem(Artname(a), int(a));
+    Art->setGeometry(333, 212, 121, 22);
+    Art->setAccessibleName(QStringLiteral("Wer spielt?"));
 
     Meldung = new QLabel(this);
     Meldung->setGeometry(16, 244, 438, 32);
@@ -172,7 +180,8 @@ TMitspielen::TMitspielen(QWidget* parent)
     setTabOrder(Adresse, Port);
     setTabOrder(Port, Code);
     setTabOrder(Code, Name);
-    setTabOrder(Name, b_Mitspielen);
+    setTabOrder(Name, Art);
+    setTabOrder(Art, b_Mitspielen);
     setTabOrder(b_Mitspielen, b_Abbrechen);
     Adresse->setFocus();
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -33,8 +34,6 @@ TBeitrittspruefung PruefeBeitritt(const QString& adresse, const QString& port, c
 class TMitspielen final : public QWidget {
     Q_OBJECT
 public:
-    
-
     explicit TMitspielen(QWidget* parent = nullptr);
 
     // The games listed are sucher's, as long as it lives; null: none.
@@ -53,6 +52,8 @@ public:
     QLineEdit* Port = nullptr;
     QLineEdit* Code = nullptr;
     QLineEdit* Name = nullptr;
+    // Who plays the seat taken: "Mensch" (the player here) or a computer of this PC.
+    QComboBox* Art = nullptr;
     QLabel* Meldung = nullptr;
     QPushButton* b_Mitspielen = nullptr;
     QPushButton* b_Abbrechen = nullptr;

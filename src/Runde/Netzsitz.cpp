@@ -4,7 +4,7 @@
 #include "programm/Fehlerbox.h"
 
 TNetzsitz::TNetzsitz(TRunde& runde, TGastgeber& gastgeber, int sitz, QObject* parent)
-    : TSitzhalter(parent), m_runde(runde), m_sitz(sitz) {
+    : TSitzhalter(parent), m_runde(runde), m_gastgeber(gastgeber), m_sitz(sitz) {
     connect(&gastgeber, &TGastgeber::Feuer, this, &TNetzsitz::feuer);
     connect(&gastgeber, &TGastgeber::Werte, this, &TNetzsitz::werte);
     connect(&gastgeber, &TGastgeber::Vertreten, this, &TNetzsitz::weg);
@@ -13,6 +13,10 @@ TNetzsitz::TNetzsitz(TRunde& runde, TGastgeber& gastgeber, int sitz, QObject* pa
 
 TNetzsitz::~TNetzsitz() {
     m_runde.Entlasse(this);
+}
+
+bool TNetzsitz::Selbsttaetig() const {
+    return m_abwesend || m_gastgeber.SpieltComputer(m_sitz);
 }
 
 bool TNetzsitz::haeltZug() const {

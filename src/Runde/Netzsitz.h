@@ -24,6 +24,8 @@ public:
     bool Abwesend() const { return m_abwesend || m_zurueck; }
 
     void Zugwechsel(bool neueRunde) override;
+    // A computer plays it, at its joiner's PC or here while the joiner is away.
+    bool Selbsttaetig() const override;
 
 Q_SIGNALS:
     // The stand-in holds the seat now.
@@ -39,6 +41,7 @@ private:
     void zurueck(const QList<int>& sitze);
 
     TRunde& m_runde;
+    TGastgeber& m_gastgeber;
     int m_sitz;
     TSitzhalter* m_vertreter = nullptr;
     bool m_abwesend = false; // its joiner is away

@@ -14,6 +14,7 @@
 #include "Universum/F_Universum.h"
 #include "programm/Fehlerbox.h"
 
+#include <QComboBox>
 #include <QHostInfo>
 
 // ---- Host ----
@@ -48,7 +49,7 @@ bool TNetzspiel::Eroeffne() {
         ZeigeFehler(QStringLiteral("Das Netzspiel kann nicht eröffnet werden: %1").arg(grund));
         return false;
     }
-        // For whoever reads the network's log (QT_LOGGING_RULES="vorlanth.netz.info=true").
+    // For whoever reads the network's log (QT_LOGGING_RULES="vorlanth.netz.info=true").
     qCInfo(lcNetz).noquote() << "Netzspiel offen: Port" << m_gastgeber->Port() << "Code"
                              << m_gastgeber->Code();
     m_warteraum = std::make_unique<TWarteraum>();
@@ -189,6 +190,7 @@ void TNetzbeitritt::Oeffne() {
             [this](const QString& adresse, quint16 port, const QString& code, const QString& name) {
                 m_verbindung = std::make_unique<TMitspielerverbindung>();
                 TMitspielerverbindung* v = m_verbindung.get();
+                v->SetzeComputer(eigeneArt() != TSpielerart::Mensch);
                 connect(
                     v, &TMitspielerverbindung::Abgelehnt, this,
                     [this](TAblehnung, const QString& text) { m_mitspielen->ZeigeMeldung(text); });
@@ -226,14 +228,18 @@ void TNetzbeitritt::Oeffne() {
     m_mitspielen->show();
 }
 
+TSpielerart TNetzbeitritt::eigeneArt() const {
+    return TSpielerart(m_mitspielen->Art->currentData().toInt());
+}
+
 void TNetzbeitritt::angenommen(const QList<int>& sitze) {
     m_mitspielen->hide();
     m_sucher.reset();
-    // Nothing here decides but the people at the seats joined; the others' decisions come
-    // from the host.
+        // Only this PC's seats are decided here, by the player or by this PC's computer; the
+    // others' decisions come from the host.
     std::vector<int> eigene(sitze.begin(), sitze.end());
     for (int i = 1; i <= MaxSpieler; ++i)
-        Spielerarten[std::size_t(i)] = sitze.contains(i) ? TSpielerart::Mensch : TSpielerart::Netz;
+        Spielerarten[std::size_t(i)] = sitze.contains(i) ? eigeneArt() : TSpielerart::Netz;
     m_fern = std::make_unique<TSitzhalter>();
     m_universum.FremderHalter = [this, eigene](int i) -> TSitzhalter* {
         return std::find(eigene.begin(), eigene.end(), i) != eigene.end() ? nullptr : m_fern.get();
@@ -275,8 +281,8 @@ void TNetzbeitritt::getrennt(const QString& text) {
         if (m_verbindung) m_verbindung.release()->deleteLater();
         return;
     }
-        raeumeAuf();
-        // The welcome window first, then what happened, above it (the box ends it with a point).
+    raeumeAuf();
+    // The welcome window first, then what happened, above it (the box ends it with a point).
     Q_EMIT Beendet();
     ZeigeFehler(text.endsWith(u'.') ? text.chopped(1) : text);
 }

@@ -2,6 +2,7 @@
 // A game across PCs, as the window flow sees it: at the host, the waiting room, the seats held
 // from elsewhere and the round's announcements (TNetzspiel); at a joiner, the join window, the
 // connection and the round that follows the host's (TNetzbeitritt).
+#include "Computerspieler/Computerspieler.h"
 #include "Netz/Nachrichten.h"
 #include "Netz/Sitzung.h"
 
@@ -22,8 +23,6 @@ class TRundenspiegel;
 class TSitzhalter;
 class TSpielsucher;
 class TWarteraum;
-
-
 
 class TNetzspiel final : public QObject {
     Q_OBJECT
@@ -87,6 +86,8 @@ Q_SIGNALS:
 
 private:
     void angenommen(const QList<int>& sitze);
+    // Who plays this PC's seat, as the join window says.
+    TSpielerart eigeneArt() const;
     void getrennt(const QString& text);
     void neueRunde(QSize feld);
     void raeumeAuf();
