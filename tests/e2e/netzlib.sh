@@ -1,0 +1,145 @@
+# Shared by the end-to-end scripts of network games: a display and a game process per PC, the
+# host's join code, joining, and pictures of the field and of the ranking compared across PCs.
+# Source it first, call netz_eigener_raum "$0" "$@", then source lib.sh.
+
+# Runs the calling script again in a network namespace with loopback alone, so that nothing it
+# sends reaches a real interface; 77 (skipped) where no namespace can be made.
+netz_eigener_raum() { # "$0" "$@"
+    if [ -z "${E2E_NETZRAUM:-}" ]; then
+        if ! unshare -n true 2>/dev/null; then
+            echo "SKIP: no network namespace of our own here"
+            exit 77
+        fi
+        E2E_NETZRAUM=1 exec unshare -n bash "$@"
+    fi
+    ip link set lo up
+}
+
+export QT_LOGGING_RULES="vorlanth.netz.info=true"
+
+# A display per PC, all of one size, so that the same round looks the same pixel for pixel.
+declare -A anzeige feld halle
+netz_anzeigen() { # pc...
+    local pc
+    for pc in "$@"; do
+        rm -f "$E2E_TMP/display"
+        e2e_anzeige
+        anzeige[$pc]=$DISPLAY
+    done
+}
+# The game of a PC, its output in the log; its process id in NETZ_PID.
+starte() { # pc log
+    DISPLAY=${anzeige[$1]} XDG_CONFIG_HOME=$E2E_TMP/config-$1 "$spiel" >"$E2E_TMP/$2" 2>&1 &
+    NETZ_PID=$!
+    E2E_PIDS+=("$NETZ_PID")
+}
+auf() { export DISPLAY=${anzeige[$1]}; }
+
+# The host's registration with these keys (from the first name field on), then its code.
+eroeffne() { # keys...
+    auf host
+    e2e_zur_anmeldung
+    xdotool key "$@"
+    e2e_fenster "Warten auf Mitspieler" >/dev/null
+    code=""
+    local frist
+    frist=$(e2e_frist 30)
+    while [ -z "$code" ]; do
+        e2e_vor_frist "$frist" || e2e_fehler "the host names no join code"
+        code=$(grep -o 'Code [A-Z0-9]*' "$E2E_TMP/spiel.log" | awk '{ print $2 }' || true)
+        sleep 0.1
+    done
+}
+
+# From the welcome window into the host's game by address and code; downs: how far below
+# "Mensch" the kind of player is chosen.
+beitreten() { # pc name [downs]
+    auf "$1"
+    e2e_aktiviere "$(e2e_fenster Willkommen)"
+    xdotool key Tab Tab Return # "&Mitspielen", third in the order of the buttons
+    e2e_aktiviere "$(e2e_fenster Mitspielen)"
+    xdotool key ctrl+a
+    xdotool type 127.0.0.1
+    xdotool key Tab Tab
+    xdotool type "$code"
+    xdotool key Tab ctrl+a
+    xdotool type "$2"
+    local n
+    if [ "${3:-0}" -gt 0 ]; then
+        xdotool key Tab
+        for n in $(seq "$3"); do xdotool key Down; done
+    fi
+    xdotool key Return
+}
+netz_felder() { # pc...
+    local pc
+    for pc in "$@"; do
+        auf "$pc"
+        feld[$pc]=$(e2e_fenster Vorlanth)
+    done
+}
+
+# Two pictures that should be alike, kept for a look, and the failure.
+vergleich_fehler() { # bild bild text
+    local ordner=${E2E_SCHNAPPSCHUSS_ORDNER:-/tmp}
+    cp "$1" "$ordner/e2e-netz-a.png" 2>/dev/null || true
+    cp "$2" "$ordner/e2e-netz-b.png" 2>/dev/null || true
+    compare "$1" "$2" "$ordner/e2e-netz-unterschied.png" 2>/dev/null || true
+    e2e_fehler "$3 (pictures in $ordner/e2e-netz-*.png)"
+}
+# Fails unless the two pictures differ in at most so many pixels.
+vergleiche() { # bild bild hoechstens text
+    local abweichung
+    abweichung=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "${abweichung%%.*}" -le "$3" ] 2>/dev/null ||
+        vergleich_fehler "$1" "$2" "$4 ($abweichung pixels differ)"
+}
+
+# The field of a PC: sky, planets and stations, the panel and the status bar aside.
+feldbild() { # pc datei
+    auf "$1"
+    e2e_geometrie "${feld[$1]}"
+    e2e_schnappschuss "$E2E_TMP/voll.png"
+    convert "$E2E_TMP/voll.png" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
+        -fill black -draw "rectangle 0,0 240,90" "$2"
+}
+
+# The ranking of every PC named, waited for and compared with the host's: its list and its
+# title (the button is the host's alone).
+gleiche_rangliste() { # pc...
+    local pc
+    for pc in host "$@"; do
+        auf "$pc"
+        halle[$pc]=$(e2e_fenster "Die Halle der Tapferen")
+    done
+    sleep 1
+    for pc in host "$@"; do
+        auf "$pc"
+        e2e_geometrie "${halle[$pc]}"
+        e2e_schnappschuss "$E2E_TMP/voll.png"
+        convert "$E2E_TMP/voll.png" -crop "380x200+$((E2E_X + 20))+$((E2E_Y + 20))" +repage \
+            "$E2E_TMP/halle-$pc.png"
+        [ "$pc" = host ] ||
+            vergleiche "$E2E_TMP/halle-host.png" "$E2E_TMP/halle-$pc.png" 0 "$pc ranks otherwise than the host"
+    done
+}
+
+# "Los, weiter!" at the host, and the rankings of every PC named gone.
+weiter() { # pc...
+    local pc
+    auf host
+    e2e_aktiviere "${halle[host]}"
+    xdotool key Return
+    for pc in host "$@"; do
+        auf "$pc"
+        e2e_fenster_weg "Die Halle der Tapferen"
+    done
+}
+
+# The logs named have no warning and no fault.
+saubere_logs() { # log...
+    local log
+    for log in "$@"; do
+        if grep -E "$E2E_LOG_FEHLER|[Ww]arning" "$E2E_TMP/$log" >&2; then e2e_fehler "$log has faults"; fi
+    done
+}
