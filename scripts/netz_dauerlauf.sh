@@ -54,6 +54,10 @@ netz_aufraeumen() {
     e2e_aufraeumen
 }
 trap netz_aufraeumen EXIT
+# Stopped from outside, it still cleans up: the switches and filters outlive it otherwise.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 ip netns add "$netz"
 ip -n "$netz" link set lo up
@@ -261,4 +265,12 @@ fehler=$(log_fehler)
 for pc in host bea cem; do
     kill -0 "${pid[$pc]}" 2>/dev/null || e2e_fehler "the game at $pc ended during the soak"
 done
+# The screens at the end and the latest rankings, for a look, where a folder is named.
+if [ -n "${E2E_SCHNAPPSCHUSS_ORDNER:-}" ]; then
+    for pc in host bea cem; do
+        auf "$pc"
+        e2e_schnappschuss "$E2E_SCHNAPPSCHUSS_ORDNER/netz-dauerlauf-ende-$pc.png" || true
+        cp "$E2E_TMP/voll-$pc.png" "$E2E_SCHNAPPSCHUSS_ORDNER/netz-dauerlauf-rangliste-$pc.png" || true
+    done
+fi
 echo "PASS: network soak of $dauer s: $runden rounds with the same ranking on all three PCs, $schuesse shots typed at the joiners, no fault in any log"
