@@ -1,8 +1,8 @@
 // Figures, never judged: a network game of three PCs, each PC a process of its own (the
 // player and planet tables are per process), on the loopback address only. The program
 // starts itself as the host (a round on a drawing surface, no window, with the host's
-// connections, its announcements and two network seats) and as two joiners (a round that
-// follows the host's), and:
+// connections, the round's messages and two network seats; no announcement on the local
+// network) and as two joiners (a round that follows the host's), and:
 //  (a) times each joiner's fire action to the shot's launch at the host and on the other
 //      joiner's round (which shows it the fixed display delay after the host's launch; printed
 //      with and without it), over many shots that end on a planet at once;
