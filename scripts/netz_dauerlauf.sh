@@ -117,7 +117,10 @@ for pc in host bea cem; do
 done
 declare -A pid
 starte() { # pc
-    DISPLAY=${anzeige[$1]} XDG_CONFIG_HOME=$E2E_TMP/config-$1 \
+    # The host's log names the seat each joiner takes.
+    local regeln=$QT_LOGGING_RULES
+    [ "$1" = host ] && regeln="$regeln;vorlanth.netz.debug=true"
+    DISPLAY=${anzeige[$1]} XDG_CONFIG_HOME=$E2E_TMP/config-$1 QT_LOGGING_RULES=$regeln \
         ip netns exec "${raum[$1]}" "$spiel" >"$E2E_TMP/$1.log" 2>&1 &
     pid[$1]=$!
     E2E_PIDS+=($!)
@@ -159,7 +162,17 @@ for pc in host bea cem; do
     auf "$pc"
     feld[$pc]=$(e2e_fenster Vorlanth)
 done
-declare -A farbe=([bea]=00ff00 [cem]=ffff00)
+# Each joiner's colour is its seat's: whichever join reached the host first took the lower
+# seat, and a lost packet can hold back either.
+farben=(ff0000 00ff00 ffff00 00ffff ffffff)
+declare -A farbe
+for pc in bea cem; do
+    name=${pc^}
+    sitz=$(grep -o "\"$name\" nimmt Sitz[^0-9]*[0-9]" "$E2E_TMP/host.log" | grep -o '[0-9]$' | head -n 1 || true)
+    [ -n "$sitz" ] || e2e_fehler "the host's log names no seat for $name"
+    farbe[$pc]=${farben[sitz - 1]}
+    echo "$name holds seat $sitz"
+done
 
 zufall() { # lo hi
     echo $(($1 + RANDOM % ($2 - $1 + 1)))
@@ -245,6 +258,8 @@ log_fehler() {
 start=$(date +%s)
 runden=0
 schuesse=0
+voriger_fortschritt=0
+letzter_fortschritt=$start
 while [ $(($(date +%s) - start)) -lt "$dauer" ]; do
     for pc in host bea cem; do
         kill -0 "${pid[$pc]}" 2>/dev/null || e2e_fehler "the game at $pc ended during the soak"
@@ -257,6 +272,14 @@ while [ $(($(date +%s) - start)) -lt "$dauer" ]; do
         continue
     fi
     for pc in bea cem; do schiesse "$pc"; done
+    # The computer fires by itself, so a joiner's turn comes within seconds.
+    fortschritt=$((schuesse + runden))
+    if [ "$fortschritt" != "$voriger_fortschritt" ]; then
+        voriger_fortschritt=$fortschritt
+        letzter_fortschritt=$(date +%s)
+    fi
+    [ $(($(date +%s) - letzter_fortschritt)) -le 90 ] ||
+        e2e_fehler "stalled: no shot at a joiner and no round's end for 90 s"
     sleep 0.2
 done
 [ "$runden" -gt 0 ] || e2e_fehler "no round ended within $dauer s"
