@@ -1,0 +1,674 @@
+// Figures, never judged: a network game of three PCs, each PC a process of its own (the
+// player and planet tables are per process), on the loopback address only. The program
+// starts itself as the host (a round on a drawing surface, no window, with the host's
+// connections, the round's messages and two network seats; no announcement on the local
+// network) and as two joiners (a round that follows the host's), and:
+//  (a) times each joiner's fire action to the shot's launch at the host and on the other
+//      joiner's round (which shows it the fixed display delay after the host's launch; printed
+//      with and without it), over many shots that end on a planet at once;
+//  (b) counts the bytes each PC sends and receives (the kernel's count of each TCP socket)
+//      while 10 long shots are in the air, and while they are launched;
+//  (c) measures the processor time of a joiner, and of a round of this PC flying the same 10
+//      shots, over the same window.
+// Each run is a set of fresh processes; three runs, min and median of each figure.
+//   bench_netz [--laeufe N] [--schuesse N] [--verzug MS]
+// --schuesse: latency shots per joiner (default 60); --verzug: also the latency with a relay
+// in the joiners' way that holds every byte for MS ms in each direction (default 50: a round
+// trip of 100 ms; 0 leaves it out).
+#include "Benchumgebung.h"
+#include "Netz/Gastgeber.h"
+#include "Netz/Mitspielerverbindung.h"
+#include "Netz/Zeitplan.h"
+#include "RaumschiffThreads/Planeten.h"
+#include "Runde/Netzsitz.h"
+#include "Runde/Runde.h"
+#include "Runde/Rundenfunk.h"
+#include "Spielernameneingabe/Spieler.h"
+#include "programm/Fenster.h"
+#include "programm/Zeichenflaeche.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <linux/tcp.h>
+#include <map>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+namespace {
+
+constexpr int Langschuesse = 5;      // per joiner: 10 shots in the air
+constexpr int Fenstervorlauf = 1000; // ms after the 10th launch before the window opens
+constexpr int Fensterdauer = 5000;   // ms
+constexpr int Prozessfrist = 240;    // s: every process ends by then, whatever happens
+// A segment's IPv4 and TCP headers with timestamps, as loopback carries them.
+constexpr int Kopfbytes = 52;
+
+std::int64_t jetzt() {
+    return SteadyMikrosekunden();
+}
+
+// A line for the program that started this process, at once.
+__attribute__((format(printf, 1, 2))) void zeile(const char* format, ...) {
+    va_list werte;
+    va_start(werte, format);
+    std::vprintf(format, werte);
+    va_end(werte);
+    std::fflush(stdout);
+}
+
+double prozessorMikrosekunden() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e6 +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+}
+
+// What the kernel counted on a process's game sockets.
+struct TZaehler {
+    double cpu = 0, uhr = 0;
+    std::uint64_t aus = 0, ein = 0, segAus = 0, segEin = 0;
+};
+
+TZaehler zaehle(const QObject& wurzel) {
+    TZaehler z;
+    z.cpu = prozessorMikrosekunden();
+    z.uhr = double(jetzt());
+    for (const QTcpSocket* s : wurzel.findChildren<QTcpSocket*>()) {
+        tcp_info i{};
+        socklen_t n = sizeof i;
+        if (s->socketDescriptor() < 0 ||
+            getsockopt(int(s->socketDescriptor()), IPPROTO_TCP, TCP_INFO, &i, &n) != 0)
+            continue;
+        z.aus += i.tcpi_bytes_acked;
+        z.ein += i.tcpi_bytes_received;
+        z.segAus += i.tcpi_segs_out;
+        z.segEin += i.tcpi_segs_in;
+    }
+    return z;
+}
+
+// "name cpu-ms/s sent-B/s received-B/s segments-out/s segments-in/s" between two counts.
+void gibAus(const char* name, const TZaehler& a, const TZaehler& b) {
+    const double s = (b.uhr - a.uhr) / 1e6;
+    zeile("%s %.3f %.1f %.1f %.2f %.2f\n", name, (b.cpu - a.cpu) / 1000 / s,
+          double(b.aus - a.aus) / s, double(b.ein - a.ein) / s, double(b.segAus - a.segAus) / s,
+          double(b.segEin - a.segEin) / s);
+}
+
+// The same round everywhere: two stations either side of a small planet. The short shots end
+// on the planet after some 40 steps; the long ones fly away from it for some 25 s.
+void stelleAuf() {
+    SpielerZuruecksetzen();
+    PlanetenZuruecksetzen();
+    Planeten[1] = TPlanet{400, 300, 50, 10, 0};
+    Planetenanzahl = 1;
+    for (int i = 1; i <= 2; ++i) {
+        TSpieler& s = Spieler[std::size_t(i)];
+        s.Name = QStringLiteral("Sitz %1").arg(i);
+        s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
+        s.aktiv = true;
+        s.X = i == 1 ? 200 : 600;
+        s.Y = 300;
+    }
+    Spieleranzahl = 2;
+    aktuellerSpieler = 1;
+}
+
+// Seat i's k-th shot (1-based) of a joiner that fires `kurz` short ones first.
+std::pair<QString, QString> schuss(int i, int k, int kurz) {
+    const bool lang = k > kurz;
+    const bool rechts = (i == 1) != lang; // seat 1 aims right at the planet, seat 2 left
+    return {lang ? QStringLiteral("5") : QStringLiteral("4"),
+            rechts ? QStringLiteral("0") : QStringLiteral("180")};
+}
+
+// Counts the launches of a round: the k-th of each seat is printed, and once every shot of
+// the run has gone the window is measured on `wurzel`'s sockets, then `fertig`.
+class TStartzaehler : public QObject {
+public:
+    TStartzaehler(TRunde& runde, const QObject& wurzel, int gesamt, std::function<void()> fertig)
+        : m_wurzel(wurzel), m_gesamt(gesamt), m_fertig(std::move(fertig)) {
+        connect(&runde, &TRunde::Abgefeuert, this, [this](int i) {
+            const int k = ++m_je[i];
+            zeile("start %d %d %lld\n", i, k, static_cast<long long>(jetzt()));
+            if (++m_alle == m_gesamt - 2 * Langschuesse + 1) m_folge = zaehle(m_wurzel);
+            if (m_alle == m_gesamt) QTimer::singleShot(Fenstervorlauf, this, [this] { miss(); });
+        });
+    }
+
+private:
+    void miss() {
+        const TZaehler a = zaehle(m_wurzel);
+        QTimer::singleShot(Fensterdauer, this, [this, a] {
+            const TZaehler b = zaehle(m_wurzel);
+            gibAus("fenster", a, b);
+            gibAus("folge", m_folge, b);
+            m_fertig();
+        });
+    }
+    const QObject& m_wurzel;
+    int m_gesamt;
+    std::function<void()> m_fertig;
+    std::map<int, int> m_je;
+    int m_alle = 0;
+    TZaehler m_folge;
+};
+
+void frist() {
+    QTimer::singleShot(Prozessfrist * 1000, [] {
+        zeile("fehler frist\n");
+        std::_Exit(3);
+    });
+}
+
+// ---- The host ----
+
+int gastgeber(int kurz) {
+    frist();
+    stelleAuf();
+    TZeichenflaeche flaeche;
+    flaeche.SetzeGroesse(QSize(800, 600));
+    TRunde runde(flaeche);
+    runde.Verteiler().SetzeFlugtempoSofort(false);
+    TSitze sitze;
+    for (int i = 1; i <= 2; ++i)
+        sitze.sitze[std::size_t(i)] = {TSitzart::NetzOffen, Spieler[std::size_t(i)].Name};
+    TGastgeber g(sitze);
+    if (!g.Lausche(QHostAddress::LocalHost, 0)) {
+        zeile("fehler %s\n", qPrintable(g.Fehlertext()));
+        return 1;
+    }
+    zeile("zugang %d %s\n", int(g.Port()), qPrintable(g.Code()));
+
+    std::array<std::unique_ptr<TNetzsitz>, 3> netzsitze;
+    std::unique_ptr<TRundenfunk> funk;
+    bool ende = false;
+    TStartzaehler zaehler(runde, g, 2 * (kurz + Langschuesse), [&ende] {
+        // The joiners measure a little later; the host stays until they are done.
+        ende = true;
+        QTimer::singleShot(3000, [] { QCoreApplication::quit(); });
+    });
+    QObject::connect(&g, &TGastgeber::AlleSitzeBesetzt, &g, [&] {
+        g.BeginneSpiel();
+        for (int i = 1; i <= 2; ++i) {
+            Spieler[std::size_t(i)].Name = g.Sitze().sitze[std::size_t(i)].name;
+            netzsitze[std::size_t(i)] = std::make_unique<TNetzsitz>(runde, g, i);
+            runde.Besetze(i, netzsitze[std::size_t(i)].get());
+        }
+        funk = std::make_unique<TRundenfunk>(
+            runde,
+            [&g](const TNachricht& n) {
+                std::visit(
+                    [&g](const auto& m) {
+                        using T = std::decay_t<decltype(m)>;
+                        if constexpr (std::is_same_v<T, TRundenstand>)
+                            g.SendeRundenstand(m);
+                        else if constexpr (std::is_same_v<T, TWerte>)
+                            g.SendeWerte(m);
+                        else if constexpr (std::is_same_v<T, TAbschuss>)
+                            g.SendeAbschuss(m);
+                        else if constexpr (std::is_same_v<T, TZug>)
+                            g.SendeZug(m);
+                        else if constexpr (std::is_same_v<T, TStationsfall>)
+                            g.SendeStationsfall(m);
+                        else if constexpr (std::is_same_v<T, TFlugende>)
+                            g.SendeFlugende(m);
+                        else if constexpr (std::is_same_v<T, TRundenende>)
+                            g.SendeRundenende(m);
+                        else if constexpr (std::is_same_v<T, TWeiter>)
+                            g.SendeWeiter(m);
+                    },
+                    n);
+            },
+            [] { return QSize(800, 600); });
+        g.AktuellerStand = [&funk] { return std::optional<TRundenstand>(funk->Stand()); };
+        runde.BeginneRunde();
+    });
+    QObject::connect(&g, &TGastgeber::Vertreten, &g, [&ende](const QList<int>& s, const QString&) {
+        if (ende) return;
+        zeile("fehler Mitspieler verloren (Sitz %d)\n", s.value(0));
+        std::_Exit(2);
+    });
+    const int rc = QCoreApplication::exec();
+    g.Beende(TAbschied::Ende);
+    runde.BeendeAlleThreads();
+    return rc;
+}
+
+// ---- A joiner ----
+
+int mitspieler(quint16 port, const QString& code, const QString& name, int kurz) {
+    frist();
+    SpielerZuruecksetzen();
+    PlanetenZuruecksetzen();
+    TZeichenflaeche flaeche;
+    flaeche.SetzeGroesse(QSize(800, 600));
+    TRunde runde(flaeche);
+    runde.Verteiler().SetzeFlugtempoSofort(false);
+    TMitspielerverbindung v;
+    TRundenspiegel spiegel(runde);
+    TSitzhalter person;
+    int eigener = 0, gefeuert = 0;
+    bool fertig = false;
+    std::map<int, int> angekommen;
+
+    const auto feuere = [&] {
+        if (!eigener || !runde.Sitz(eigener).AmZug() || gefeuert >= kurz + Langschuesse) return;
+        const auto [v0, phi0] = schuss(eigener, gefeuert + 1, kurz);
+        const std::int64_t t = jetzt();
+        if (!runde.Sitz(eigener).Feuere(v0, phi0)) return;
+        ++gefeuert;
+        zeile("feuer %d %d %lld\n", eigener, gefeuert, static_cast<long long>(t));
+    };
+    // As a player would: a moment after the turn is shown, never inside the step that shows it.
+    const auto amZug = [&] { QTimer::singleShot(10, &runde, feuere); };
+
+    using V = TMitspielerverbindung;
+    QObject::connect(&v, &V::Angenommen, &v, [&](const QList<int>& s, qint64) {
+        eigener = s.value(0);
+        spiegel.SetzeEigeneSitze({eigener});
+        runde.Besetze(eigener, &person);
+        zeile("sitz %d\n", eigener);
+    });
+    QObject::connect(&v, &V::Abgelehnt, &v, [](TAblehnung, const QString& text) {
+        zeile("fehler %s\n", qPrintable(text));
+        std::_Exit(2);
+    });
+    QObject::connect(&v, &V::Getrennt, &v, [&fertig](const QString& text) {
+        if (fertig) return;
+        zeile("fehler %s\n", qPrintable(text));
+        std::_Exit(2);
+    });
+    QObject::connect(&v, &V::SitzeGeaendert, &v, [&](const TSitze& s) { spiegel.Empfange(s); });
+    QObject::connect(&v, &V::Rundenstand, &v, [&](const TRundenstand& r) { spiegel.Empfange(r); });
+    QObject::connect(&v, &V::Werte, &v, [&](int i, const QString& a, const QString& b) {
+        spiegel.Empfange(TWerte{i, a, b});
+    });
+    QObject::connect(&v, &V::Abschuss, &v, [&](const TAbschuss& a) {
+        zeile("ankunft %d %d %lld\n", a.sitz, ++angekommen[a.sitz],
+              static_cast<long long>(jetzt()));
+        spiegel.Empfange(a);
+    });
+    QObject::connect(&v, &V::Zug, &v, [&](int i) { spiegel.Empfange(TZug{i}); });
+    QObject::connect(&v, &V::Stationsfall, &v,
+                     [&](const TStationsfall& f) { spiegel.Empfange(f); });
+    QObject::connect(&v, &V::Flugende, &v, [&](const TFlugende& e) { spiegel.Empfange(e); });
+    QObject::connect(&v, &V::Rundenende, &v, [&](const TRundenende& e) { spiegel.Empfange(e); });
+    QObject::connect(&v, &V::Weiter, &v, [&](qint64 r) { spiegel.Empfange(TWeiter{r}); });
+    QObject::connect(&v, &V::UhrversatzGeschaetzt, &v,
+                     [&](qint64 versatz) { spiegel.SetzeVersatz(versatz); });
+    QObject::connect(&runde, &TRunde::FeuerGewuenscht, &v, &V::SendeFeuer);
+    QObject::connect(&spiegel, &TRundenspiegel::NeueRunde, &runde, [&](QSize) {
+        runde.BeginneRunde();
+        amZug();
+    });
+    QObject::connect(&runde, &TRunde::ZugGewechselt, &runde, [&](int i) {
+        if (i == eigener) amZug();
+    });
+    TStartzaehler zaehler(runde, v, 2 * (kurz + Langschuesse), [&fertig] {
+        fertig = true;
+        QCoreApplication::quit();
+    });
+    v.Verbinde(QStringLiteral("127.0.0.1"), port, code, name);
+    const int rc = QCoreApplication::exec();
+    v.Trenne();
+    runde.BeendeAlleThreads();
+    return rc;
+}
+
+// ---- The same 10 shots on a round of this PC ----
+
+int lokal() {
+    frist();
+    stelleAuf();
+    TZeichenflaeche flaeche;
+    flaeche.SetzeGroesse(QSize(800, 600));
+    TRunde runde(flaeche);
+    runde.Verteiler().SetzeFlugtempoSofort(false);
+    TSitzhalter person;
+    for (int i = 1; i <= 2; ++i) runde.Besetze(i, &person);
+    runde.BeginneRunde();
+    TStartzaehler zaehler(runde, runde, 2 * Langschuesse, [] { QCoreApplication::quit(); });
+    // The pace of the network game's turns: each shot a display delay after the one before.
+    QTimer takt;
+    int gefeuert = 0;
+    QObject::connect(&takt, &QTimer::timeout, &runde, [&] {
+        const int i = aktuellerSpieler;
+        const auto [v0, phi0] = schuss(i, 1, 0);
+        runde.Sitz(i).Feuere(v0, phi0);
+        if (++gefeuert == 2 * Langschuesse) takt.stop();
+    });
+    takt.start(int(Anzeigeverzug / 1000) + 20);
+    const int rc = QCoreApplication::exec();
+    runde.BeendeAlleThreads();
+    return rc;
+}
+
+// ---- The relay that holds every byte for a while ----
+
+class TVerzoegerer final : public QObject {
+public:
+    TVerzoegerer(quint16 ziel, int verzugMs) : m_ziel(ziel), m_verzug(verzugMs * 1000) {
+        connect(&m_server, &QTcpServer::newConnection, this, &TVerzoegerer::neu);
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 Port() const { return m_server.serverPort(); }
+
+private:
+    // One direction: what came in, with the moment it may go on.
+    struct TStrecke {
+        QTcpSocket* nach = nullptr;
+        std::deque<std::pair<std::int64_t, QByteArray>> warten;
+        QTimer takt;
+    };
+    void neu() {
+        while (QTcpSocket* a = m_server.nextPendingConnection()) {
+            a->setParent(this);
+            auto* b = new QTcpSocket(this);
+            b->connectToHost(QHostAddress::LocalHost, m_ziel);
+            for (QTcpSocket* s : {a, b}) s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            verbinde(a, b);
+            verbinde(b, a);
+        }
+    }
+    void verbinde(QTcpSocket* von, QTcpSocket* nach) {
+        auto& st = *m_strecken.emplace_back(std::make_unique<TStrecke>());
+        st.nach = nach;
+        st.takt.setSingleShot(true);
+        st.takt.setTimerType(Qt::PreciseTimer);
+        connect(von, &QTcpSocket::readyRead, this, [this, von, &st] {
+            st.warten.emplace_back(jetzt() + m_verzug, von->readAll());
+            if (!st.takt.isActive()) plane(st);
+        });
+        connect(&st.takt, &QTimer::timeout, this, [this, &st] {
+            while (!st.warten.empty() && st.warten.front().first <= jetzt()) {
+                st.nach->write(st.warten.front().second);
+                st.warten.pop_front();
+            }
+            plane(st);
+        });
+        connect(von, &QTcpSocket::disconnected, nach, &QTcpSocket::disconnectFromHost);
+    }
+    void plane(TStrecke& st) {
+        if (st.warten.empty()) return;
+        st.takt.start(
+            int(std::max<std::int64_t>(0, (st.warten.front().first - jetzt() + 999) / 1000)));
+    }
+    QTcpServer m_server;
+    quint16 m_ziel;
+    std::int64_t m_verzug;
+    std::vector<std::unique_ptr<TStrecke>> m_strecken;
+};
+
+// ---- The runs, from the program that started them ----
+
+struct TAusgabe {
+    std::map<std::pair<int, int>, double> feuer, ankunft, start; // (seat, k) -> µs
+    std::map<std::string, std::vector<double>> fenster;          // "fenster", "folge"
+    int sitz = 0;
+    QString fehler;
+};
+
+TAusgabe lies(const QByteArray& text) {
+    TAusgabe a;
+    for (const QByteArray& z : text.split('\n')) {
+        const QList<QByteArray> w = z.trimmed().split(' ');
+        if (w.size() == 4 && (w[0] == "feuer" || w[0] == "ankunft" || w[0] == "start")) {
+            auto& m = w[0] == "feuer" ? a.feuer : w[0] == "ankunft" ? a.ankunft : a.start;
+            m[{w[1].toInt(), w[2].toInt()}] = w[3].toDouble();
+        } else if (w.size() == 6 && (w[0] == "fenster" || w[0] == "folge")) {
+            for (int i = 1; i < 6; ++i) a.fenster[w[0].toStdString()].push_back(w[i].toDouble());
+        } else if (w.size() == 2 && w[0] == "sitz") {
+            a.sitz = w[1].toInt();
+        } else if (w[0] == "fehler") {
+            a.fehler = QString::fromUtf8(z);
+        }
+    }
+    return a;
+}
+
+// Runs the processes to their end, within the deadline; false if one did not end in time or
+// ended otherwise than cleanly.
+bool warte(const std::vector<QProcess*>& p, int sekunden) {
+    QElapsedTimer uhr;
+    uhr.start();
+    for (;;) {
+        const bool laeuft = std::any_of(
+            p.begin(), p.end(), [](QProcess* q) { return q->state() != QProcess::NotRunning; });
+        if (!laeuft) break;
+        if (uhr.elapsed() > sekunden * 1000) {
+            for (QProcess* q : p) q->kill();
+            for (QProcess* q : p) q->waitForFinished(5000);
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return std::all_of(p.begin(), p.end(), [](QProcess* q) {
+        return q->exitStatus() == QProcess::NormalExit && q->exitCode() == 0;
+    });
+}
+
+struct TLauf {
+    // Latency figures in ms per shot, by name; window figures per PC.
+    std::map<std::string, std::vector<double>> ms;
+    std::map<std::string, std::vector<double>> fenster;
+    bool gut = false;
+};
+
+TLauf laufe(const QString& selbst, int kurz, int verzugMs) {
+    TLauf lauf;
+    QProcess host;
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start(selbst, {QStringLiteral("--gastgeber"), QString::number(kurz)});
+    QByteArray hostText;
+    QElapsedTimer uhr;
+    uhr.start();
+    int port = 0;
+    QString code;
+    while (port == 0 && uhr.elapsed() < 20000 && host.state() != QProcess::NotRunning) {
+        host.waitForReadyRead(50);
+        hostText += host.readAllStandardOutput();
+        for (const QByteArray& z : hostText.split('\n')) {
+            const QList<QByteArray> w = z.trimmed().split(' ');
+            if (w.size() == 3 && w[0] == "zugang") {
+                port = w[1].toInt();
+                code = QString::fromLatin1(w[2]);
+            }
+        }
+    }
+    if (port == 0) {
+        std::printf("  the host did not open: %s\n", hostText.constData());
+        host.kill();
+        host.waitForFinished();
+        return lauf;
+    }
+    std::unique_ptr<TVerzoegerer> relais;
+    if (verzugMs > 0) {
+        relais = std::make_unique<TVerzoegerer>(quint16(port), verzugMs);
+        port = relais->Port();
+    }
+    QProcess a, b;
+    int n = 0;
+    for (QProcess* j : {&a, &b}) {
+        j->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        j->start(selbst, {QStringLiteral("--mitspieler"), QString::number(port), code,
+                          QStringLiteral("Netz%1").arg(++n), QString::number(kurz)});
+    }
+    const bool gut = warte({&host, &a, &b}, Prozessfrist);
+    hostText += host.readAllStandardOutput();
+    const TAusgabe h = lies(hostText);
+    const TAusgabe ja = lies(a.readAllStandardOutput()), jb = lies(b.readAllStandardOutput());
+    if (!gut) {
+        std::printf("  a run failed: %s %s %s\n", qPrintable(h.fehler), qPrintable(ja.fehler),
+                    qPrintable(jb.fehler));
+        return lauf;
+    }
+    for (const auto& [feuernd, ander] : {std::pair{&ja, &jb}, std::pair{&jb, &ja}}) {
+        const int i = feuernd->sitz;
+        for (int k = 1; k <= kurz; ++k) {
+            const auto t0 = feuernd->feuer.find({i, k});
+            const auto th = h.start.find({i, k});
+            const auto ta = ander->ankunft.find({i, k});
+            const auto to = ander->start.find({i, k});
+            const auto te = feuernd->start.find({i, k});
+            if (t0 == feuernd->feuer.end() || th == h.start.end() || ta == ander->ankunft.end() ||
+                to == ander->start.end() || te == feuernd->start.end())
+                continue;
+            lauf.ms["host"].push_back((th->second - t0->second) / 1000);
+            lauf.ms["angekommen"].push_back((ta->second - t0->second) / 1000);
+            lauf.ms["gezeigt"].push_back((to->second - t0->second) / 1000);
+            lauf.ms["ohneVerzug"].push_back((to->second - t0->second - double(Anzeigeverzug)) /
+                                            1000);
+            lauf.ms["eigen"].push_back((te->second - t0->second) / 1000);
+        }
+    }
+    for (const auto& [name, aus] : {std::pair{"host", &h}, std::pair{"joiner", &ja}})
+        for (const auto& [art, werte] : aus->fenster)
+            lauf.fenster[std::string(name) + " " + art] = werte;
+    lauf.gut = lauf.ms["host"].size() >= std::size_t(2 * kurz);
+    if (!lauf.gut)
+        std::printf("  a run matched only %zu of %d shots\n", lauf.ms["host"].size(), 2 * kurz);
+    return lauf;
+}
+
+std::vector<double> lokalesFenster(const QString& selbst) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(selbst, {QStringLiteral("--lokal")});
+    if (!warte({&p}, 60)) return {};
+    return lies(p.readAllStandardOutput()).fenster["fenster"];
+}
+
+// min and median of one figure over the runs.
+void minMedian(const char* was, std::vector<double> v, const char* einheit) {
+    if (v.empty()) return;
+    std::sort(v.begin(), v.end());
+    std::printf("  %-58s min %8.2f  median %8.2f %s\n", was, v.front(), v[v.size() / 2], einheit);
+}
+
+void latenzen(const std::vector<TLauf>& laeufe, const char* wie) {
+    std::printf("\n== From a joiner's fire action to the shot launched, %s (%zu runs, shots per "
+                "run: %zu)\n",
+                wie, laeufe.size(), laeufe.empty() ? 0 : laeufe[0].ms.at("host").size());
+    const std::pair<const char*, const char*> namen[] = {
+        {"host", "at the host"},
+        {"angekommen", "announcement arrives at the other joiner"},
+        {"gezeigt", "at the other joiner (display delay included)"},
+        {"ohneVerzug", "at the other joiner, less the display delay"},
+        {"eigen", "at the firing joiner itself"}};
+    for (const auto& [schluessel, text] : namen)
+        for (const double p : {0.5, 0.99}) {
+            std::vector<double> v;
+            for (const TLauf& l : laeufe) v.push_back(Perzentil(l.ms.at(schluessel), p));
+            char was[128];
+            std::snprintf(was, sizeof was, "%s, %s", text, p == 0.5 ? "median" : "p99");
+            minMedian(was, v, "ms");
+        }
+}
+
+int koordinator(int argc, char** argv) {
+    QCoreApplication anwendung(argc, argv);
+    int laeufe = 3, kurz = 60, verzug = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--laeufe") == 0) laeufe = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--schuesse") == 0) kurz = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--verzug") == 0) verzug = std::max(0, std::atoi(argv[i + 1]));
+    }
+    // Nothing the processes do may reach the player's settings.
+    QTemporaryDir einstellungen;
+    qputenv("XDG_CONFIG_HOME", einstellungen.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", einstellungen.path().toLocal8Bit());
+    // The joiners' goodbyes at the end are no news; warnings still show.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "vorlanth.netz.info=false");
+    const QString selbst = QCoreApplication::applicationFilePath();
+    std::printf("Network game of three processes on 127.0.0.1: %d shots per joiner and run, "
+                "display delay %lld ms, %d runs\n",
+                kurz, static_cast<long long>(Anzeigeverzug / 1000), laeufe);
+    std::vector<TLauf> ohne, mit;
+    std::vector<std::vector<double>> lokale;
+    for (int l = 0; l < laeufe; ++l) {
+        if (TLauf x = laufe(selbst, kurz, 0); x.gut) ohne.push_back(std::move(x));
+        if (auto f = lokalesFenster(selbst); f.size() == 5) lokale.push_back(f);
+    }
+    latenzen(ohne, "plain loopback");
+    std::printf("\n== With 10 shots in the air (window of %d s; the launches: from the first long "
+                "shot's launch to the window's end)\n",
+                Fensterdauer / 1000);
+    for (const char* pc : {"host", "joiner"})
+        for (const char* art : {"fenster", "folge"}) {
+            const std::string schluessel = std::string(pc) + " " + art;
+            const char* phase = std::strcmp(art, "fenster") == 0 ? "in the air" : "launches";
+            const std::pair<int, const char*> spalten[] = {{1, "payload sent"},
+                                                           {2, "payload received"},
+                                                           {3, "segments sent"},
+                                                           {4, "segments received"}};
+            for (const auto& [s, text] : spalten) {
+                std::vector<double> v;
+                for (const TLauf& x : ohne)
+                    if (const auto f = x.fenster.find(schluessel); f != x.fenster.end())
+                        v.push_back(f->second[std::size_t(s)]);
+                char was[128];
+                std::snprintf(was, sizeof was, "%s, %s: %s", pc, phase, text);
+                minMedian(was, v, s <= 2 ? "B/s" : "1/s");
+            }
+            std::vector<double> leitung;
+            for (const TLauf& x : ohne)
+                if (const auto f = x.fenster.find(schluessel); f != x.fenster.end())
+                    leitung.push_back(f->second[1] + f->second[2] +
+                                      Kopfbytes * (f->second[3] + f->second[4]));
+            char was[128];
+            std::snprintf(was, sizeof was, "%s, %s: both ways with IP and TCP headers", pc, phase);
+            minMedian(was, leitung, "B/s");
+        }
+    std::printf("\n== Processor time with 10 shots in the air (window of %d s)\n",
+                Fensterdauer / 1000);
+    for (const char* pc : {"host", "joiner"}) {
+        std::vector<double> v;
+        for (const TLauf& x : ohne)
+            if (const auto f = x.fenster.find(std::string(pc) + " fenster"); f != x.fenster.end())
+                v.push_back(f->second[0]);
+        minMedian(pc == std::string("host") ? "host process" : "joiner process", v, "ms/s");
+    }
+    std::vector<double> v;
+    for (const auto& f : lokale) v.push_back(f[0]);
+    minMedian("a round of this PC, the same 10 shots", v, "ms/s");
+    if (verzug > 0) {
+        for (int l = 0; l < laeufe; ++l)
+            if (TLauf x = laufe(selbst, kurz, verzug); x.gut) mit.push_back(std::move(x));
+        char wie[96];
+        std::snprintf(wie, sizeof wie, "through a relay holding each byte %d ms each way", verzug);
+        latenzen(mit, wie);
+    }
+    return ohne.size() == std::size_t(laeufe) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto rolle = [&](const char* r) { return argc >= 2 && std::strcmp(argv[1], r) == 0; };
+    if (!rolle("--gastgeber") && !rolle("--mitspieler") && !rolle("--lokal"))
+        return koordinator(argc, argv);
+    TAnwendung anwendung(argc, argv);
+    if (rolle("--gastgeber") && argc >= 3) return gastgeber(std::atoi(argv[2]));
+    if (rolle("--mitspieler") && argc >= 6)
+        return mitspieler(quint16(std::atoi(argv[2])), QString::fromLatin1(argv[3]),
+                          QString::fromLatin1(argv[4]), std::atoi(argv[5]));
+    if (rolle("--lokal")) return lokal();
+    return 2;
+}
