@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(halter.Berichte.size(), std::size_t(1));
     }
 
-        // What a following PC needs of a shot: the host announces its launch, the fall it causes
+    // What a following PC needs of a shot: the host announces its launch, the fall it causes
     // and how many steps moved it; a following round flies the announced shot the same number
     // of steps, or fewer when told, and its own hit takes no station.
     void folgen_data() {
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QTRY_COMPARE(ende.count(), 1);
         const std::int64_t schuss = gefolgt ? 7 : 1;
         QCOMPARE(ende[0][0].value<std::int64_t>(), schuss);
-                // Station 2, 100 px along the line of fire, is hit in the 18th step that moves.
+        // Station 2, 100 px along the line of fire, is hit in the 18th step that moves.
         QCOMPARE(ende[0][1].value<std::int64_t>(), grenze ? grenze : 18);
         QCOMPARE(ende[0][2].toInt(), 0);
         if (gefolgt) {

@@ -65,7 +65,7 @@ TAuswertung::TAuswertung(QWidget* parent)
         auto* zeile = new QListWidgetItem(QStringLiteral("Spieler %1").arg(i), b_highscoreliste);
         zeile->setSizeHint(QSize(0, Zeilenhoehe));
     }
-        setTabOrder(Button1, b_highscoreliste);
+    setTabOrder(Button1, b_highscoreliste);
     m_listenfokus = b_highscoreliste->focusPolicy();
 
     connect(Button1, &QPushButton::clicked, this, [this] { Sicher([&] { Button1Click(); }); });
@@ -107,14 +107,14 @@ void TAuswertung::FormShow() {
 
 void TAuswertung::OeffneZumWarten() {
     Button1->setEnabled(false);
-        Button1->setToolTip(QStringLiteral("Der Gastgeber beginnt die nächste Runde"));
-        // The focus the button cannot take would fall to the list and mark its first row.
-        b_highscoreliste->setFocusPolicy(Qt::NoFocus);
+    Button1->setToolTip(QStringLiteral("Der Gastgeber beginnt die nächste Runde"));
+    // The focus the button cannot take would fall to the list and mark its first row.
+    b_highscoreliste->setFocusPolicy(Qt::NoFocus);
     show();
 }
 
 void TAuswertung::Schliesse() {
-        hide();
+    hide();
     Button1->setEnabled(true);
     Button1->setToolTip({});
     b_highscoreliste->setFocusPolicy(m_listenfokus);

@@ -54,7 +54,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-        void closeEvent(QCloseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     Qt::FocusPolicy m_listenfokus = Qt::StrongFocus;

@@ -235,7 +235,7 @@ TSpielerart TNetzbeitritt::eigeneArt() const {
 void TNetzbeitritt::angenommen(const QList<int>& sitze) {
     m_mitspielen->hide();
     m_sucher.reset();
-        // Only this PC's seats are decided here, by the player or by this PC's computer; the
+    // Only this PC's seats are decided here, by the player or by this PC's computer; the
     // others' decisions come from the host.
     std::vector<int> eigene(sitze.begin(), sitze.end());
     for (int i = 1; i <= MaxSpieler; ++i)
