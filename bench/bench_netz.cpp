@@ -209,31 +209,7 @@ int gastgeber(int kurz) {
             runde.Besetze(i, netzsitze[std::size_t(i)].get());
         }
         funk = std::make_unique<TRundenfunk>(
-            runde,
-            [&g](const TNachricht& n) {
-                std::visit(
-                    [&g](const auto& m) {
-                        using T = std::decay_t<decltype(m)>;
-                        if constexpr (std::is_same_v<T, TRundenstand>)
-                            g.SendeRundenstand(m);
-                        else if constexpr (std::is_same_v<T, TWerte>)
-                            g.SendeWerte(m);
-                        else if constexpr (std::is_same_v<T, TAbschuss>)
-                            g.SendeAbschuss(m);
-                        else if constexpr (std::is_same_v<T, TZug>)
-                            g.SendeZug(m);
-                        else if constexpr (std::is_same_v<T, TStationsfall>)
-                            g.SendeStationsfall(m);
-                        else if constexpr (std::is_same_v<T, TFlugende>)
-                            g.SendeFlugende(m);
-                        else if constexpr (std::is_same_v<T, TRundenende>)
-                            g.SendeRundenende(m);
-                        else if constexpr (std::is_same_v<T, TWeiter>)
-                            g.SendeWeiter(m);
-                    },
-                    n);
-            },
-            [] { return QSize(800, 600); });
+            runde, [&g](const TNachricht& n) { g.Verbreite(n); }, [] { return QSize(800, 600); });
         g.AktuellerStand = [&funk] { return std::optional<TRundenstand>(funk->Stand()); };
         runde.BeginneRunde();
     });

@@ -49,16 +49,7 @@ QString text(const QCborValue& v, const char* feld) {
 } // namespace
 
 QString BereinigeRechnernamen(const QString& name) {
-    QString sauber;
-    sauber.reserve(name.size());
-    for (const QChar c : name) {
-        const auto k = c.category();
-        if (k == QChar::Other_Control || k == QChar::Separator_Line ||
-            k == QChar::Separator_Paragraph)
-            continue;
-        sauber.append(c);
-    }
-    return ErsteZeichen(sauber, MaxRechnernamenslaenge);
+    return BereinigeText(name, MaxRechnernamenslaenge);
 }
 
 QByteArray KodiereAnkuendigung(const TAnkuendigung& a) {

@@ -259,6 +259,11 @@ void TGastgeber::beitritt(TTeilnehmer& t, const TBeitritt& b) {
     if (FreierNetzsitz(m_sitze) == 0) Q_EMIT AlleSitzeBesetzt();
 }
 
+void TGastgeber::Verbreite(const TNachricht& n) {
+    // What a joiner would refuse from the host is never sent.
+    if (DarfSenden(TRolle::Gastgeber, Nachrichtentyp(n))) sendeAllen(n);
+}
+
 bool TGastgeber::SpieltComputer(int sitz) const {
     for (const TTeilnehmer& t : m_teilnehmer)
         if (t.angenommen && std::find(t.sitze.begin(), t.sitze.end(), sitz) != t.sitze.end())

@@ -67,6 +67,8 @@ public:
     void SendeFlugende(const TFlugende& n) { sendeAllen(n); }
     void SendeRundenende(const TRundenende& n) { sendeAllen(n); }
     void SendeWeiter(const TWeiter& n) { sendeAllen(n); }
+    // Any of the above, as the round's announcements come (a message only the host may send).
+    void Verbreite(const TNachricht& n);
 
     // The round as it stands, sent to a joiner right after its acceptance (a joiner that comes
     // back in the middle of a round); unset or nothing before the game has started.

@@ -445,17 +445,21 @@ TEmpfang DekodiereNachricht(QByteArrayView daten, TRolle absender) {
     return e;
 }
 
-QString BereinigeNamen(const QString& name) {
+QString BereinigeText(const QString& text, int laenge) {
     QString sauber;
-    sauber.reserve(name.size());
-    for (const QChar c : name) {
+    sauber.reserve(text.size());
+    for (const QChar c : text) {
         const auto k = c.category();
         if (k == QChar::Other_Control || k == QChar::Separator_Line ||
             k == QChar::Separator_Paragraph)
             continue;
         sauber.append(c);
     }
-    return ErsteZeichen(sauber, MaxNamenslaenge);
+    return ErsteZeichen(sauber, laenge);
+}
+
+QString BereinigeNamen(const QString& name) {
+    return BereinigeText(name, MaxNamenslaenge);
 }
 
 bool IstEdittext(const QString& text) {

@@ -129,30 +129,7 @@ void TNetzspiel::beginne() {
     m_universum.SetzeNetzspiel(true);
     TGastgeber* g = m_gastgeber.get();
     m_funk = std::make_unique<TRundenfunk>(
-        runde,
-        [g](const TNachricht& n) {
-            std::visit(
-                [g](const auto& m) {
-                    using T = std::decay_t<decltype(m)>;
-                    if constexpr (std::is_same_v<T, TRundenstand>)
-                        g->SendeRundenstand(m);
-                    else if constexpr (std::is_same_v<T, TWerte>)
-                        g->SendeWerte(m);
-                    else if constexpr (std::is_same_v<T, TAbschuss>)
-                        g->SendeAbschuss(m);
-                    else if constexpr (std::is_same_v<T, TZug>)
-                        g->SendeZug(m);
-                    else if constexpr (std::is_same_v<T, TStationsfall>)
-                        g->SendeStationsfall(m);
-                    else if constexpr (std::is_same_v<T, TFlugende>)
-                        g->SendeFlugende(m);
-                    else if constexpr (std::is_same_v<T, TRundenende>)
-                        g->SendeRundenende(m);
-                    else if constexpr (std::is_same_v<T, TWeiter>)
-                        g->SendeWeiter(m);
-                },
-                n);
-        },
+        runde, [g](const TNachricht& n) { g->Verbreite(n); },
         [this] { return m_universum.Feld(); });
     m_gastgeber->AktuellerStand = [this] { return std::optional<TRundenstand>(m_funk->Stand()); };
     connect(m_gastgeber.get(), &TGastgeber::Meldung, &m_universum,
