@@ -268,22 +268,12 @@ int mitspieler(quint16 port, const QString& code, const QString& name, int kurz)
         zeile("fehler %s\n", qPrintable(text));
         std::_Exit(2);
     });
-    QObject::connect(&v, &V::SitzeGeaendert, &v, [&](const TSitze& s) { spiegel.Empfange(s); });
-    QObject::connect(&v, &V::Rundenstand, &v, [&](const TRundenstand& r) { spiegel.Empfange(r); });
-    QObject::connect(&v, &V::Werte, &v, [&](int i, const QString& a, const QString& b) {
-        spiegel.Empfange(TWerte{i, a, b});
-    });
+    // The arrival is timed before the round that follows sees the launch (Angesagt comes after).
     QObject::connect(&v, &V::Abschuss, &v, [&](const TAbschuss& a) {
         zeile("ankunft %d %d %lld\n", a.sitz, ++angekommen[a.sitz],
               static_cast<long long>(jetzt()));
-        spiegel.Empfange(a);
     });
-    QObject::connect(&v, &V::Zug, &v, [&](int i) { spiegel.Empfange(TZug{i}); });
-    QObject::connect(&v, &V::Stationsfall, &v,
-                     [&](const TStationsfall& f) { spiegel.Empfange(f); });
-    QObject::connect(&v, &V::Flugende, &v, [&](const TFlugende& e) { spiegel.Empfange(e); });
-    QObject::connect(&v, &V::Rundenende, &v, [&](const TRundenende& e) { spiegel.Empfange(e); });
-    QObject::connect(&v, &V::Weiter, &v, [&](qint64 r) { spiegel.Empfange(TWeiter{r}); });
+    QObject::connect(&v, &V::Angesagt, &v, [&](const TNachricht& n) { spiegel.Empfange(n); });
     QObject::connect(&v, &V::UhrversatzGeschaetzt, &v,
                      [&](qint64 versatz) { spiegel.SetzeVersatz(versatz); });
     QObject::connect(&runde, &TRunde::FeuerGewuenscht, &v, &V::SendeFeuer);

@@ -37,6 +37,20 @@ void stelleDreiAuf() {
     aktuellerSpieler = 1;
 }
 
+// A round of those slots, every seat a person's, on the heap (a thread checker would see a
+// stack slot used again as shared with the threads of a round before).
+struct TDreierRunde {
+    TZeichenflaeche flaeche;
+    TSitzhalter person;
+    std::unique_ptr<TRunde> runde;
+    TDreierRunde() {
+        stelleDreiAuf();
+        flaeche.SetzeGroesse(QSize(800, 600));
+        runde = std::make_unique<TRunde>(flaeche);
+        for (int i = 1; i <= MaxSpieler; ++i) runde->Besetze(i, &person);
+    }
+};
+
 TRundenstand beispielstand() {
     TRundenstand r;
     r.runde = 3;
@@ -76,13 +90,8 @@ private Q_SLOTS:
     // round, a launch and the turn it passes, the fall it causes and the turn that leaves the
     // fallen station, the flight's end, the evaluation.
     void gastgeber() {
-        stelleDreiAuf();
-        TZeichenflaeche flaeche;
-        flaeche.SetzeGroesse(QSize(800, 600));
-        TSitzhalter person;
-        const auto eigene = std::make_unique<TRunde>(flaeche);
-        TRunde& runde = *eigene;
-        for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, &person);
+        TDreierRunde dreier;
+        TRunde& runde = *dreier.runde;
 
         std::vector<TNachricht> gesendet;
         std::int64_t jetzt = 1000;
@@ -149,13 +158,8 @@ private Q_SLOTS:
     // announced flight end limits the flight at once, whatever waits before it; the joiner's
     // own seat's values are never overwritten by the host's echo of them.
     void mitspieler() {
-        stelleDreiAuf();
-        TZeichenflaeche flaeche;
-        flaeche.SetzeGroesse(QSize(800, 600));
-        TSitzhalter person;
-        const auto eigene = std::make_unique<TRunde>(flaeche);
-        TRunde& runde = *eigene;
-        for (int i = 1; i <= MaxSpieler; ++i) runde.Besetze(i, &person);
+        TDreierRunde dreier;
+        TRunde& runde = *dreier.runde;
         std::int64_t jetzt = 10'000'000;
         TRundenspiegel spiegel(runde, [&] { return jetzt; });
         QVERIFY(runde.Gefolgt());

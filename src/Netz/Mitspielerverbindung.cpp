@@ -188,6 +188,8 @@ void TMitspielerverbindung::empfange(const TNachricht& n) {
                    // The decoder lets no joiner's message through from the host.
                    [](const auto&) {}},
                n);
+    const int typ = Nachrichtentyp(n);
+    if (typ >= Typnummer<TSitze>() && typ <= Typnummer<TWeiter>()) Q_EMIT Angesagt(n);
 }
 
 void TMitspielerverbindung::fehler(TProtokollfehler art, const QString& text) {

@@ -79,6 +79,9 @@ Q_SIGNALS:
     void Flugende(const TFlugende& ende);
     void Rundenende(const TRundenende& ende);
     void Weiter(qint64 runde);
+    // Each of the round's announcements above (Sitze to Weiter) once more as the message
+    // itself, for whoever hands them all on to the round that follows the host.
+    void Angesagt(const TNachricht& nachricht);
     // A new estimate of the host's clock offset (microseconds).
     void UhrversatzGeschaetzt(qint64 versatz);
     // The connection has ended without a refusal (the host said goodbye, was lost, sent

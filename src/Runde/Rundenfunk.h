@@ -32,7 +32,7 @@ public:
                 TMikrosekundenuhr uhr = {}, QObject* parent = nullptr);
     // The current round's state, for a joiner that comes in the middle of it.
     TRundenstand Stand() const;
-    std::int64_t Rundennummer() const { return m_runde; }
+    
 
 private:
     TSender m_sende;

@@ -75,7 +75,6 @@ public:
     // A game across PCs: always paced (F5 says so), and the values a person here sets are
     // shown on the others' screens. Off again, the remembered pace holds.
     void SetzeNetzspiel(bool netz);
-    bool Netzspiel() const { return m_netzspiel; }
     // Memory for a field as large as this window's screen can show, taken and touched now,
     // while the players are named, rather than by the first round's drawing.
     void BereiteFeldVor();

@@ -31,8 +31,7 @@ public:
     TF_Universum& Universum() { return *m_universum; }
     TAuswertung& Auswertung() { return *m_auswertung; }
     Tf_info& Info() { return *m_info; }
-    TNetzspiel& Netzspiel() { return *m_netzspiel; }
-    TNetzbeitritt& Netzbeitritt() { return *m_netzbeitritt; }
+    
 
 private:
     // Who opens whom: the welcome window the registration and the instructions, the

@@ -174,21 +174,10 @@ void TNetzbeitritt::Oeffne() {
                 connect(v, &TMitspielerverbindung::Getrennt, this, &TNetzbeitritt::getrennt);
                 connect(v, &TMitspielerverbindung::Angenommen, this, &TNetzbeitritt::angenommen);
                 // Everything the host announces goes to the round that follows it.
-                const auto weiter = [this](const TNachricht& n) {
-                    if (m_spiegel) m_spiegel->Empfange(n);
-                };
                 using V = TMitspielerverbindung;
-                connect(v, &V::SitzeGeaendert, this, [weiter](const TSitze& s) { weiter(s); });
-                connect(v, &V::Rundenstand, this, [weiter](const TRundenstand& r) { weiter(r); });
-                connect(v, &V::Werte, this, [weiter](int i, const QString& a, const QString& b) {
-                    weiter(TWerte{i, a, b});
+                connect(v, &V::Angesagt, this, [this](const TNachricht& n) {
+                    if (m_spiegel) m_spiegel->Empfange(n);
                 });
-                connect(v, &V::Abschuss, this, [weiter](const TAbschuss& a) { weiter(a); });
-                connect(v, &V::Zug, this, [weiter](int i) { weiter(TZug{i}); });
-                connect(v, &V::Stationsfall, this, [weiter](const TStationsfall& f) { weiter(f); });
-                connect(v, &V::Flugende, this, [weiter](const TFlugende& e) { weiter(e); });
-                connect(v, &V::Rundenende, this, [weiter](const TRundenende& e) { weiter(e); });
-                connect(v, &V::Weiter, this, [weiter](qint64 r) { weiter(TWeiter{r}); });
                 connect(v, &V::UhrversatzGeschaetzt, this, [this](qint64 versatz) {
                     if (m_spiegel) m_spiegel->SetzeVersatz(versatz);
                 });

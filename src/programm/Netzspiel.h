@@ -35,13 +35,9 @@ public:
     // takes joiners, announces the game on the local network and shows the waiting room.
     // False, with a message shown, when no joiner could be taken.
     bool Eroeffne();
-    // While the game is open or played.
-    bool Laeuft() const { return m_gastgeber != nullptr; }
+
     // The battlefield closes: every joiner is told, the game is over.
     void Beende();
-
-    TGastgeber* Gastgeber() const { return m_gastgeber.get(); }
-    TWarteraum* Warteraum() const { return m_warteraum.get(); }
 
 Q_SIGNALS:
     // Every network seat is taken, or the host started: the battlefield opens.
@@ -71,12 +67,9 @@ public:
 
     // Shows the join window, with the games announced on the local network.
     void Oeffne();
-    // While joined to a host.
-    bool Laeuft() const { return m_spiegel != nullptr; }
+
     // The battlefield closes: the host is told, the game is over here.
     void Beende();
-
-    TMitspielen* Mitspielen() const { return m_mitspielen.get(); }
 
 Q_SIGNALS:
     // The host's first round is on the battlefield.
