@@ -108,6 +108,9 @@ std::vector<TBeispiel> beispiele() {
         {"Ping", TNachricht{TPing{17, 5000000}}, M},
         {"Pong", TNachricht{TPong{17, 5000000, 5000250}}, G},
         {"Tschuess", TNachricht{TTschuess{TAbschied::GastgeberBeendet}}, G},
+        {"Tschuess zu viel", TNachricht{TTschuess{TAbschied::Ueberlastung}}, M},
+        {"Abgelehnt zu viele Versuche",
+         TNachricht{TAbgelehnt{TAblehnung::ZuVieleVersuche, QStringLiteral("1.1.0")}}, G},
     };
 }
 
@@ -166,11 +169,14 @@ private Q_SLOTS:
         QTest::newRow("keine liste")
             << QCborValue(QCborMap{{1, 1}}).toCbor() << G << F::FalscheForm;
         QTest::newRow("leere liste") << cbor({}) << G << F::FalscheForm;
-        QTest::newRow("version 2") << mit(abschuss, 0, 2) << G << F::FremdeVersion;
+        QTest::newRow("nächste version")
+            << mit(abschuss, 0, qint64{Protokollversion + 1}) << G << F::FremdeVersion;
+        QTest::newRow("vorige version")
+            << mit(abschuss, 0, qint64{Protokollversion - 1}) << G << F::FremdeVersion;
         QTest::newRow("version 0 allein") << cbor({0}) << M << F::FremdeVersion;
         QTest::newRow("version als text")
             << mit(abschuss, 0, QStringLiteral("1")) << G << F::FalscheForm;
-        QTest::newRow("ohne typ") << cbor({1}) << G << F::FalscheForm;
+        QTest::newRow("ohne typ") << cbor({qint64{Protokollversion}}) << G << F::FalscheForm;
         QTest::newRow("typ 0") << mit(abschuss, 1, 0) << G << F::UnbekannterTyp;
         QTest::newRow("typ 17") << mit(abschuss, 1, 17) << G << F::UnbekannterTyp;
         QTest::newRow("typ als zahl mit komma") << mit(abschuss, 1, 8.0) << G << F::FalscheForm;
@@ -182,8 +188,9 @@ private Q_SLOTS:
             << KodiereNachricht(beitritt) << G << F::NichtErlaubt;
         QTest::newRow("rundenende vom mitspieler")
             << KodiereNachricht(TRundenende{}) << M << F::NichtErlaubt;
-        QTest::newRow("feld fehlt") << cbor({1, 9}) << G << F::FalscheForm;
-        QTest::newRow("feld zu viel") << cbor({1, 9, 1, 1}) << G << F::FalscheForm;
+        QTest::newRow("feld fehlt") << cbor({qint64{Protokollversion}, 9}) << G << F::FalscheForm;
+        QTest::newRow("feld zu viel")
+            << cbor({qint64{Protokollversion}, 9, 1, 1}) << G << F::FalscheForm;
         QTest::newRow("sitz als text")
             << mit(TZug{1}, 2, QStringLiteral("1")) << G << F::FalscheForm;
         QTest::newRow("sitz 0") << mit(TZug{1}, 2, 0) << G << F::AusserhalbBereich;
@@ -255,7 +262,8 @@ private Q_SLOTS:
             << mit(angenommen, 2, QCborArray{1, 2, 3, 4, 5, 5}) << G << F::FalscheForm;
         QTest::newRow("wiederkehr 0 gegeben") << mit(angenommen, 3, 0) << G << F::AusserhalbBereich;
         QTest::newRow("ablehnung 0") << mit(TAbgelehnt{}, 2, 0) << G << F::AusserhalbBereich;
-        QTest::newRow("abschied 4") << mit(TTschuess{}, 2, 4) << M << F::AusserhalbBereich;
+        QTest::newRow("ablehnung 7") << mit(TAbgelehnt{}, 2, 7) << G << F::AusserhalbBereich;
+        QTest::newRow("abschied 5") << mit(TTschuess{}, 2, 5) << M << F::AusserhalbBereich;
 
         {
             QCborArray vier = felder(sitze()).at(2).toArray();

@@ -346,8 +346,8 @@ private Q_SLOTS:
         QVERIFY(roh.verbinde(host.g.Port()));
         QByteArray beitritt = KodiereNachricht(
             TBeitritt{QStringLiteral("2.0.0"), host.g.Code(), QStringLiteral("Zed"), 0});
-        QCOMPARE(beitritt.at(1), '\x01'); // [version, ...]: the version's byte
-        beitritt[1] = '\x02';
+        QCOMPARE(beitritt.at(1), char(Protokollversion)); // [version, ...]: the version's byte
+        beitritt[1] = char(Protokollversion + 1);
         roh.socket->write(TVerbindung::Rahmen(beitritt));
         QVERIFY(roh.zu());
         QCOMPARE(roh.empfangen.count(), 2);
@@ -362,7 +362,7 @@ private Q_SLOTS:
             QTcpSocket* s = fremd.nextPendingConnection();
             QByteArray antwort = KodiereNachricht(
                 TAbgelehnt{TAblehnung::AndereProtokollversion, QStringLiteral("2.0.0")});
-            antwort[1] = '\x02';
+            antwort[1] = char(Protokollversion + 1);
             s->write(TVerbindung::Rahmen(antwort));
         });
         Mitspieler m;
@@ -371,7 +371,8 @@ private Q_SLOTS:
         QVERIFY(m.beendet());
         QCOMPARE(m.abgelehnt.count(), 1);
         QCOMPARE(m.abgelehnt.at(0).at(0).value<TAblehnung>(), TAblehnung::AndereProtokollversion);
-        QVERIFY(m.abgelehnt.at(0).at(1).toString().contains(QStringLiteral("Netzprotokoll 2")));
+        QVERIFY(m.abgelehnt.at(0).at(1).toString().contains(
+            QStringLiteral("Netzprotokoll %1").arg(Protokollversion + 1)));
     }
 
     // The values and shots a joiner sends count only for its own seats.
@@ -401,9 +402,9 @@ private Q_SLOTS:
         a.v.Sende(TFeuer{sitz, v0, phi0});
         // Its own seat after them: once that arrives, the others have been dealt with.
         a.v.Sende(TWerte{2, phi0, v0});
-        a.v.Sende(TFeuer{2, phi0, v0});
+        a.v.Sende(TFeuer{2, v0, phi0});
         QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, Frist);
-        QCOMPARE(feuer.at(0), (QList<QVariant>{2, phi0, v0}));
+        QCOMPARE(feuer.at(0), (QList<QVariant>{2, v0, phi0}));
         QCOMPARE(werte.count(), 1);
         QCOMPARE(werte.at(0), (QList<QVariant>{2, phi0, v0}));
         QCOMPARE(a.getrennt.count(), 0);
@@ -515,6 +516,49 @@ private Q_SLOTS:
         QCOMPARE(zurueck.at(0).at(0).value<QList<int>>(), QList<int>{2});
         QCOMPARE(arten(host.g.Sitze()), QStringLiteral("14000"));
         QVERIFY(!host.g.Lauscht());
+    }
+
+    // A joiner dropped by the host, whose game then waits in a nested loop (a message box)
+    // while its connection goes, joins again: nothing touches the connection that is gone.
+    void wiederNachRauswurf_data() {
+        QTest::addColumn<int>("warte"); // ms the nested loop runs
+        QTest::newRow("sofort") << 0;
+        QTest::newRow("nach einer Weile") << 300;
+    }
+    void wiederNachRauswurf() {
+        QFETCH(int, warte);
+        std::int64_t uhr = 1'000'000;
+        Host host(tafel({A::MenschBeimHost, A::NetzOffen}));
+        host.g.SetzeUhr([&] { return uhr; });
+        QVERIFY(host.lausche());
+        auto v = std::make_unique<TMitspielerverbindung>();
+        QSignalSpy angenommen(v.get(), &TMitspielerverbindung::Angenommen);
+        bool getrennt = false;
+        // As the game does: the connection is given up, then the message waits for the player.
+        connect(v.get(), &TMitspielerverbindung::Getrennt, this, [&] {
+            getrennt = true;
+            v.release()->deleteLater();
+            QEventLoop schleife;
+            QTimer::singleShot(warte, &schleife, &QEventLoop::quit);
+            schleife.exec();
+        });
+        QVERIFY(v->Verbinde(QStringLiteral("127.0.0.1"), host.g.Port(), host.g.Code(),
+                            QStringLiteral("Anna")));
+        QVERIFY(QTest::qWaitFor([&] { return angenommen.count() > 0; }, Frist));
+        const std::int64_t schluessel = v->Wiederkehr();
+        // A ping and then the goodbye arrive together: the joiner's pong is still unwritten
+        // when the goodbye closes its socket.
+        host.g.Takt();
+        uhr += std::int64_t{TGastgeber::Stillezeit} * 1000 + 1;
+        host.g.Takt();
+        QVERIFY(QTest::qWaitFor([&] { return getrennt; }, Frist));
+        QVERIFY(QTest::qWaitFor([&] { return host.g.Lauscht(); }, Frist));
+        QTest::qWait(50);
+
+        Mitspieler wieder;
+        QVERIFY(wieder.tritt(host.g, QStringLiteral("Anna"), schluessel));
+        QVERIFY(wieder.beigetreten());
+        QCOMPARE(arten(host.g.Sitze()), QStringLiteral("14000"));
     }
 
     // The host closing, going away or being lost ends the game on every joiner, with a text.

@@ -134,7 +134,7 @@ private Q_SLOTS:
             << TVerbindung::Rahmen(QByteArray("\xff\xfe", 2)) << TProtokollfehler::KeinCbor;
         QTest::newRow("vom gastgeber")
             << TVerbindung::Rahmen(KodiereNachricht(abschuss)) << TProtokollfehler::NichtErlaubt;
-        QTest::newRow("fremde version") << TVerbindung::Rahmen(QByteArray("\x83\x02\x09\x01", 4))
+        QTest::newRow("fremde version") << TVerbindung::Rahmen(QByteArray("\x83\x09\x09\x01", 4))
                                         << TProtokollfehler::FremdeVersion;
     }
     void ungueltig() {

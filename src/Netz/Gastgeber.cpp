@@ -56,6 +56,11 @@ bool TGastgeber::Lauscht() const {
     return m_server->isListening();
 }
 
+int TGastgeber::Anwaerterzahl() const {
+    return int(std::count_if(m_teilnehmer.begin(), m_teilnehmer.end(),
+                             [](const TTeilnehmer& t) { return !t.angenommen && t.verbindung; }));
+}
+
 int TGastgeber::Mitspielerzahl() const {
     return int(std::count_if(m_teilnehmer.begin(), m_teilnehmer.end(),
                              [](const TTeilnehmer& t) { return t.angenommen && t.verbindung; }));
@@ -97,31 +102,58 @@ void TGastgeber::Beende(TAbschied grund) {
 
 void TGastgeber::Takt() {
     const std::int64_t jetzt = m_uhr();
-    std::vector<QPointer<TVerbindung>> still;
+    std::vector<QPointer<TVerbindung>> still, saeumig;
     for (const TTeilnehmer& t : m_teilnehmer) {
         if (!t.verbindung) continue;
-        if (jetzt - t.zuletzt > m_stillezeit)
+        if (!t.angenommen && jetzt - t.seit > std::int64_t{Beitrittsfrist} * 1000)
+            saeumig.push_back(t.verbindung);
+        else if (jetzt - t.zuletzt > m_stillezeit)
             still.push_back(t.verbindung);
         else if (t.angenommen)
             t.verbindung->Sende(TPing{m_pingnummer, jetzt});
     }
     ++m_pingnummer;
+    for (const QPointer<TVerbindung>& v : saeumig) {
+        TTeilnehmer* t = v ? teilnehmer(v) : nullptr;
+        if (t)
+            brichAb(*t, TAbschied::Zeitueberschreitung,
+                    QStringLiteral("nicht rechtzeitig beigetreten"));
+    }
     for (const QPointer<TVerbindung>& v : still) {
         TTeilnehmer* t = v ? teilnehmer(v) : nullptr;
         if (t) brichAb(*t, TAbschied::Zeitueberschreitung, QStringLiteral("zu lange still"));
+    }
+    // One line a minute for all wrong codes, not one a guess.
+    if (jetzt - m_zusammengefasst >= std::int64_t{Zusammenfassungsabstand} * 1000) {
+        m_zusammengefasst = jetzt;
+        if (const auto [falsch, adressen] = m_bremse.NimmZusammenfassung(); falsch > 0)
+            qCInfo(lcNetz) << falsch << "falsche Codes von" << adressen << "Adressen";
     }
 }
 
 void TGastgeber::neueVerbindung() {
     while (m_server->hasPendingConnections()) {
         QTcpSocket* s = m_server->nextPendingConnection();
-        const auto anwaerter = std::count_if(m_teilnehmer.begin(), m_teilnehmer.end(),
-                                             [](const TTeilnehmer& t) { return !t.angenommen; });
-        if (!m_gewuenscht || anwaerter >= MaxAnwaerter) {
-            qCInfo(lcNetz) << "Verbindung von" << s->peerAddress().toString() << "abgewiesen";
+        if (!m_gewuenscht) {
             s->abort();
             s->deleteLater();
             continue;
+        }
+        // The oldest connection still waiting to join makes way: connections that never join
+        // cannot keep a joiner out, and a real joiner asks within moments of connecting.
+        if (Anwaerterzahl() >= MaxAnwaerter) {
+            const auto aeltester = std::min_element(m_teilnehmer.begin(), m_teilnehmer.end(),
+                                                    [](const TTeilnehmer& a, const TTeilnehmer& b) {
+                                                        return std::pair(a.angenommen, a.seit) <
+                                                               std::pair(b.angenommen, b.seit);
+                                                    });
+            const QPointer<TVerbindung> alt = aeltester->verbindung;
+            qCDebug(lcNetz) << "wartende Verbindung von" << aeltester->adresse << "geschlossen";
+            m_teilnehmer.erase(aeltester);
+            if (alt) {
+                alt->Socket()->abort();
+                alt->deleteLater();
+            }
         }
         auto* v = new TVerbindung(s, TRolle::Mitspieler, this);
         // A joiner of another protocol version is told so in this version's refusal.
@@ -129,12 +161,19 @@ void TGastgeber::neueVerbindung() {
             TAbgelehnt{TAblehnung::AndereProtokollversion, m_spielversion});
         TTeilnehmer t;
         t.verbindung = v;
-        t.zuletzt = m_uhr();
+        t.zuletzt = t.seit = m_uhr();
+        t.adresse = TCodebremse::Schluessel(s->peerAddress());
         m_teilnehmer.push_back(std::move(t));
         connect(v, &TVerbindung::Empfangen, this,
                 [this, v](const TNachricht& n) { empfange(v, n); });
         connect(v, &TVerbindung::Fehler, this, [this, v](TProtokollfehler, const QString& text) {
-            qCInfo(lcNetz) << "ungültige Nachricht eines Mitspielers:" << text;
+            // Only a joiner's is worth a line: connections that never joined may come by the
+            // thousand.
+            const TTeilnehmer* t = teilnehmer(v);
+            if (t && t->angenommen)
+                qCInfo(lcNetz).noquote() << "Nachricht von" << t->name << "abgewiesen:" << text;
+            else
+                qCDebug(lcNetz).noquote() << "Nachricht einer Verbindung abgewiesen:" << text;
             verloren(v, text);
         });
         connect(v, &TVerbindung::Getrennt, this, [this, v](const QString& grund) {
@@ -166,34 +205,38 @@ void TGastgeber::empfange(TVerbindung* v, const TNachricht& n) {
     if (vorzeitig)
         return brichAb(*t, TAbschied::UngueltigeNachricht,
                        QStringLiteral("Nachricht vor dem Beitritt"));
-    std::visit(TJe{[&](const TBeitritt& b) {
-                       if (t->angenommen)
-                           brichAb(*t, TAbschied::UngueltigeNachricht,
-                                   QStringLiteral("zweiter Beitritt"));
-                       else
-                           beitritt(*t, b);
-                   },
-                   [&](const TPing& p) {
-                       v->Sende(TPong{p.nummer, p.uhr, m_uhr()});
-                   },
-                   [&](const TTschuess&) { verloren(v, QStringLiteral("verabschiedet")); },
-                   [&](const TWerte& w) {
-                       if (haeltSitz(*t, w.sitz))
-                           Q_EMIT Werte(w.sitz, w.v0, w.phi0);
-                       else
-                           qCDebug(lcNetz) << "Werte für Sitz" << w.sitz << "von" << t->name
-                                           << "ignoriert: nicht dessen Sitz";
-                   },
-                   [&](const TFeuer& f) {
-                       if (haeltSitz(*t, f.sitz))
-                           Q_EMIT Feuer(f.sitz, f.v0, f.phi0);
-                       else
-                           qCDebug(lcNetz) << "Feuer für Sitz" << f.sitz << "von" << t->name
-                                           << "ignoriert: nicht dessen Sitz";
-                   },
-                   // A pong only shows the joiner is there; the decoder lets nothing else through.
-                   [](const auto&) {}},
-               n);
+    std::visit(
+        TJe{[&](const TBeitritt& b) {
+                if (t->angenommen)
+                    brichAb(*t, TAbschied::UngueltigeNachricht, QStringLiteral("zweiter Beitritt"));
+                else
+                    beitritt(*t, b);
+            },
+            [&](const TPing& p) {
+                v->Sende(TPong{p.nummer, p.uhr, m_uhr()});
+            },
+            [&](const TTschuess&) { verloren(v, QStringLiteral("verabschiedet")); },
+            [&](const TWerte& w) {
+                if (haeltSitz(*t, w.sitz))
+                    Q_EMIT Werte(w.sitz, w.v0, w.phi0);
+                else
+                    qCDebug(lcNetz) << "Werte für Sitz" << w.sitz << "von" << t->name
+                                    << "ignoriert: nicht dessen Sitz";
+            },
+            [&](const TFeuer& f) {
+                if (!haeltSitz(*t, f.sitz))
+                    qCDebug(lcNetz) << "Feuer für Sitz" << f.sitz << "von" << t->name
+                                    << "ignoriert: nicht dessen Sitz";
+                // A joiner's own panel never sends such a shot: it comes from
+                // elsewhere.
+                else if (const QString fehler = PruefeFeuerwerte(f.v0, f.phi0); !fehler.isEmpty())
+                    brichAb(*t, TAbschied::UngueltigeNachricht, fehler);
+                else
+                    Q_EMIT Feuer(f.sitz, f.v0, f.phi0);
+            },
+            // A pong only shows the joiner is there; the decoder lets nothing else through.
+            [](const auto&) {}},
+        n);
 }
 
 std::int64_t TGastgeber::neuerSchluessel() const {
@@ -215,8 +258,14 @@ void TGastgeber::beitritt(TTeilnehmer& t, const TBeitritt& b) {
         bekannte.push_back({k.wiederkehr, k.sitze, !k.verbindung.isNull(), k.name});
         index.push_back(i);
     }
+    const std::int64_t jetzt = m_uhr();
+    // A guess is not even checked while its address waits.
+    if (!m_bremse.DarfPruefen(t.adresse, jetzt)) return lehneAb(t, TAblehnung::ZuVieleVersuche);
     const TBeitrittsentscheid e = PruefeBeitritt(b, m_spielversion, m_code, m_sitze, bekannte);
+    if (e.ablehnung == TAblehnung::FalscherCode && m_bremse.Falsch(t.adresse, jetzt))
+        qCInfo(lcNetz) << "falscher Code von" << t.adresse;
     if (e.ablehnung) return lehneAb(t, *e.ablehnung);
+    m_bremse.Richtig(t.adresse);
 
     const bool zurueck = e.rueckkehrer >= 0;
     TTeilnehmer* neu = &t;
@@ -281,8 +330,10 @@ void TGastgeber::lehneAb(TTeilnehmer& t, TAblehnung grund) {
 }
 
 void TGastgeber::brichAb(TTeilnehmer& t, TAbschied grund, const QString& warum) {
-    qCInfo(lcNetz) << "Verbindung zu" << (t.name.isEmpty() ? QStringLiteral("?") : t.name)
-                   << "getrennt:" << warum;
+    if (t.angenommen)
+        qCInfo(lcNetz) << "Verbindung zu" << t.name << "getrennt:" << warum;
+    else
+        qCDebug(lcNetz) << "Verbindung von" << t.adresse << "getrennt:" << warum;
     const QPointer<TVerbindung> v = t.verbindung;
     if (!v) return;
     verloren(v, warum);

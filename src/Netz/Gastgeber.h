@@ -5,7 +5,10 @@
 // shots only for the seats that joiner holds, and sends the host's announcements to all. A
 // joiner that is lost keeps its seats, played by a computer meanwhile, and takes them back
 // when it joins again with the key it was given. Liveness: a ping to every joiner each
-// Pingabstand, and a joiner not heard from for Stillezeit is dropped.
+// Pingabstand, and a joiner not heard from for Stillezeit is dropped. A connection that has not
+// joined within Beitrittsfrist is closed whatever it sends; when MaxAnwaerter wait to join, the
+// oldest of them makes way for a new one; wrong join codes are braked per address and in all
+// (TCodebremse); a joiner's shot beyond the panel's range drops it.
 #include "Netz/Nachrichten.h"
 #include "Netz/Sitzung.h"
 
@@ -28,8 +31,12 @@ class TGastgeber final : public QObject {
 public:
     static constexpr int Pingabstand = 1000; // ms
     static constexpr int Stillezeit = 10000; // ms
-    // Connections that have not joined yet, at most; more are closed at once.
+    // Connections that have not joined yet, at most; a new one closes the oldest.
     static constexpr int MaxAnwaerter = 2 * MaxSpieler;
+    // How long a connection may take to join, whatever it sends meanwhile.
+    static constexpr int Beitrittsfrist = 5000; // ms
+    // How often the wrong codes are summed up in the log.
+    static constexpr int Zusammenfassungsabstand = 60000; // ms
 
     // sitze: the game's seats; those of art NetzOffen wait for joiners. spielversion: the one
     // a joiner must have.
@@ -79,6 +86,8 @@ public:
     std::int64_t Uhr() const { return m_uhr(); }
     // The ping interval and how long a silent joiner is kept, in ms.
     void SetzeZeiten(int pingabstandMs, int stillezeitMs);
+    // Connections that have not joined (yet).
+    int Anwaerterzahl() const;
     // Pings every joiner and drops those silent for longer than the silence time; the ping
     // timer calls it, tests call it after moving their clock.
     void Takt();
@@ -104,6 +113,8 @@ private:
     struct TTeilnehmer {
         QPointer<TVerbindung> verbindung; // null: away
         bool angenommen = false;
+        std::int64_t seit = 0;    // on m_uhr: its connection came
+        QString adresse;          // its key with the code brake
         std::int64_t zuletzt = 0; // on m_uhr: the latest message from it
         std::int64_t wiederkehr = 0;
         std::vector<int> sitze;
@@ -137,4 +148,6 @@ private:
     QTimer m_takt;
     std::int64_t m_stillezeit = std::int64_t{Stillezeit} * 1000; // µs
     std::int64_t m_pingnummer = 0;
+    TCodebremse m_bremse;
+    std::int64_t m_zusammengefasst = 0; // on m_uhr: the latest summary of wrong codes
 };

@@ -1,9 +1,11 @@
 #include "Netz/Mitspielerverbindung.h"
 
 #include "Netz/Verbindung.h"
+#include "programm/Fehlerbox.h"
 
 #include <QTcpSocket>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,9 @@ TMitspielerverbindung::TMitspielerverbindung(const QString& spielversion, QObjec
     : QObject(parent), m_spielversion(spielversion) {
     m_takt.setInterval(Pingabstand);
     connect(&m_takt, &QTimer::timeout, this, &TMitspielerverbindung::Takt);
+    m_wertetakt.setSingleShot(true);
+    m_wertetakt.setInterval(Werteabstand);
+    connect(&m_wertetakt, &QTimer::timeout, this, &TMitspielerverbindung::sendeWartendeWerte);
 }
 
 TMitspielerverbindung::~TMitspielerverbindung() {
@@ -80,6 +85,8 @@ bool TMitspielerverbindung::Verbinde(const QString& host, quint16 port, const QS
 
 void TMitspielerverbindung::Trenne() {
     m_takt.stop();
+    m_wertetakt.stop();
+    m_wartendeWerte.reset();
     if (m_verbindung && !m_ende) m_verbindung->Verabschiede(TAbschied::Ende);
     m_ende = true;
     // The old connection goes once its goodbye is written; it is no longer this one.
@@ -97,12 +104,32 @@ bool TMitspielerverbindung::istMeinSitz(int sitz) const {
 
 bool TMitspielerverbindung::SendeWerte(int sitz, const QString& v0, const QString& phi0) {
     if (!IstAngenommen() || !istMeinSitz(sitz) || !m_verbindung) return false;
-    return m_verbindung->Sende(TWerte{sitz, v0, phi0});
+    if (!IstEdittext(v0) || !IstEdittext(phi0)) return false;
+    m_wartendeWerte = TWerte{sitz, v0, phi0};
+    if (!m_wertetakt.isActive()) sendeWartendeWerte();
+    return true;
+}
+
+void TMitspielerverbindung::sendeWartendeWerte() {
+    if (!m_wartendeWerte) return;
+    const TWerte w = *std::exchange(m_wartendeWerte, std::nullopt);
+    if (!IstAngenommen() || !m_verbindung) return;
+    m_verbindung->Sende(w);
+    m_wertetakt.start();
 }
 
 bool TMitspielerverbindung::SendeFeuer(int sitz, const QString& v0, const QString& phi0) {
     if (!IstAngenommen() || !istMeinSitz(sitz) || !m_verbindung) return false;
-    return m_verbindung->Sende(TFeuer{sitz, v0, phi0});
+    std::pair<QString, QString> w;
+    try {
+        w = FeuerwerteFuerGastgeber(v0, phi0);
+    } catch (const TFliesskommaueberlauf&) {
+        return false;
+    }
+    // The host sees the values the shot was aimed with before it.
+    sendeWartendeWerte();
+    if (!m_verbindung) return false;
+    return m_verbindung->Sende(TFeuer{sitz, w.first, w.second});
 }
 
 std::optional<std::int64_t> TMitspielerverbindung::Uhrversatz() const {
@@ -126,6 +153,8 @@ void TMitspielerverbindung::Takt() {
 
 void TMitspielerverbindung::beende(const QString& text) {
     m_takt.stop();
+    m_wertetakt.stop();
+    m_wartendeWerte.reset();
     m_ende = true;
     if (m_verbindung) m_verbindung->Socket()->disconnectFromHost();
     m_verbindung = nullptr;
@@ -140,6 +169,8 @@ void TMitspielerverbindung::brichAb(const QString& text) {
 
 void TMitspielerverbindung::empfange(const TNachricht& n) {
     if (m_ende) return;
+    // A handler of what is signalled here may delete this connection.
+    const QPointer<TMitspielerverbindung> selbst(this);
     const std::int64_t jetzt = m_uhr();
     m_zuletzt = jetzt;
     // Before the answer to the join only the answer, pings and the goodbye may come.
@@ -159,6 +190,7 @@ void TMitspielerverbindung::empfange(const TNachricht& n) {
                    },
                    [&](const TAbgelehnt& a) {
                        m_takt.stop();
+                       m_wertetakt.stop();
                        m_ende = true;
                        m_verbindung = nullptr;
                        Q_EMIT Abgelehnt(a.grund,
@@ -188,6 +220,7 @@ void TMitspielerverbindung::empfange(const TNachricht& n) {
                    // The decoder lets no joiner's message through from the host.
                    [](const auto&) {}},
                n);
+    if (!selbst || m_ende) return;
     const int typ = Nachrichtentyp(n);
     if (typ >= Typnummer<TSitze>() && typ <= Typnummer<TWeiter>()) Q_EMIT Angesagt(n);
 }
@@ -207,7 +240,13 @@ void TMitspielerverbindung::fehler(TProtokollfehler art, const QString& text) {
     }
     qCInfo(lcNetz) << "ungültige Nachricht des Gastgebers:" << text;
     // TVerbindung has said goodbye and is closing.
-    beende(QStringLiteral("Der Gastgeber hat eine ungültige Nachricht gesendet (%1).").arg(text));
+    if (art == TProtokollfehler::ZuViele || art == TProtokollfehler::Stau)
+        beende(QStringLiteral("Der Gastgeber sendet mehr, als das Spiel erlaubt (%1); die "
+                              "Verbindung ist getrennt.")
+                   .arg(text));
+    else
+        beende(
+            QStringLiteral("Der Gastgeber hat eine ungültige Nachricht gesendet (%1).").arg(text));
 }
 
 void TMitspielerverbindung::getrennt(const QString& grund) {

@@ -48,7 +48,9 @@ public:
     std::int64_t Wiederkehr() const { return m_wiederkehr; }
 
     // The values and the fire action of one of this PC's seats; false (nothing sent) for a
-    // seat of another or before the acceptance.
+    // seat of another or before the acceptance. Values go out at most every Werteabstand, the
+    // latest of them (and any still waiting before a shot); a shot's values beyond the panel's
+    // range go as the panel's edit would make them (FeuerwerteFuerGastgeber).
     bool SendeWerte(int sitz, const QString& v0, const QString& phi0);
     bool SendeFeuer(int sitz, const QString& v0, const QString& phi0);
 
@@ -95,6 +97,7 @@ private:
     void beende(const QString& text);
     void brichAb(const QString& text);
     bool istMeinSitz(int sitz) const;
+    void sendeWartendeWerte();
 
     QString m_spielversion;
     QPointer<TVerbindung> m_verbindung;
@@ -110,4 +113,6 @@ private:
     std::vector<TUhrprobe> m_proben; // the latest Probenzahl
     QTimer m_takt;
     bool m_computer = false;
+    std::optional<TWerte> m_wartendeWerte;
+    QTimer m_wertetakt; // runs for Werteabstand after values went out
 };

@@ -18,7 +18,8 @@
 #include <vector>
 
 // Raised whenever the form of a message changes; peers of another version refuse each other.
-inline constexpr std::int64_t Protokollversion = 1;
+// 2: a goodbye for a peer that sends too much, a refusal for too many wrong codes.
+inline constexpr std::int64_t Protokollversion = 2;
 // The largest message, without the length in front of it.
 inline constexpr qsizetype MaxNachrichtengroesse = 64 * 1024;
 // The join code: this many characters from Codezeichen (no 0/O, 1/I to mix up).
@@ -57,9 +58,11 @@ enum class TAblehnung {
     SpielVoll = 2,
     AndereSpielversion = 3,
     AndereProtokollversion = 4,
-    UnbekannteWiederkehr = 5
+    UnbekannteWiederkehr = 5,
+    // Too many wrong codes from the joiner's address: its join was not even checked.
+    ZuVieleVersuche = 6
 };
-inline constexpr int MaxAblehnung = 5;
+inline constexpr int MaxAblehnung = 6;
 
 // Host: the join is refused; the connection closes after it.
 struct TAbgelehnt {
@@ -198,9 +201,10 @@ enum class TAbschied {
     Ende = 0,                // the game is over
     GastgeberBeendet = 1,    // the host closed the battlefield
     UngueltigeNachricht = 2, // the other side sent something invalid
-    Zeitueberschreitung = 3  // no answer for too long
+    Zeitueberschreitung = 3, // no answer for too long
+    Ueberlastung = 4         // more messages than the protocol allows, or not reading
 };
-inline constexpr int MaxAbschied = 3;
+inline constexpr int MaxAbschied = 4;
 
 // Either side: the connection closes after this.
 struct TTschuess {
@@ -227,13 +231,15 @@ bool DarfSenden(TRolle absender, int typ);
 
 enum class TProtokollfehler {
     Keiner,
-    Uebergross,       // beyond MaxNachrichtengroesse
-    KeinCbor,         // not one well-formed CBOR item, or bytes after it
-    FremdeVersion,    // another protocol version
-    UnbekannterTyp,   // no such message type
-    NichtErlaubt,     // a type this sender may not send
-    FalscheForm,      // a field missing, extra or of the wrong type
-    AusserhalbBereich // a value beyond its range or length
+    Uebergross,        // beyond MaxNachrichtengroesse
+    KeinCbor,          // not one well-formed CBOR item, or bytes after it
+    FremdeVersion,     // another protocol version
+    UnbekannterTyp,    // no such message type
+    NichtErlaubt,      // a type this sender may not send
+    FalscheForm,       // a field missing, extra or of the wrong type
+    AusserhalbBereich, // a value beyond its range or length
+    ZuViele,           // more messages than the rate allows
+    Stau               // the other side reads nothing: what waits for it is beyond its bound
 };
 
 // What the decoder made of a message: the message, or why it was refused.

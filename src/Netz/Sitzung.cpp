@@ -1,5 +1,8 @@
 #include "Netz/Sitzung.h"
 
+#include "programm/Fehlerbox.h"
+#include "programm/Zahlen.h"
+
 #include <QRandomGenerator>
 #include <algorithm>
 #include <chrono>
@@ -103,6 +106,9 @@ QString Ablehnungstext(TAblehnung grund, const QString& versionGastgeber,
             .arg(versionGastgeber, versionHier);
     case TAblehnung::UnbekannteWiederkehr:
         return QStringLiteral("Der Gastgeber kennt diesen Rechner nicht mehr.");
+    case TAblehnung::ZuVieleVersuche:
+        return QStringLiteral("Von diesem Rechner kamen zu viele falsche Codes. Bitte etwas "
+                              "warten und den Code noch einmal prüfen.");
     }
     return QStringLiteral("Der Gastgeber hat abgelehnt.");
 }
@@ -118,6 +124,9 @@ QString Abschiedstext(TAbschied grund) {
                               "erhalten und die Verbindung getrennt.");
     case TAbschied::Zeitueberschreitung:
         return QStringLiteral("Der Gastgeber hat zu lange nichts von diesem Rechner gehört.");
+    case TAbschied::Ueberlastung:
+        return QStringLiteral("Der Gastgeber hat die Verbindung getrennt: von diesem Rechner "
+                              "kam mehr, als das Spiel erlaubt.");
     }
     return QStringLiteral("Der Gastgeber hat die Verbindung getrennt.");
 }
@@ -134,4 +143,95 @@ std::optional<std::int64_t> SchaetzeUhrversatz(std::span<const TUhrprobe> proben
     const std::size_t m = v.size() / 2;
     if (v.size() % 2 == 1) return v[m];
     return v[m - 1] + (v[m] - v[m - 1]) / 2;
+}
+
+QString PruefeFeuerwerte(const QString& v0, const QString& phi0) {
+    double v = 0, phi = 0;
+    try {
+        v = TextZuZahl(v0);
+        phi = TextZuZahl(phi0);
+    } catch (const TFliesskommaueberlauf&) {
+        return QStringLiteral("Zahl jenseits einer Gleitkommazahl");
+    }
+    // Written so that NaN fails too.
+    if (!(v >= 0 && v <= MaxGeschwindigkeit))
+        return QStringLiteral("Geschwindigkeit %1 außerhalb von 0 bis %2")
+            .arg(v, 0, 'g', 17)
+            .arg(MaxGeschwindigkeit);
+    if (!(phi >= 0 && phi <= 360))
+        return QStringLiteral("Winkel %1 außerhalb von 0 bis 360").arg(phi, 0, 'g', 17);
+    return {};
+}
+
+std::pair<QString, QString> FeuerwerteFuerGastgeber(const QString& v0, const QString& phi0) {
+    std::pair<QString, QString> w{v0, phi0};
+    const double v = TextZuZahl(v0);
+    const double phi = TextZuZahl(phi0);
+    if (!(v >= 0 && v <= MaxGeschwindigkeit))
+        w.first = DreiDezimalen(v >= 0 ? MaxGeschwindigkeit : 0.0);
+    if (!(phi >= 0 && phi <= 360)) w.second = DreiDezimalen(NormiereWinkel(phi));
+    return w;
+}
+
+std::int64_t TCodebremse::Sperre(int n) {
+    if (n <= 1) return 0;
+    constexpr std::int64_t sekunde = 1000 * 1000;
+    return n >= 8 ? 60 * sekunde : std::min<std::int64_t>(60, std::int64_t{1} << (n - 2)) * sekunde;
+}
+
+QString TCodebremse::Schluessel(const QHostAddress& adresse) {
+    bool v4 = false;
+    const quint32 a4 = adresse.toIPv4Address(&v4);
+    if (v4) return QHostAddress(a4).toString();
+    // One household or provider customer gets a whole /64: its addresses count as one.
+    Q_IPV6ADDR a6 = adresse.toIPv6Address();
+    for (int i = 8; i < 16; ++i) a6[i] = 0;
+    return QHostAddress(a6).toString() + QStringLiteral("/64");
+}
+
+bool TCodebremse::DarfPruefen(const QString& schluessel, std::int64_t jetzt) {
+    const auto it = m_adressen.find(schluessel);
+    if (it == m_adressen.end()) return true;
+    if (jetzt - it->second.zuletzt > Vergessen) {
+        m_adressen.erase(it);
+        return true;
+    }
+    if (jetzt < it->second.gesperrtBis) return false;
+    if (jetzt > m_markenZeit)
+        m_marken = std::min<double>(Schub, m_marken + double(jetzt - m_markenZeit) * Rate / 1e6);
+    m_markenZeit = std::max(m_markenZeit, jetzt);
+    if (m_marken < 1) return false;
+    m_marken -= 1;
+    return true;
+}
+
+bool TCodebremse::Falsch(const QString& schluessel, std::int64_t jetzt) {
+    if (m_adressen.size() >= MaxAdressen && !m_adressen.count(schluessel)) {
+        const auto aeltester = std::min_element(
+            m_adressen.begin(), m_adressen.end(),
+            [](const auto& a, const auto& b) { return a.second.zuletzt < b.second.zuletzt; });
+        m_adressen.erase(aeltester);
+    }
+    TVersuche& v = m_adressen[schluessel];
+    if (jetzt - v.zuletzt > Vergessen) v = TVersuche{};
+    ++v.falsch;
+    v.zuletzt = jetzt;
+    v.gesperrtBis = jetzt + Sperre(v.falsch);
+    ++m_falschSeit;
+    if (!v.gezaehlt) {
+        v.gezaehlt = true;
+        ++m_adressenSeit;
+    }
+    return v.falsch == 1;
+}
+
+void TCodebremse::Richtig(const QString& schluessel) {
+    m_adressen.erase(schluessel);
+}
+
+std::pair<int, int> TCodebremse::NimmZusammenfassung() {
+    const std::pair<int, int> z{m_falschSeit, m_adressenSeit};
+    m_falschSeit = m_adressenSeit = 0;
+    for (auto& [schluessel, v] : m_adressen) v.gezaehlt = false;
+    return z;
 }

@@ -4,12 +4,15 @@
 // clock. The host and the joiner's connection apply them; tests call them without sockets.
 #include "Netz/Nachrichten.h"
 
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class QRandomGenerator;
@@ -66,6 +69,64 @@ QString Ablehnungstext(TAblehnung grund, const QString& versionGastgeber,
                        const QString& versionHier);
 // What a joiner shows when the host said goodbye.
 QString Abschiedstext(TAbschied grund);
+
+// Values a seat shows go out at most once in this many ms, the latest of them: enough for a
+// barrel that follows the mouse, and far below what a peer may send.
+inline constexpr int Werteabstand = 25;
+
+// The range of the panel's values that a joiner's shot may have: the speed's edit clamps to
+// 0..MaxGeschwindigkeit, the angle's normalises into [0, 360) and may show 360.000 rounded.
+inline constexpr double MaxGeschwindigkeit = 19.99;
+// Why the host refuses a joiner's shot with these edit texts; empty when it is within range.
+QString PruefeFeuerwerte(const QString& v0, const QString& phi0);
+// A joiner's shot as it goes to the host: a text the panel's range holds stays as typed, one
+// beyond it becomes the value the panel's edit makes of it (clamped, normalised), in three
+// decimals. Throws TFliesskommaueberlauf for a number beyond a double, as the fire action does.
+std::pair<QString, QString> FeuerwerteFuerGastgeber(const QString& v0, const QString& phi0);
+
+// The brake on guessing the join code. An address (for IPv6 its /64 network) that sent a wrong
+// code may try again at once once; after its n-th wrong code it waits Sperre(n) before its next
+// join is checked at all, and every check of an address that was wrong before also needs a
+// mark of a budget shared by all addresses. Addresses not wrong for Vergessen are forgotten,
+// and at most MaxAdressen are kept (the oldest go first).
+class TCodebremse {
+public:
+    static constexpr std::int64_t Vergessen = std::int64_t{600} * 1000 * 1000; // µs
+    static constexpr std::size_t MaxAdressen = 4096;
+    // Checks after a wrong code, in all: this many a second after a first burst.
+    static constexpr int Rate = 1;
+    static constexpr int Schub = 10;
+
+    // The wait after the n-th wrong code of an address, in µs: none after the first, then 1 s,
+    // doubling up to 60 s.
+    static std::int64_t Sperre(int n);
+    // The key an address is counted under.
+    static QString Schluessel(const QHostAddress& adresse);
+
+    // Whether a join from this address may be checked at jetzt (µs); takes a mark of the
+    // shared budget when it needs one.
+    bool DarfPruefen(const QString& schluessel, std::int64_t jetzt);
+    // The code of a join from there was wrong; true for the address's first.
+    bool Falsch(const QString& schluessel, std::int64_t jetzt);
+    // A join from there was accepted: its wrong codes are forgotten.
+    void Richtig(const QString& schluessel);
+
+    // Wrong codes and the addresses they came from since the last call, for the log.
+    std::pair<int, int> NimmZusammenfassung();
+
+private:
+    struct TVersuche {
+        int falsch = 0;
+        std::int64_t gesperrtBis = 0;
+        std::int64_t zuletzt = 0;
+        bool gezaehlt = false; // counted in the summary since its last call
+    };
+    std::map<QString, TVersuche> m_adressen;
+    double m_marken = Schub;
+    std::int64_t m_markenZeit = 0;
+    int m_falschSeit = 0;
+    int m_adressenSeit = 0;
+};
 
 // One ping's answer: the joiner's clock when it sent the ping and when the pong came back,
 // and the host's clock when it answered.

@@ -3,6 +3,8 @@
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Runde.h"
 
+#include <utility>
+
 TRundenstand RundenstandAusTafeln(std::int64_t runde, QSize feld) {
     TRundenstand n;
     n.runde = runde;
@@ -62,33 +64,38 @@ TRundenfunk::TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> fe
                          TMikrosekundenuhr uhr, QObject* parent)
     : QObject(parent), m_sende(std::move(sende)), m_feld(std::move(feld)),
       m_uhr(uhr ? std::move(uhr) : TMikrosekundenuhr(&SteadyMikrosekunden)) {
+    m_wertetakt.setSingleShot(true);
+    m_wertetakt.setInterval(Werteabstand);
+    connect(&m_wertetakt, &QTimer::timeout, this, &TRundenfunk::sendeWartendeWerte);
     // Direct: each message goes out inside the call that causes it, so their order is the
     // order of what happened.
     connect(&runde, &TRunde::Abschuss, this,
             [this](std::int64_t schuss, int i, double v0, double phi0) {
-                m_sende(TAbschuss{schuss, i, v0, phi0, m_uhr()});
+                funke(TAbschuss{schuss, i, v0, phi0, m_uhr()});
             });
-    connect(&runde, &TRunde::ZugGewechselt, this, [this](int i) { m_sende(TZug{i}); });
+    connect(&runde, &TRunde::ZugGewechselt, this, [this](int i) { funke(TZug{i}); });
     connect(&runde, &TRunde::WerteGezeigt, this,
             [this](int i, const QString& v0, const QString& phi0) {
                 // Only what a joiner's edit could hold; anything else stays at the host.
-                if (IstEdittext(v0) && IstEdittext(phi0)) m_sende(TWerte{i, v0, phi0});
+                if (!IstEdittext(v0) || !IstEdittext(phi0)) return;
+                m_wartendeWerte = TWerte{i, v0, phi0};
+                if (!m_wertetakt.isActive()) sendeWartendeWerte();
             });
     connect(&runde, &TRunde::Gefallen, this,
             [this](int opfer, int schuetze, double vx, double vy, quint32 keim) {
                 TStationsfall f{opfer, schuetze, vx, vy, m_uhr(), {}, keim};
                 for (int k = 1; k <= MaxSpieler; ++k)
                     f.punkte[std::size_t(k)] = Spieler[std::size_t(k)].Punkte;
-                m_sende(f);
+                funke(f);
             });
     connect(&runde, &TRunde::Flugende, this,
             [this](std::int64_t schuss, std::int64_t schritte, int p) {
-                m_sende(TFlugende{schuss, schritte, p, m_uhr()});
+                funke(TFlugende{schuss, schritte, p, m_uhr()});
             });
     connect(&runde, &TRunde::RundeBegonnen, this, [this] {
         ++m_runde;
-        if (m_runde > 1) m_sende(TWeiter{m_runde});
-        m_sende(Stand());
+        if (m_runde > 1) funke(TWeiter{m_runde});
+        funke(Stand());
     });
     connect(&runde, &TRunde::RundeAusgewertet, this, [this] {
         TRundenende e{m_runde, {}, {}};
@@ -96,8 +103,19 @@ TRundenfunk::TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> fe
             e.punkte[std::size_t(k)] = Spieler[std::size_t(k)].Punkte;
             e.gesamt[std::size_t(k)] = Spieler[std::size_t(k)].Gesamtpunkte;
         }
-        m_sende(e);
+        funke(e);
     });
+}
+
+void TRundenfunk::funke(const TNachricht& n) {
+    sendeWartendeWerte();
+    m_sende(n);
+}
+
+void TRundenfunk::sendeWartendeWerte() {
+    if (!m_wartendeWerte) return;
+    m_sende(*std::exchange(m_wartendeWerte, std::nullopt));
+    m_wertetakt.start();
 }
 
 TRundenstand TRundenfunk::Stand() const {

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class TRunde;
 
@@ -22,7 +23,8 @@ void UebernimmRundenstand(const TRundenstand& stand);
 void UebernimmSitze(const TSitze& sitze);
 
 // At the host: every launch, turn, shown value, fall, flight end, round start and round end
-// of the round goes out as a message, in the order it happens.
+// of the round goes out as a message, in the order it happens. Shown values go out at most
+// every Werteabstand, the latest of them, and always before whatever happens next.
 class TRundenfunk final : public QObject {
     Q_OBJECT
 public:
@@ -32,10 +34,14 @@ public:
                 TMikrosekundenuhr uhr = {}, QObject* parent = nullptr);
     // The current round's state, for a joiner that comes in the middle of it.
     TRundenstand Stand() const;
-    
 
 private:
+    void funke(const TNachricht& n);
+    void sendeWartendeWerte();
+
     TSender m_sende;
+    std::optional<TWerte> m_wartendeWerte;
+    QTimer m_wertetakt; // runs for Werteabstand after values went out
     std::function<QSize()> m_feld;
     TMikrosekundenuhr m_uhr;
     std::int64_t m_runde = 0;
