@@ -125,6 +125,36 @@ private Q_SLOTS:
         runde.BeendeAlleThreads();
     }
 
+    // Values a seat shows go out at most every Werteabstand, the latest of them, and always
+    // before the next announcement: a mouse that moves a thousand times a second sends no more.
+    void werteGebuendelt() {
+        TDreierRunde dreier;
+        TRunde& runde = *dreier.runde;
+        std::vector<TNachricht> gesendet;
+        TRundenfunk funk(
+            runde, [&](const TNachricht& n) { gesendet.push_back(n); },
+            [] { return QSize(800, 600); }, [] { return std::int64_t{1000}; });
+        runde.BeginneRunde();
+        gesendet.clear();
+        for (int k = 1; k <= 200; ++k)
+            runde.Sitz(1).ZeigeWerte(QString::number(k), QStringLiteral("10"));
+        QCOMPARE(gesendet.size(), std::size_t(1));
+        QCOMPARE(std::get<TWerte>(gesendet[0]).v0, QStringLiteral("1"));
+        // The latest after the pause, and nothing more while nothing changes.
+        QTRY_COMPARE(gesendet.size(), std::size_t(2));
+        QCOMPARE(std::get<TWerte>(gesendet[1]).v0, QStringLiteral("200"));
+        QTest::qWait(3 * Werteabstand);
+        QCOMPARE(gesendet.size(), std::size_t(2));
+        // Values still waiting go before the shot they were aimed with.
+        runde.Sitz(1).ZeigeWerte(QStringLiteral("7"), QStringLiteral("0"));
+        runde.Sitz(1).ZeigeWerte(QStringLiteral("8"), QStringLiteral("0"));
+        QVERIFY(runde.Sitz(1).Feuere(QStringLiteral("8"), QStringLiteral("0")));
+        QCOMPARE(Typnamen[Nachrichtentyp(gesendet.at(3))], QStringLiteral("Werte"));
+        QCOMPARE(std::get<TWerte>(gesendet[3]).v0, QStringLiteral("8"));
+        QCOMPARE(Typnamen[Nachrichtentyp(gesendet.at(4))], QStringLiteral("Abschuss"));
+        runde.BeendeAlleThreads();
+    }
+
     // A station's debris scatters alike on every PC: a joiner's cloud is drawn from the seed
     // the host's was, and draws as much of the sequence.
     void truemmerGleich() {

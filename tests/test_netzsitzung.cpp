@@ -105,6 +105,20 @@ struct Roh {
     }
 };
 
+// A join from this loopback address with this code: the host's answer, if one came.
+std::optional<TNachricht> versuche(const TGastgeber& host, const QString& von,
+                                   const QString& code) {
+    auto* s = new QTcpSocket;
+    TVerbindung v(s, TRolle::Gastgeber);
+    QSignalSpy empfangen(&v, &TVerbindung::Empfangen);
+    if (!s->bind(QHostAddress(von))) return std::nullopt;
+    s->connectToHost(QHostAddress::LocalHost, host.Port());
+    if (!s->waitForConnected(Frist)) return std::nullopt;
+    v.Sende(TBeitritt{QStringLiteral(VORLANTH_VERSION), code, QStringLiteral("Zed"), 0});
+    if (!QTest::qWaitFor([&] { return empfangen.count() > 0; }, Frist)) return std::nullopt;
+    return empfangen.at(0).at(0).value<TNachricht>();
+}
+
 // A host listening on loopback for the seats of the table.
 struct Host {
     TGastgeber g;
@@ -559,6 +573,199 @@ private Q_SLOTS:
         QVERIFY(wieder.tritt(host.g, QStringLiteral("Anna"), schluessel));
         QVERIFY(wieder.beigetreten());
         QCOMPARE(arten(host.g.Sitze()), QStringLiteral("14000"));
+    }
+
+    // A joined peer that sends what no joiner's game sends is dropped with the goodbye that
+    // says why, its seat goes to the computer, and nothing of it counts; a shot at the edge
+    // of the panel's range still counts.
+    void feindlicherMitspieler_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("abschied"); // -1: not dropped
+        const auto rahmen = [](const TNachricht& n, int mal = 1) {
+            QByteArray r;
+            for (int k = 0; k < mal; ++k) r += TVerbindung::Rahmen(KodiereNachricht(n));
+            return r;
+        };
+        const auto feuer = [&](const char* v0, const char* phi0) {
+            return rahmen(TFeuer{2, QString::fromLatin1(v0), QString::fromLatin1(phi0)});
+        };
+        // Well beyond the burst: the budget refills while the host reads.
+        const int zuViel = 3 * TVerbindung::Nachrichtenschub;
+        const int ungueltig = int(TAbschied::UngueltigeNachricht);
+        QTest::newRow("Pongflut") << rahmen(TPong{1, 1, 1}, zuViel) << int(TAbschied::Ueberlastung);
+        QTest::newRow("Werteflut") << rahmen(TWerte{2, QStringLiteral("5"), QStringLiteral("5")}, zuViel)
+                                   << int(TAbschied::Ueberlastung);
+        QTest::newRow("Geschwindigkeit 25") << feuer("25", "45") << ungueltig;
+        QTest::newRow("Geschwindigkeit -25") << feuer("-25", "45") << ungueltig;
+        QTest::newRow("Geschwindigkeit 1e308") << feuer("1e308", "45") << ungueltig;
+        QTest::newRow("Geschwindigkeit 5e254") << feuer("5e254", "45") << ungueltig;
+        QTest::newRow("Winkel 400") << feuer("5", "400") << ungueltig;
+        QTest::newRow("Winkel -0.5") << feuer("5", "-0.5") << ungueltig;
+        QTest::newRow("am Rand des Bereichs") << feuer("19.99", "360.000") << -1;
+        QTest::newRow("null") << feuer("0", "0") << -1;
+    }
+    void feindlicherMitspieler() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, abschied);
+        Host host;
+        QVERIFY(host.lausche());
+        QSignalSpy feuer(&host.g, &TGastgeber::Feuer);
+        QSignalSpy vertreten(&host.g, &TGastgeber::Vertreten);
+        Roh roh;
+        QVERIFY(roh.tritt(host.g, QStringLiteral("Anna")));
+        roh.socket->write(bytes);
+        if (abschied < 0) {
+            QTRY_COMPARE_WITH_TIMEOUT(feuer.count(), 1, Frist);
+            QCOMPARE(roh.getrennt.count(), 0);
+            return;
+        }
+        QVERIFY(roh.zu());
+        QCOMPARE(feuer.count(), 0);
+        QCOMPARE(std::get<TTschuess>(roh.nachricht(int(roh.empfangen.count()) - 1)).grund,
+                 TAbschied(abschied));
+        QTRY_COMPARE_WITH_TIMEOUT(vertreten.count(), 1, Frist);
+        QCOMPARE(arten(host.g.Sitze()), QStringLiteral("15230"));
+    }
+
+    // Connections that never join keep no joiner out: a new one makes the oldest waiting one
+    // of the address with the most go, and none outlives the time to join, whatever it sends.
+    void anwaerter_data() {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<QByteArray>("bytes"); // each sends these, then nothing
+        QTest::addColumn<QString>("von");      // the address they come from
+        const QByteArray ping = TVerbindung::Rahmen(KodiereNachricht(TPing{1, 1}));
+        QTest::newRow("zehn, die pingen") << TGastgeber::MaxAnwaerter << ping << "127.0.0.1";
+        QTest::newRow("zweihundert halbe Rahmen von anderswo") << 200 << ping.left(6) << "127.0.0.2";
+        QByteArray flut;
+        for (int k = 0; k < 2 * TVerbindung::Nachrichtenschub; ++k) flut += ping;
+        QTest::newRow("eine Pingflut") << 1 << flut << "127.0.0.1";
+    }
+    void anwaerter() {
+        QFETCH(int, anzahl);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, von);
+        std::int64_t uhr = 1'000'000;
+        Host host;
+        host.g.SetzeUhr([&] { return uhr; });
+        // Only the time to join runs out here, never the joiner's silence.
+        host.g.SetzeZeiten(TGastgeber::Pingabstand, 1000 * 1000 * 1000);
+        QVERIFY(host.lausche());
+        std::vector<std::unique_ptr<QTcpSocket>> wartende;
+        for (int k = 0; k < anzahl; ++k) {
+            auto s = std::make_unique<QTcpSocket>();
+            QVERIFY(s->bind(QHostAddress(von)));
+            s->connectToHost(QHostAddress::LocalHost, host.g.Port());
+            s->write(bytes);
+            wartende.push_back(std::move(s));
+        }
+        // Every connection has come about (and most have made way for later ones again).
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::none_of(wartende.begin(), wartende.end(), [](const auto& s) {
+                    return s->state() == QAbstractSocket::ConnectingState;
+                });
+            },
+            6 * Frist));
+        QVERIFY(host.g.Anwaerterzahl() <= TGastgeber::MaxAnwaerter);
+
+        Mitspieler m;
+        QVERIFY(m.tritt(host.g, QStringLiteral("Bea")));
+        QVERIFY(m.beigetreten());
+        QVERIFY(host.g.Anwaerterzahl() < TGastgeber::MaxAnwaerter);
+
+        // Past the time to join, again and again: the system may hand over connections it
+        // held back for a while yet.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                uhr += std::int64_t{TGastgeber::Beitrittsfrist} * 1000 + 1;
+                host.g.Takt();
+                return std::all_of(wartende.begin(), wartende.end(), [](const auto& s) {
+                    return s->state() == QAbstractSocket::UnconnectedState;
+                });
+            },
+            6 * Frist));
+        QCOMPARE(host.g.Anwaerterzahl(), 0);
+        QVERIFY(m.v.IstAngenommen());
+    }
+
+    // The brake on guessing codes, as a rule: the wait per address, the budget shared by all,
+    // forgetting, and one household's IPv6 addresses counted as one.
+    void codebremse() {
+        const std::int64_t s = 1000 * 1000;
+        QCOMPARE(TCodebremse::Sperre(1), 0);
+        QCOMPARE(TCodebremse::Sperre(2), s);
+        QCOMPARE(TCodebremse::Sperre(4), 4 * s);
+        QCOMPARE(TCodebremse::Sperre(100), 60 * s);
+        QCOMPARE(TCodebremse::Schluessel(QHostAddress(QStringLiteral("2001:db8::1"))),
+                 TCodebremse::Schluessel(QHostAddress(QStringLiteral("2001:db8::ffff:2"))));
+        QVERIFY(TCodebremse::Schluessel(QHostAddress(QStringLiteral("2001:db8:0:1::1"))) !=
+                TCodebremse::Schluessel(QHostAddress(QStringLiteral("2001:db8::1"))));
+        QCOMPARE(TCodebremse::Schluessel(QHostAddress(QStringLiteral("::ffff:10.0.0.7"))),
+                 QStringLiteral("10.0.0.7"));
+
+        TCodebremse b;
+        const QString a = QStringLiteral("10.0.0.1");
+        std::int64_t t = 5 * s;
+        QVERIFY(b.DarfPruefen(a, t));
+        QVERIFY(b.Falsch(a, t));
+        QVERIFY(b.DarfPruefen(a, t)); // one mistype: at once again
+        QVERIFY(!b.Falsch(a, t));
+        QVERIFY(!b.DarfPruefen(a, t + s - 1));
+        QVERIFY(b.DarfPruefen(a, t + s));
+        b.Richtig(a);
+        QVERIFY(b.DarfPruefen(a, t + s));
+        // Many addresses, each wrong once: their second tries share the budget, full again
+        // after a while.
+        t += 20 * s;
+        int geprueft = 0;
+        for (int k = 0; k < 3 * TCodebremse::Schub; ++k) {
+            const QString x = QStringLiteral("10.1.0.%1").arg(k);
+            QVERIFY(b.DarfPruefen(x, t));
+            b.Falsch(x, t);
+            geprueft += b.DarfPruefen(x, t);
+        }
+        QCOMPARE(geprueft, TCodebremse::Schub);
+        QVERIFY(!b.DarfPruefen(QStringLiteral("10.1.0.29"), t));
+        QVERIFY(b.DarfPruefen(QStringLiteral("10.1.0.29"), t + s));
+        // Forgotten after a while without a wrong code.
+        b.Falsch(a, t);
+        b.Falsch(a, t);
+        QVERIFY(!b.DarfPruefen(a, t + 1));
+        QVERIFY(b.DarfPruefen(a, t + TCodebremse::Vergessen + 1));
+        // a counts twice: forgiven once it got in, it is a new address to the summary.
+        QCOMPARE(b.NimmZusammenfassung(),
+                 (std::pair<int, int>(3 * TCodebremse::Schub + 4, 3 * TCodebremse::Schub + 2)));
+        QCOMPARE(b.NimmZusammenfassung(), (std::pair<int, int>(0, 0)));
+    }
+
+    // A guesser at another address is braked; a player here who mistypes once gets in at once.
+    void codeRaten() {
+        std::int64_t uhr = 1'000'000;
+        Host host(tafel({A::MenschBeimHost, A::NetzOffen, A::NetzOffen}));
+        host.g.SetzeUhr([&] { return uhr; });
+        QVERIFY(host.lausche());
+        const QString richtig = host.g.Code();
+        const QString falsch =
+            richtig == QStringLiteral("ABC234") ? QStringLiteral("ABC235") : QStringLiteral("ABC234");
+        const QString rater = QStringLiteral("127.0.0.2"), spieler = QStringLiteral("127.0.0.1");
+        const auto abgelehnt = [](const std::optional<TNachricht>& n) {
+            return n && std::holds_alternative<TAbgelehnt>(*n)
+                       ? std::optional(std::get<TAbgelehnt>(*n).grund)
+                       : std::nullopt;
+        };
+        QCOMPARE(abgelehnt(versuche(host.g, rater, falsch)), TAblehnung::FalscherCode);
+        QCOMPARE(abgelehnt(versuche(host.g, rater, falsch)), TAblehnung::FalscherCode);
+        // Now it waits: not even the right code is checked.
+        QCOMPARE(abgelehnt(versuche(host.g, rater, falsch)), TAblehnung::ZuVieleVersuche);
+        QCOMPARE(abgelehnt(versuche(host.g, rater, richtig)), TAblehnung::ZuVieleVersuche);
+
+        QCOMPARE(abgelehnt(versuche(host.g, spieler, falsch)), TAblehnung::FalscherCode);
+        const std::optional<TNachricht> drin = versuche(host.g, spieler, richtig);
+        QVERIFY(drin && std::holds_alternative<TAngenommen>(*drin));
+
+        uhr += TCodebremse::Sperre(2);
+        QCOMPARE(abgelehnt(versuche(host.g, rater, falsch)), TAblehnung::FalscherCode);
+        QCOMPARE(abgelehnt(versuche(host.g, rater, falsch)), TAblehnung::ZuVieleVersuche);
     }
 
     // The host closing, going away or being lost ends the game on every joiner, with a text.

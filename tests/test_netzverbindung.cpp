@@ -203,6 +203,95 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(getrennt.count(), 1);
     }
+
+    // The budget of messages: a burst at once, then the rate; an idle while fills it up to
+    // the burst, never beyond.
+    void eimer_data() {
+        QTest::addColumn<QList<qint64>>("zeiten"); // µs of each message
+        QTest::addColumn<int>("angenommen");       // messages the budget takes
+        const int r = TVerbindung::Nachrichtenrate, s = TVerbindung::Nachrichtenschub;
+        QTest::newRow("ein Schub") << QList<qint64>(s + 1, 5) << s;
+        QList<qint64> danach(s, 5);
+        for (int k = 0; k < r; ++k) danach << 1'000'005;
+        QTest::newRow("eine Sekunde später die Rate") << danach << s + r;
+        QList<qint64> lange(s, 5);
+        for (int k = 0; k <= s; ++k) lange << 3'600'000'000;
+        QTest::newRow("nach einer Stunde nur ein Schub") << lange << 2 * s;
+        QTest::newRow("die Uhr geht zurück") << (QList<qint64>(s, 1'000'000) << 0 << 5) << s;
+    }
+    void eimer() {
+        QFETCH(QList<qint64>, zeiten);
+        QFETCH(int, angenommen);
+        TNachrichteneimer e;
+        int n = 0;
+        for (const qint64 t : zeiten)
+            n += e.Nimm(t, TVerbindung::Nachrichtenrate, TVerbindung::Nachrichtenschub);
+        QCOMPARE(n, angenommen);
+    }
+
+    // More than the other side may send ends the connection with the goodbye for it; as much
+    // as it may send arrives whole, however far it runs past what is read ahead.
+    void grenzen_data() {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<bool>("zuViele");
+        const int s = TVerbindung::Nachrichtenschub;
+        QTest::newRow("ein Schub, weit über den Lesepuffer") << s << false;
+        QTest::newRow("einer zu viel") << s + 1 << true;
+        QTest::newRow("eine Flut") << 20 * s << true;
+    }
+    void grenzen() {
+        QFETCH(int, anzahl);
+        QFETCH(bool, zuViele);
+        Paar p;
+        QVERIFY(p.verbinde());
+        p.host->SetzeUhr([] { return std::int64_t{1000}; });
+        QSignalSpy empfangen(p.host.get(), &TVerbindung::Empfangen);
+        QSignalSpy fehler(p.host.get(), &TVerbindung::Fehler);
+        const QString text(255, u'7');
+        const QByteArray werte = TVerbindung::Rahmen(KodiereNachricht(TWerte{1, text, text}));
+        QVERIFY(qsizetype(TVerbindung::Nachrichtenschub) * werte.size() > 2 * TVerbindung::Lesepuffer);
+        for (int k = 0; k < anzahl; ++k) p.roh->write(werte);
+        if (zuViele) {
+            QVERIFY(warte(fehler, 1));
+            QCOMPARE(fehler.at(0).at(0).value<TProtokollfehler>(), TProtokollfehler::ZuViele);
+            QCOMPARE(empfangen.count(), TVerbindung::Nachrichtenschub);
+            // The goodbye says why.
+            QByteArray angekommen;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    angekommen += p.roh->readAll();
+                    return p.roh->state() != QAbstractSocket::ConnectedState;
+                },
+                Frist));
+            angekommen += p.roh->readAll();
+            // Closing with unread bytes resets the connection, which may drop the goodbye.
+            if (anzahl == TVerbindung::Nachrichtenschub + 1 || !angekommen.isEmpty())
+                QCOMPARE(angekommen, TVerbindung::Rahmen(
+                                         KodiereNachricht(TTschuess{TAbschied::Ueberlastung})));
+        } else {
+            QVERIFY(warte(empfangen, anzahl));
+            QCOMPARE(fehler.count(), 0);
+            QCOMPARE(nachricht(empfangen, anzahl - 1), TNachricht(TWerte{1, text, text}));
+        }
+    }
+
+    // A side that reads nothing: what waits to be written to it stays bounded, and the
+    // connection ends, from the event loop, not inside the send.
+    void liestNicht() {
+        Paar p;
+        QVERIFY(p.verbinde());
+        QSignalSpy fehler(p.host.get(), &TVerbindung::Fehler);
+        QSignalSpy getrennt(p.host.get(), &TVerbindung::Getrennt);
+        const QString text(255, u'7');
+        int gesendet = 0;
+        while (p.host->Sende(TWerte{1, text, text})) ++gesendet;
+        QVERIFY(p.host->Socket()->bytesToWrite() <= TVerbindung::MaxUngesendet);
+        QVERIFY(qsizetype(gesendet) * 520 >= TVerbindung::MaxUngesendet / 2);
+        QCOMPARE(fehler.count(), 0);
+        QVERIFY(warte(fehler, 1));
+        QCOMPARE(fehler.at(0).at(0).value<TProtokollfehler>(), TProtokollfehler::Stau);
+        QVERIFY(warte(getrennt, 1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNetzverbindung)

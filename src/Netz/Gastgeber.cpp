@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -139,17 +141,24 @@ void TGastgeber::neueVerbindung() {
             s->deleteLater();
             continue;
         }
-        // The oldest connection still waiting to join makes way: connections that never join
-        // cannot keep a joiner out, and a real joiner asks within moments of connecting.
+        // A connection still waiting to join makes way: the oldest of the address that has the
+        // most of them. Connections that never join cannot keep out a joiner from elsewhere,
+        // and a real joiner asks within moments of connecting.
         if (Anwaerterzahl() >= MaxAnwaerter) {
-            const auto aeltester = std::min_element(m_teilnehmer.begin(), m_teilnehmer.end(),
-                                                    [](const TTeilnehmer& a, const TTeilnehmer& b) {
-                                                        return std::pair(a.angenommen, a.seit) <
-                                                               std::pair(b.angenommen, b.seit);
-                                                    });
-            const QPointer<TVerbindung> alt = aeltester->verbindung;
-            qCDebug(lcNetz) << "wartende Verbindung von" << aeltester->adresse << "geschlossen";
-            m_teilnehmer.erase(aeltester);
+            std::map<QString, int> jeAdresse;
+            for (const TTeilnehmer& t : m_teilnehmer)
+                if (!t.angenommen) ++jeAdresse[t.adresse];
+            const auto weichend = std::min_element(
+                m_teilnehmer.begin(), m_teilnehmer.end(),
+                [&](const TTeilnehmer& a, const TTeilnehmer& b) {
+                    const auto rang = [&](const TTeilnehmer& t) {
+                        return std::tuple(t.angenommen, -jeAdresse[t.adresse], t.seit);
+                    };
+                    return rang(a) < rang(b);
+                });
+            const QPointer<TVerbindung> alt = weichend->verbindung;
+            qCDebug(lcNetz) << "wartende Verbindung von" << weichend->adresse << "geschlossen";
+            m_teilnehmer.erase(weichend);
             if (alt) {
                 alt->Socket()->abort();
                 alt->deleteLater();
