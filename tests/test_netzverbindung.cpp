@@ -283,8 +283,10 @@ private Q_SLOTS:
         QSignalSpy fehler(p.host.get(), &TVerbindung::Fehler);
         QSignalSpy getrennt(p.host.get(), &TVerbindung::Getrennt);
         const QString text(255, u'7');
+        // Twice the bound in all, if nothing stopped it.
         int gesendet = 0;
-        while (p.host->Sende(TWerte{1, text, text})) ++gesendet;
+        while (gesendet < 4000 && p.host->Sende(TWerte{1, text, text})) ++gesendet;
+        QVERIFY(gesendet < 4000);
         QVERIFY(p.host->Socket()->bytesToWrite() <= TVerbindung::MaxUngesendet);
         QVERIFY(qsizetype(gesendet) * 520 >= TVerbindung::MaxUngesendet / 2);
         QCOMPARE(fehler.count(), 0);
