@@ -593,8 +593,9 @@ private Q_SLOTS:
         const int zuViel = 3 * TVerbindung::Nachrichtenschub;
         const int ungueltig = int(TAbschied::UngueltigeNachricht);
         QTest::newRow("Pongflut") << rahmen(TPong{1, 1, 1}, zuViel) << int(TAbschied::Ueberlastung);
-        QTest::newRow("Werteflut") << rahmen(TWerte{2, QStringLiteral("5"), QStringLiteral("5")}, zuViel)
-                                   << int(TAbschied::Ueberlastung);
+        QTest::newRow("Werteflut")
+            << rahmen(TWerte{2, QStringLiteral("5"), QStringLiteral("5")}, zuViel)
+            << int(TAbschied::Ueberlastung);
         QTest::newRow("Geschwindigkeit 25") << feuer("25", "45") << ungueltig;
         QTest::newRow("Geschwindigkeit -25") << feuer("-25", "45") << ungueltig;
         QTest::newRow("Geschwindigkeit 1e308") << feuer("1e308", "45") << ungueltig;
@@ -635,10 +636,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("von");      // the address they come from
         const QByteArray ping = TVerbindung::Rahmen(KodiereNachricht(TPing{1, 1}));
         QTest::newRow("zehn, die pingen") << TGastgeber::MaxAnwaerter << ping << "127.0.0.1";
-        QTest::newRow("zweihundert halbe Rahmen von anderswo") << 200 << ping.left(6) << "127.0.0.2";
+        QTest::newRow("zweihundert halbe Rahmen von anderswo")
+            << 200 << ping.left(6) << "127.0.0.2";
         QByteArray flut;
         for (int k = 0; k < 2 * TVerbindung::Nachrichtenschub; ++k) flut += ping;
         QTest::newRow("eine Pingflut") << 1 << flut << "127.0.0.1";
+        QTest::newRow("elf, die sich verabschieden")
+            << TGastgeber::MaxAnwaerter + 1
+            << TVerbindung::Rahmen(KodiereNachricht(TTschuess{TAbschied::Ende})) << "127.0.0.1";
     }
     void anwaerter() {
         QFETCH(int, anzahl);
@@ -745,8 +750,8 @@ private Q_SLOTS:
         host.g.SetzeUhr([&] { return uhr; });
         QVERIFY(host.lausche());
         const QString richtig = host.g.Code();
-        const QString falsch =
-            richtig == QStringLiteral("ABC234") ? QStringLiteral("ABC235") : QStringLiteral("ABC234");
+        const QString falsch = richtig == QStringLiteral("ABC234") ? QStringLiteral("ABC235")
+                                                                   : QStringLiteral("ABC234");
         const QString rater = QStringLiteral("127.0.0.2"), spieler = QStringLiteral("127.0.0.1");
         const auto abgelehnt = [](const std::optional<TNachricht>& n) {
             return n && std::holds_alternative<TAbgelehnt>(*n)

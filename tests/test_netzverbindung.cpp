@@ -249,7 +249,8 @@ private Q_SLOTS:
         QSignalSpy fehler(p.host.get(), &TVerbindung::Fehler);
         const QString text(255, u'7');
         const QByteArray werte = TVerbindung::Rahmen(KodiereNachricht(TWerte{1, text, text}));
-        QVERIFY(qsizetype(TVerbindung::Nachrichtenschub) * werte.size() > 2 * TVerbindung::Lesepuffer);
+        QVERIFY(qsizetype(TVerbindung::Nachrichtenschub) * werte.size() >
+                2 * TVerbindung::Lesepuffer);
         for (int k = 0; k < anzahl; ++k) p.roh->write(werte);
         if (zuViele) {
             QVERIFY(warte(fehler, 1));
@@ -266,8 +267,8 @@ private Q_SLOTS:
             angekommen += p.roh->readAll();
             // Closing with unread bytes resets the connection, which may drop the goodbye.
             if (anzahl == TVerbindung::Nachrichtenschub + 1 || !angekommen.isEmpty())
-                QCOMPARE(angekommen, TVerbindung::Rahmen(
-                                         KodiereNachricht(TTschuess{TAbschied::Ueberlastung})));
+                QCOMPARE(angekommen,
+                         TVerbindung::Rahmen(KodiereNachricht(TTschuess{TAbschied::Ueberlastung})));
         } else {
             QVERIFY(warte(empfangen, anzahl));
             QCOMPARE(fehler.count(), 0);

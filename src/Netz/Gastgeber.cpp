@@ -224,7 +224,11 @@ void TGastgeber::empfange(TVerbindung* v, const TNachricht& n) {
             [&](const TPing& p) {
                 v->Sende(TPong{p.nummer, p.uhr, m_uhr()});
             },
-            [&](const TTschuess&) { verloren(v, QStringLiteral("verabschiedet")); },
+            [&](const TTschuess&) {
+                verloren(v, QStringLiteral("verabschiedet"));
+                // Nothing more is taken from it, and it holds nothing here.
+                v->Schliesse();
+            },
             [&](const TWerte& w) {
                 if (haeltSitz(*t, w.sitz))
                     Q_EMIT Werte(w.sitz, w.v0, w.phi0);

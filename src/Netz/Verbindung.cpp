@@ -63,6 +63,10 @@ bool TVerbindung::Sende(const TNachricht& n) {
 
 void TVerbindung::Verabschiede(TAbschied grund) {
     Sende(TTschuess{grund});
+    Schliesse();
+}
+
+void TVerbindung::Schliesse() {
     m_beendet = true;
     m_socket->disconnectFromHost();
     // A side that reads nothing would keep the goodbye, and the socket, for ever.

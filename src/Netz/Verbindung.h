@@ -57,6 +57,8 @@ public:
     bool Sende(const TNachricht& n);
     // Sends the goodbye and closes once it is written.
     void Verabschiede(TAbschied grund);
+    // Closes once what waits is written, without a word: the answer to the other's goodbye.
+    void Schliesse();
 
     // A message of another protocol version is answered with this before the goodbye: the
     // host's refusal of a joiner that speaks another version.
