@@ -950,12 +950,15 @@ private Q_SLOTS:
         QVERIFY(netz.Selbsttaetig());
         m.reset();
 
-        // Back on the seat's turn, now with a computer of its PC playing: the stand-in keeps it
-        // until the turn has moved on.
+        // Back on the seat's turn, under another name and now with a computer of its PC
+        // playing: the stand-in keeps it until the turn has moved on; the new name is the
+        // seat's at once, in the player table the ranking reads as in the seat table.
         Mitspieler wieder;
         wieder.v.SetzeComputer(true);
-        QVERIFY(wieder.tritt(host.g, QStringLiteral("Bea"), schluessel));
+        QVERIFY(wieder.tritt(host.g, QStringLiteral("Berta"), schluessel));
         QVERIFY(wieder.beigetreten());
+        QCOMPARE(host.g.Sitze().sitze[2].name, QStringLiteral("Berta"));
+        QCOMPARE(Spieler[2].Name, QStringLiteral("Berta"));
         QVERIFY(host.g.SpieltComputer(2));
         QCOMPARE(runde.Halter(2), &vertreter);
         QVERIFY(wieder.v.SendeFeuer(2, v0, phi0));

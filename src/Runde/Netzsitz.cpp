@@ -54,8 +54,12 @@ void TNetzsitz::weg(const QList<int>& sitze) {
     Q_EMIT Vertreten(m_sitz);
 }
 
-void TNetzsitz::zurueck(const QList<int>& sitze) {
-    if (!sitze.contains(m_sitz) || !m_abwesend) return;
+void TNetzsitz::zurueck(const QList<int>& sitze, const QString& name) {
+    if (!sitze.contains(m_sitz)) return;
+    // The name of its latest join, as the seat table every joiner gets says: in the status
+    // line, the hit messages and the ranking here as well.
+    Spieler[std::size_t(m_sitz)].Name = name;
+    if (!m_abwesend) return;
     m_abwesend = false;
     m_zurueck = true;
 }

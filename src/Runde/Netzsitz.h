@@ -38,7 +38,7 @@ private:
     void feuer(int sitz, const QString& v0, const QString& phi0);
     void werte(int sitz, const QString& v0, const QString& phi0);
     void weg(const QList<int>& sitze);
-    void zurueck(const QList<int>& sitze);
+    void zurueck(const QList<int>& sitze, const QString& name);
 
     TRunde& m_runde;
     TGastgeber& m_gastgeber;
