@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
@@ -104,6 +105,38 @@ inline bool LaufeSchleife(int ms, const std::function<bool()>& bis = {}) {
 
 // QTEST_MAIN with the game's own application class. Settings go to a folder of the test's
 // own, never to the user's.
+// Whether text, laid out on one line left to right in schrift as the game's lists and status
+// bar lay it out, shows its parts in their order: each character, or each name set apart
+// between U+2068 and U+2069 as a whole, begins where the part before it ends or further right.
+inline bool StehtInReihe(const QString& text, const QFont& schrift) {
+    QTextLayout satz(text, schrift);
+    QTextOption richtung;
+    richtung.setTextDirection(Qt::LeftToRight);
+    satz.setTextOption(richtung);
+    satz.beginLayout();
+    QTextLine zeile = satz.createLine();
+    zeile.setLineWidth(100000);
+    satz.endLayout();
+    qreal davor = -1;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype ende = i + (text[i].isHighSurrogate() ? 2 : 1);
+        if (text[i] == QChar(0x2068)) {
+            const qsizetype pop = text.indexOf(QChar(0x2069), i);
+            ende = pop < 0 ? text.size() : pop + 1;
+        }
+        qreal links = 1e9, rechts = -1e9;
+        for (qsizetype k = i; k <= ende; ++k) {
+            const qreal x = zeile.cursorToX(int(k));
+            links = std::min(links, x);
+            rechts = std::max(rechts, x);
+        }
+        if (links < davor - 0.5) return false;
+        davor = rechts;
+        i = ende;
+    }
+    return true;
+}
+
 #define VORLANTH_TEST_MAIN(Klasse)                                                                 \
     int main(int argc, char** argv) {                                                              \
         QTemporaryDir einstellungsordner;                                                          \

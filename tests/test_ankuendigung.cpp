@@ -60,6 +60,15 @@ void TestAnkuendigung::kodierung_data() {
     steuer.name = QStringLiteral("Kü\u0007che\u2028");
     bereinigt.name = QStringLiteral("Küche");
     QTest::newRow("Steuerzeichen") << steuer << bereinigt;
+    // A name that would turn the address after it in the list of games around.
+    TAnkuendigung gedreht = a, geradeaus = a;
+    gedreht.name = QStringLiteral("Küche\u202E\u2067");
+    geradeaus.name = QStringLiteral("Küche");
+    QTest::newRow("Richtungszeichen") << gedreht << geradeaus;
+    TAnkuendigung breit = a, gekappt = a;
+    breit.name = QStringLiteral("👍🏽").repeated(20);
+    gekappt.name = QStringLiteral("👍🏽").repeated(int(MaxRechnernamensbytes / 8));
+    QTest::newRow("Bytes gekappt") << breit << gekappt;
     TAnkuendigung andere = a;
     andere.protokollversion = 7;
     andere.spielversion = QStringLiteral("2.0.0~beta");

@@ -96,6 +96,11 @@ private Q_SLOTS:
                                << "Tom😀" + QString(10, ' ') + "   1" + "        2";
         QTest::newRow("akzent") << "Rene\u0301" << 1 << 2
                                 << "Rene\u0301" + QString(10, ' ') + "   1" + "        2";
+        // Set apart, so that the numbers after it are not drawn into its direction; padded by
+        // what is seen.
+        QTest::newRow("rechts nach links")
+            << "שלום" << 397 << 1234
+            << "\u2068שלום\u2069" + QString(10, ' ') + " 397" + "     1234";
     }
     void listenzeile() {
         QFETCH(QString, name);
@@ -103,6 +108,23 @@ private Q_SLOTS:
         QFETCH(int, gesamt);
         QFETCH(QString, zeile);
         QCOMPARE(Listenzeile(name, punkte, gesamt), zeile);
+    }
+
+    // As the list shows a row: the points stay in their columns whatever the name's script.
+    void rangzeileStehtInReihe_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("lateinisch") << "Spieler rot";
+        QTest::newRow("hebräisch") << "שלום";
+        QTest::newRow("arabisch") << "سلام";
+        QTest::newRow("hebräisch mit ziffern") << "שלום 12";
+        QTest::newRow("lateinisch, dann hebräisch") << "Jan שלום";
+        QTest::newRow("umgekehrt getippt") << BereinigeNamen("\u202EJan\u200F");
+    }
+    void rangzeileStehtInReihe() {
+        QFETCH(QString, name);
+        Spielumgebung umgebung;
+        const QString zeile = Listenzeile(name, 397, 1234);
+        QVERIFY2(StehtInReihe(zeile, Auswertung->b_highscoreliste->font()), qPrintable(zeile));
     }
 
     // Opening the window: bonus, totals, ranking, message; the timer is off afterwards.
@@ -137,6 +159,12 @@ private Q_SLOTS:
             << Fuenf{0, 0, 82, 0, 0}
             << QStringList{zwoelf + QString(4, ' ') + "82" + QString(7, ' ') + "82", "-", "-", "-",
                            "X" + QString(16, ' ') + "0" + QString(8, ' ') + "0"};
+        QTest::newRow("Sieger schreibt von rechts nach links")
+            << QStringList{"שלום", "B", "", "", ""} << Fuenf{0, 0, 0, 0, 0} << Fuenf{0, 0, 0, 0, 0}
+            << Fuenf{1, 0, 0, 0, 0} << 1 << "\u2068שלום\u2069 hat überlebt! (42 Bonuspunkte)"
+            << Fuenf{42, 0, 0, 0, 0}
+            << QStringList{"\u2068שלום\u2069" + QString(12, ' ') + "42" + QString(7, ' ') + "42",
+                           "B" + QString(16, ' ') + "0" + QString(8, ' ') + "0", "-", "-", "-"};
         QTest::newRow("niemand überlebt")
             << QStringList{"A", "B", "C", "", ""} << Fuenf{20, 20, 0, 0, 0} << Fuenf{3, 0, 0, 0, 0}
             << Fuenf{0, 0, 0, 0, 0} << 2 << "Niemand hat überlebt!" << Fuenf{23, 20, 0, 0, 0}

@@ -154,8 +154,11 @@ private Q_SLOTS:
             << QStringList{"   ", "", "x", "", ""} << QStringList{"   ", "", "x", "", ""} << 2;
         QTest::newRow("niemand") << QStringList{"", "", "", "", ""}
                                  << QStringList{"", "", "", "", ""} << 0;
+        // Taken as a name from the network is: the tab, a control character, goes.
         QTest::newRow("beliebige zeichen") << QStringList{"€ß😀\t;'\"", "", "", "", ""}
-                                           << QStringList{"€ß😀\t;'\"", "", "", "", ""} << 1;
+                                           << QStringList{"€ß😀;'\"", "", "", "", ""} << 1;
+        QTest::newRow("richtungszeichen") << QStringList{"", "", "\u202EAnna\u200F", "", ""}
+                                          << QStringList{"", "", "Anna", "", ""} << 1;
         // Cut by what a player sees as one character: an emoji (two code units) or a letter
         // with its combining accent at the cut stays whole.
         QTest::newRow("emoji am schnitt") << QStringList{"Elf Zeichen😀x", "", "", "", ""}

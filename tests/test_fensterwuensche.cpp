@@ -256,6 +256,28 @@ private Q_SLOTS:
         F_Universum->close();
     }
 
+    // The welcome window's lines are whole at this scale: each as wide as its text needs,
+    // inside the window, and clear of the other lines and of the buttons.
+    void texteDesWillkommensGanz() {
+        Spielumgebung umgebung;
+        Willkommen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Willkommen));
+        const QList<QLabel*> zeilen{Willkommen->Label1, Willkommen->Label2, Willkommen->Label3,
+                                    Willkommen->Label4, Willkommen->Label5};
+        for (const QLabel* l : zeilen) {
+            const QString wer = l->text();
+            QVERIFY2(Willkommen->rect().contains(l->geometry()), qPrintable(wer));
+            QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(wer));
+            for (const QLabel* anderes : zeilen)
+                if (anderes != l)
+                    QVERIFY2(!l->geometry().intersects(anderes->geometry()), qPrintable(wer));
+            for (const QWidget* knopf : {static_cast<QWidget*>(Willkommen->b_Start),
+                                         static_cast<QWidget*>(Willkommen->b_info),
+                                         static_cast<QWidget*>(Willkommen->b_Mitspielen)})
+                QVERIFY2(!l->geometry().intersects(knopf->geometry()), qPrintable(wer));
+        }
+    }
+
     // The whole way of a game: welcome, registration, the battlefield, a shot, a station's fall
     // that ends the round, the ranking and the next round.
     void spielablauf() {

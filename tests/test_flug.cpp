@@ -129,6 +129,40 @@ private Q_SLOTS:
         QCOMPARE(flaeche().Pixel(115, 100), Farbe::Lime);
     }
 
+    // The hit message as the status bar shows it: a name written right to left stands apart,
+    // and the words and points around it read in their order.
+    void trefferwertung_data() {
+        QTest::addColumn<QString>("schuetze");
+        QTest::addColumn<QString>("opfer");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("lateinisch")
+            << "Spieler grün"
+            << "Spieler rot"
+            << "Spieler rot wurde von Spieler grün getroffen. (20 Punkte für Spieler grün)";
+        QTest::newRow("opfer hebräisch")
+            << "Anna"
+            << "שלום"
+            << "\u2068שלום\u2069 wurde von Anna getroffen. (20 Punkte für Anna)";
+        QTest::newRow("schütze arabisch")
+            << "سلام 7"
+            << "Bo"
+            << "Bo wurde von \u2068سلام 7\u2069 getroffen. (20 Punkte für \u2068سلام 7\u2069)";
+        QTest::newRow("selbst") << "שלום"
+                                << "שלום"
+                                << "\u2068שלום\u2069 wurde von \u2068שלום\u2069 getroffen. (17 "
+                                   "Strafpunkte für \u2068שלום\u2069)";
+    }
+    void trefferwertung() {
+        QFETCH(QString, schuetze);
+        QFETCH(QString, opfer);
+        QFETCH(QString, meldung);
+        const bool selbst = schuetze == opfer;
+        const TTrefferwertung w = Trefferwertung(2, schuetze, selbst ? 2 : 1, opfer);
+        QCOMPARE(w.Meldung, meldung);
+        QCOMPARE(w.Punkte, selbst ? -17 : 20);
+        QVERIFY(StehtInReihe(w.Meldung, QFont()));
+    }
+
     void treffer_data() {
         QTest::addColumn<int>("schuetze");
         QTest::addColumn<QList<int>>("stationen");

@@ -1,5 +1,7 @@
 // The info window: the instructions, leaving through "o&k" only, and printing to a PDF
 // through the same path that goes to the default printer.
+#include "Netz/Ankuendigung.h"
+#include "Netz/Sitzung.h"
 #include "Testumgebung.h"
 #include "Titel/Willkommen.h"
 #include "info/Anleitung.h"
@@ -182,6 +184,13 @@ private Q_SLOTS:
             QVERIFY2(zusatz.contains(QString::fromUtf8(wort)), wort);
             QVERIFY2(!z.mid(0, kontakt).join(u'\n').contains(QString::fromUtf8(wort)), wort);
         }
+        // Network play, in the names the windows and the seat choice really have, and the
+        // ports to open.
+        for (const QString& wort :
+             {Artname(TSpielerart::Netz), QStringLiteral("\"Warten auf Mitspieler\""),
+              QStringLiteral("\"Mitspielen\""), QString::number(Netzspielport),
+              QString::number(Ankuendigungsport)})
+            QVERIFY2(zusatz.contains(wort), qPrintable(wort));
         for (const QString& zeile : z) QVERIFY2(zeile.size() <= 72, qPrintable(zeile));
         QVERIFY(Anleitungstext().contains(
             QStringLiteral("Alle Winkel in Vorlanth sind mathematisch positiv anzugeben")));

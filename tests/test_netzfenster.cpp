@@ -35,6 +35,7 @@ private Q_SLOTS:
     void beginnen();
     void adressen_data();
     void adressen();
+    void spielnameStehtAbseits();
 };
 
 void TestNetzfenster::eingabe_data() {
@@ -287,4 +288,21 @@ void TestNetzfenster::adressen() {
 }
 
 VORLANTH_TEST_MAIN(TestNetzfenster)
+// A host's name written right to left, with an override in it, cannot turn the address after
+// it around in the list of games.
+void TestNetzfenster::spielnameStehtAbseits() {
+    TSpielsucher sucher;
+    QVERIFY(sucher.Lausche(0, QHostAddress::LocalHost));
+    TAnkuendiger ankuendiger;
+    ankuendiger.SetzeZiel(QHostAddress::LocalHost, sucher.Port());
+    ankuendiger.Beginne({QStringLiteral("\u202Eמטבח"), QStringLiteral(VORLANTH_VERSION),
+                         Protokollversion, 4711, 2, 3});
+    TMitspielen fenster;
+    fenster.SetzeSpielsucher(&sucher);
+    QVERIFY(LaufeSchleife(5000, [&] { return fenster.Spieleliste->count() == 1; }));
+    const QString zeile = fenster.Spieleliste->item(0)->text();
+    QCOMPARE(zeile, QStringLiteral("\u2068מטבח\u2069 (127.0.0.1) – 2 Plätze frei"));
+    QVERIFY2(StehtInReihe(zeile, fenster.Spieleliste->font()), qPrintable(zeile));
+}
+
 #include "test_netzfenster.moc"

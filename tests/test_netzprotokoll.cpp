@@ -368,8 +368,9 @@ private Q_SLOTS:
         QCOMPARE(std::get<TBeitritt>(*e.nachricht).name, QString(MaxNamenslaenge, u'x'));
     }
 
-    // Names arrive as typed names are taken: without control characters, cut to twelve
-    // characters, never inside one.
+    // Names arrive as typed names are taken: without control characters and bidirectional
+    // formatting characters, cut to twelve characters, a few code points per character and
+    // MaxNamensbytes, never inside a character.
     void namen_data() {
         QTest::addColumn<QString>("gesendet");
         QTest::addColumn<QString>("empfangen");
@@ -386,6 +387,28 @@ private Q_SLOTS:
             << QString(11, u'A') + QStringLiteral("e\u0301");
         QTest::newRow("steuerzeichen") << "An\tna\n\u2028\u0007"
                                        << "Anna";
+        QTest::newRow("rechts nach links umgekehrt") << "Jan\u202E397\u200F"
+                                                     << "Jan397";
+        QTest::newRow("alle richtungszeichen")
+            << "\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069Bo"
+            << "Bo";
+        QTest::newRow("hebräisch bleibt") << "שלום"
+                                          << "שלום";
+        QTest::newRow("20000 zeichen auf einem buchstaben")
+            << QStringLiteral("a") + QString(20000, QChar(0x0301)) + QStringLiteral("b")
+            << QStringLiteral("a") + QString(7, QChar(0x0301)) + QStringLiteral("b");
+        const QString familie = QStringLiteral("👨\u200D👩\u200D👧\u200D👦");
+        QTest::newRow("familie bleibt ganz")
+            << familie + QStringLiteral(" Fam") << familie + QStringLiteral(" Fam");
+        // Three families are 75 bytes; the third is left out whole.
+        QTest::newRow("bytes") << familie + familie + familie << familie + familie;
+        // Eight of 8 bytes each fill the bytes exactly.
+        QTest::newRow("bytes genau voll")
+            << QStringLiteral("👍🏽").repeated(12) << QStringLiteral("👍🏽").repeated(8);
+        // Nine code points: the ninth goes, and the joiner left at the cut with it.
+        QTest::newRow("verbinder am schnitt")
+            << QStringLiteral("👨🏽\u200D👩🏽\u200D👧\u200D👦x")
+            << QStringLiteral("👨🏽\u200D👩🏽\u200D👧x");
     }
     void namen() {
         QFETCH(QString, gesendet);

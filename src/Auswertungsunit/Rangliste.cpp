@@ -2,6 +2,7 @@
 
 #include "programm/Schriftzeichen.h"
 
+#include <algorithm>
 #include <utility>
 
 std::array<int, 6> Rangfolge(const std::array<std::int32_t, 6>& gesamtpunkte) {
@@ -16,6 +17,9 @@ std::array<int, 6> Rangfolge(const std::array<std::int32_t, 6>& gesamtpunkte) {
 
 QString Listenzeile(const QString& name, std::int32_t punkte, std::int32_t gesamtpunkte) {
     if (name.isEmpty()) return QStringLiteral("-");
-    return LinksbuendigZeichen(name, 14) + QString::number(punkte).rightJustified(4) +
+    // Padded by the name itself: the marks that set it apart take no room.
+    const int fehlend = 14 - Zeichenzahl(name);
+    return Isoliere(name) + QString(std::max(fehlend, 0), u' ') +
+           QString::number(punkte).rightJustified(4) +
            QString::number(gesamtpunkte).rightJustified(9);
 }

@@ -1,5 +1,6 @@
 #include "Computerspieler/Computerzug.h"
 
+#include "programm/Schriftzeichen.h"
 #include "programm/Threadstart.h"
 #include "programm/Zahlen.h"
 
@@ -114,7 +115,7 @@ void TComputerzug::Zugwechsel(bool neueRunde) {
     m_gezeigt = true;
     m_feuerzeit = m_uhr() + m_bedenkzeit;
     Q_EMIT m_runde.Meldung(1,
-                           Spieler[std::size_t(s)].Name +
+                           Isoliere(Spieler[std::size_t(s)].Name) +
                                QStringLiteral(" setzt aus: der Computer kann nicht nachdenken."));
     weckeIn(m_bedenkzeit);
 }

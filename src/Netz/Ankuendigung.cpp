@@ -49,7 +49,7 @@ QString text(const QCborValue& v, const char* feld) {
 } // namespace
 
 QString BereinigeRechnernamen(const QString& name) {
-    return BereinigeText(name, MaxRechnernamenslaenge);
+    return BereinigeZeile(name, MaxRechnernamenslaenge, MaxRechnernamensbytes);
 }
 
 QByteArray KodiereAnkuendigung(const TAnkuendigung& a) {

@@ -28,8 +28,9 @@ inline constexpr qsizetype MaxAnkuendigungsgroesse = 512;
 // The first field after the version: a datagram of some other program on the same port is no
 // game of this one.
 inline constexpr char Ankuendigungskennung[] = "Vorlanth";
-// A host's name is cut to this many characters.
+// A host's name is cut to this many characters and bytes of UTF-8.
 inline constexpr int MaxRechnernamenslaenge = 32;
+inline constexpr qsizetype MaxRechnernamensbytes = 128;
 
 // What a waiting game says about itself.
 struct TAnkuendigung {
@@ -53,7 +54,8 @@ QByteArray KodiereAnkuendigung(const TAnkuendigung& a);
 // One announcement from a datagram, every field checked; the name is cleaned and cut.
 TAnkuendigungsempfang DekodiereAnkuendigung(QByteArrayView daten);
 
-// A host's name as it is announced: control characters dropped, cut to MaxRechnernamenslaenge.
+// A host's name as it is announced and heard, cleaned as a player's name is (BereinigeNamen),
+// cut to MaxRechnernamenslaenge characters and MaxRechnernamensbytes.
 QString BereinigeRechnernamen(const QString& name);
 
 // The IPv4 broadcast addresses of this PC's running interfaces (loopback left out); the

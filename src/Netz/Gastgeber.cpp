@@ -1,6 +1,7 @@
 #include "Netz/Gastgeber.h"
 
 #include "Netz/Verbindung.h"
+#include "programm/Schriftzeichen.h"
 
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -313,7 +314,7 @@ void TGastgeber::beitritt(TTeilnehmer& t, const TBeitritt& b) {
             v->Sende(*stand);
     const QList<int> sitze = alsListe(e.sitze);
     if (zurueck) {
-        Q_EMIT Meldung(QStringLiteral("%1 ist wieder da.").arg(b.name));
+        Q_EMIT Meldung(QStringLiteral("%1 ist wieder da.").arg(Isoliere(b.name)));
         Q_EMIT Zurueckgekehrt(sitze, b.name);
     } else {
         Q_EMIT Beigetreten(sitze, b.name);
@@ -369,7 +370,7 @@ void TGastgeber::verloren(TVerbindung* v, const QString& grund) {
     Q_EMIT Meldung(
         QStringLiteral("Die Verbindung zu %1 ist abgebrochen; der Computer spielt weiter, bis "
                        "%1 zurückkommt.")
-            .arg(name));
+            .arg(Isoliere(name)));
     Q_EMIT Vertreten(sitze, name);
 }
 

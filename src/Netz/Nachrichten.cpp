@@ -3,7 +3,6 @@
 #include "Netz/Cborlesen.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "programm/Fehlerbox.h"
-#include "programm/Schriftzeichen.h"
 #include "programm/Zahlen.h"
 
 #include <QCborArray>
@@ -443,23 +442,6 @@ TEmpfang DekodiereNachricht(QByteArrayView daten, TRolle absender) {
         e.text = u.text;
     }
     return e;
-}
-
-QString BereinigeText(const QString& text, int laenge) {
-    QString sauber;
-    sauber.reserve(text.size());
-    for (const QChar c : text) {
-        const auto k = c.category();
-        if (k == QChar::Other_Control || k == QChar::Separator_Line ||
-            k == QChar::Separator_Paragraph)
-            continue;
-        sauber.append(c);
-    }
-    return ErsteZeichen(sauber, laenge);
-}
-
-QString BereinigeNamen(const QString& name) {
-    return BereinigeText(name, MaxNamenslaenge);
 }
 
 bool IstEdittext(const QString& text) {

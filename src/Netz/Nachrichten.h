@@ -266,11 +266,6 @@ QByteArray KodiereNachricht(const TNachricht& n);
 // One message from its CBOR form, checked for a sender in this role.
 TEmpfang DekodiereNachricht(QByteArrayView daten, TRolle absender);
 
-// A text from elsewhere as one line: control characters and line breaks dropped, cut to laenge
-// characters.
-QString BereinigeText(const QString& text, int laenge);
-// A name as the game takes it: control characters dropped, cut to MaxNamenslaenge characters.
-QString BereinigeNamen(const QString& name);
 // Whether text may stand in an edit of the control panel: at most as long as the fire action
 // reads, without control characters.
 bool IstEdittext(const QString& text);

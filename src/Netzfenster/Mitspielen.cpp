@@ -9,6 +9,7 @@
 #include "programm/Fehlerbox.h"
 #include "programm/Fensterbau.h"
 #include "programm/Schriften.h"
+#include "programm/Schriftzeichen.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -64,7 +65,7 @@ QLineEdit* feld(QRect ort, const QFont& schrift, const QString& name, QWidget* e
 QString listenzeile(const TAngekuendigtesSpiel& s) {
     const TAnkuendigung& a = s.ankuendigung;
     const QString ort = s.adresse.toString();
-    QString zeile = a.name.isEmpty() ? ort : QStringLiteral("%1 (%2)").arg(a.name, ort);
+    QString zeile = a.name.isEmpty() ? ort : QStringLiteral("%1 (%2)").arg(Isoliere(a.name), ort);
     if (a.frei == 0)
         zeile += QStringLiteral(" – voll");
     else if (a.frei == 1)

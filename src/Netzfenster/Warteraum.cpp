@@ -123,6 +123,10 @@ TWarteraum::TWarteraum(QWidget* parent)
         auto* name = new QLabel(this);
         name->setGeometry(44, oben, 150, Sitzzeilenhoehe);
         name->setFont(wert);
+        // A name is text, never markup, and one written right to left stays at the row's
+        // left, by its colour.
+        name->setTextFormat(Qt::PlainText);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
         QPalette np = name->palette();
         np.setColor(QPalette::WindowText, Qt::white);
         name->setPalette(np);

@@ -1,6 +1,7 @@
 #include "RaumschiffThreads/Flugbahn.h"
 
 #include "programm/Runden.h"
+#include "programm/Schriftzeichen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,9 +44,11 @@ void Vorruecken(TFlugpunkt& p) {
     p.y += p.vy;
 }
 
-TTrefferwertung Trefferwertung(int schuetze, const QString& schuetzeName, int opfer,
-                               const QString& opferName) {
+TTrefferwertung Trefferwertung(int schuetze, const QString& schuetzeNameRoh, int opfer,
+                               const QString& opferNameRoh) {
     const bool selbst = opfer == schuetze;
+    const QString schuetzeName = Isoliere(schuetzeNameRoh);
+    const QString opferName = Isoliere(opferNameRoh);
     const QString punkte =
         selbst ? QStringLiteral(" (17 Strafpunkte für") : QStringLiteral(" (20 Punkte für");
     return {selbst ? -17 : 20, opferName + QStringLiteral(" wurde von ") + schuetzeName +

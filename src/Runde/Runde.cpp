@@ -5,6 +5,7 @@
 #include "RaumschiffThreads/Raumschiff.h"
 #include "RaumschiffThreads/Truemmer.h"
 #include "Runde/Aufstellung.h"
+#include "programm/Schriftzeichen.h"
 #include "programm/Threadstart.h"
 #include "programm/Zahlen.h"
 #include "programm/Zufall.h"
@@ -275,7 +276,8 @@ void TRunde::BeendeRunde() {
     TSpieler& ueberlebender = Spieler[std::size_t(aktuellerSpieler)];
     // With the last two stations fallen within the delay, the turn holder is no survivor.
     if (ueberlebender.aktiv) {
-        Q_EMIT Meldung(1, ueberlebender.Name + QStringLiteral(" hat überlebt! (42 Bonuspunkte)"));
+        Q_EMIT Meldung(1, Isoliere(ueberlebender.Name) +
+                              QStringLiteral(" hat überlebt! (42 Bonuspunkte)"));
         if (!m_gefolgt) ueberlebender.Punkte += Bonuspunkte;
     } else {
         Q_EMIT Meldung(1, QStringLiteral("Niemand hat überlebt!"));

@@ -1,5 +1,7 @@
 #include "Spielernameneingabe/Spieler.h"
 
+#include "programm/Schriftzeichen.h"
+
 std::array<TSpieler, MaxSpieler + 1> Spieler{};
 std::int32_t Spieleranzahl = 0;
 std::int32_t aktuellerSpieler = 1;
@@ -17,4 +19,8 @@ void SpielerZuruecksetzen() {
     Spieler.fill(TSpieler{});
     Spieleranzahl = 0;
     aktuellerSpieler = 1;
+}
+
+QString BereinigeNamen(const QString& name) {
+    return BereinigeZeile(name, MaxNamenslaenge, MaxNamensbytes);
 }

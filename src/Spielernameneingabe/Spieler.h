@@ -22,6 +22,12 @@ struct TSpieler {
 
 inline constexpr int MaxSpieler = 5;
 inline constexpr int MaxNamenslaenge = 12;
+// Bytes of UTF-8 a name may take: twelve characters of any script with room to spare.
+inline constexpr qsizetype MaxNamensbytes = 64;
+
+// A name as the game takes it, typed or from the network: one line without control or
+// bidirectional formatting characters, cut to MaxNamenslaenge characters and MaxNamensbytes.
+QString BereinigeNamen(const QString& name);
 
 extern std::array<TSpieler, MaxSpieler + 1> Spieler;
 extern std::int32_t Spieleranzahl;    // stations still in play

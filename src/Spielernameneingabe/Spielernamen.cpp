@@ -7,7 +7,6 @@
 #include "programm/Fehlerbox.h"
 #include "programm/Fensterbau.h"
 #include "programm/Schriften.h"
-#include "programm/Schriftzeichen.h"
 #include "programm/Zufall.h"
 
 #include <QCloseEvent>
@@ -104,7 +103,7 @@ void SpielertabelleFuellen(const std::array<QString, 6>& namen) {
         s.phiGezeichnet = s.phi0;
         s.Punkte = 0;
         s.Gesamtpunkte = 0;
-        s.Name = ErsteZeichen(namen[std::size_t(i)], MaxNamenslaenge);
+        s.Name = BereinigeNamen(namen[std::size_t(i)]);
         s.Farbe = Slotvorgaben[std::size_t(i)].farbe;
         s.aktiv = !s.Name.isEmpty();
         if (s.aktiv) ++Spieleranzahl;

@@ -46,6 +46,11 @@ TWillkommen::TWillkommen(QWidget* parent)
                        Qt::white, this);
     Label3 = Textlabel(QStringLiteral("Für zwei bis fünf Spieler an einem PC"), QPoint(120, 88),
                        klein, Qt::white, this);
+    // How a network game is opened and joined, in a word: "Info" says the rest.
+    Label4 = Textlabel(QStringLiteral("oder im Netz: „Mitspieler im Netz“"), QPoint(120, 104),
+                       klein, Qt::white, this);
+    Label5 = Textlabel(QStringLiteral("öffnet ein Spiel, „Mitspielen“ tritt bei."),
+                       QPoint(120, 120), klein, Qt::white, this);
     Blast = bildLabel(Blast_, QRect(16, 8, 20, 20), false, this);
     Neptun = bildLabel(Neptun_, QRect(296, 16, 17, 17), true, this);
 

@@ -22,6 +22,8 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr; // network play, in two lines
+    QLabel* Label5 = nullptr;
     QLabel* Blast = nullptr;
     QLabel* Neptun = nullptr;
     QPushButton* b_Start = nullptr;

@@ -3,6 +3,7 @@
 #include "Spielernameneingabe/Spieler.h"
 #include "Universum/F_Universum.h"
 #include "Universum/Statuszeile.h"
+#include "programm/Schriftzeichen.h"
 
 #include <QLineEdit>
 
@@ -24,10 +25,10 @@ void TF_Universum::zeigeZughinweis() {
     QString farbe = QString::fromUtf16(Slotvorgaben[std::size_t(aktuellerSpieler)].name);
     farbe = farbe.mid(farbe.indexOf(u' ') + 1);
     // In the message panel, for a moment, as the settings' hints are.
-    zeigeHinweis(
-        halter == m_computerzug
-            ? QStringLiteral("Computer %1 ist am Zug").arg(farbe)
-            : QStringLiteral("%1 ist am Zug").arg(Spieler[std::size_t(aktuellerSpieler)].Name));
+    zeigeHinweis(halter == m_computerzug
+                     ? QStringLiteral("Computer %1 ist am Zug").arg(farbe)
+                     : QStringLiteral("%1 ist am Zug")
+                           .arg(Isoliere(Spieler[std::size_t(aktuellerSpieler)].Name)));
 }
 
 void TF_Universum::BesetzeSitze() {

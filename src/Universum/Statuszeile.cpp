@@ -54,7 +54,10 @@ void TStatuszeile::paintEvent(QPaintEvent*) {
         const QRect textfeld = Textfeld(int(i), size());
         p.save();
         p.setClipRect(textfeld);
-        p.drawText(textfeld, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_texte[i]);
+        // Left even when a text begins right to left: the bar's panels never swap sides.
+        p.drawText(textfeld,
+                   Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute | Qt::TextSingleLine,
+                   m_texte[i]);
         p.restore();
     }
 }

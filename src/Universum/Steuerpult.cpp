@@ -65,6 +65,8 @@ void TF_Universum::baueSteuerpult() {
     L_Spielername = neuesLabel(QString(), QRect(12, 8, 96, 16), Panel1);
     // A name is shown as typed: "<b>Ann</b>" is no markup.
     L_Spielername->setTextFormat(Qt::PlainText);
+    // Left-aligned whatever the direction the name is written in.
+    L_Spielername->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     L_Spielername->setFont(Schrift(TSchriftart::CourierNew, NamensSchrift));
     QPalette schwarz = L_Spielername->palette();
     schwarz.setColor(QPalette::WindowText, Qt::black);

@@ -6,13 +6,14 @@ QString Anleitungstext() {
     static const QString text = QString::fromUtf8(R"(
 Willkommen zu Vorlanth!
 
-Vorlanth ist ein Spiel für zwei bis fünf Spieler, die sich einen
-Rechner teilen. Sie kämpfen um ein Planetensystem, das in jeder Runde
-neu entsteht. Jeder Spieler besitzt eine kleine Kampfstation, die von
-Antigravitationsgeneratoren getragen reglos zwischen den Planeten
-schwebt. Die Geschosse fliegen nicht geradeaus: jeder Planet zieht sie
-an. Nur eine geschickte Verbindung von Kurs und Geschwindigkeit der
-Geschosse bringt die gegnerischen Stationen zu Fall.
+Vorlanth ist ein Spiel für zwei bis fünf Spieler, an einem Rechner
+oder an mehreren im Netz. Sie kämpfen um ein Planetensystem, das in
+jeder Runde neu entsteht. Jeder Spieler besitzt eine kleine
+Kampfstation, die von Antigravitationsgeneratoren getragen reglos
+zwischen den Planeten schwebt. Die Geschosse fliegen nicht geradeaus:
+jeder Planet zieht sie an. Nur eine geschickte Verbindung von Kurs und
+Geschwindigkeit der Geschosse bringt die gegnerischen Stationen zu
+Fall.
 
 Wer am Zug ist, stellt im Steuerpult Geschwindigkeit und Winkel ein
 und drückt auf "Feuer!". Danach ist die nächste Station an der Reihe.
@@ -95,7 +96,7 @@ Kontakt: vorlanth@example.org
 
 Was es außerdem gibt:
 
-Gegen den Rechner spielen: Im TFenster "Wer spielt mit?" steht rechts
+Gegen den Rechner spielen: Im Fenster "Wer spielt mit?" steht rechts
 neben jeder Farbe eine Auswahl. Statt "Mensch" kann man dort
 "Computer leicht", "Computer mittel" oder "Computer stark" wählen
 (mit Tab vom Namensfeld hinüber, dann mit den Pfeiltasten). Ein
@@ -107,6 +108,25 @@ und verbessert sich, "stark" trifft meist schon mit dem ersten Schuss.
 Spielen nur Computer, läuft das Spiel von selbst, und die Halle der
 Tapferen geht nach ein paar Sekunden von allein weiter. Wer sie dann
 schließt, beendet das Spiel.
+
+Im Netz spielen: Zwei bis fünf Rechner können sich ein Spiel teilen.
+Wer es eröffnet, wählt im Fenster "Wer spielt mit?" für jede Farbe,
+die jemand an einem anderen Rechner spielt, "Mitspieler im Netz" und
+drückt "OK". Das Fenster "Warten auf Mitspieler" zeigt dann die
+Adressen dieses Rechners, den Port und einen Code aus sechs Zeichen.
+Das Spiel beginnt, sobald alle Sitze besetzt sind; "Spiel beginnen"
+startet es früher.
+
+Wer beitreten will, drückt im Willkommensfenster auf "Mitspielen".
+Die Spiele im eigenen Netz stehen dort in einer Liste, ein Klick trägt
+Adresse und Port ein; sonst tippt man die Adresse des eröffnenden
+Rechners selbst ein. Dazu kommen der Code und der eigene Name, dann
+noch einmal "Mitspielen".
+
+Für eine Firewall: Der eröffnende Rechner nimmt Mitspieler auf dem
+TCP-Port 47312 an, der dort offen sein muss. Die Liste der Spiele
+kommt über den UDP-Port 47311; ist er beim Beitretenden zu, bleibt
+die Liste leer, und man tippt die Adresse von Hand ein.
 
 Ein Rechtsklick auf das Schlachtfeld feuert sofort mit den Werten,
 die das Steuerpult gerade zeigt. Vorsicht also mit der rechten

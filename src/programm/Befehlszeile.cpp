@@ -37,7 +37,7 @@ TAufruf LiesBefehlszeile(const std::vector<std::string>& argumente) {
 
 std::string GibHilfetext() {
     return "Usage: vorlanth [--help | --version] [Qt options]\n"
-           "Gravity artillery game for two to five players at one PC.\n"
+           "Gravity artillery game for two to five players, at one PC or networked.\n"
            "\n"
            "  -h, --help   show this help and exit\n"
            "  --version    show the version and exit\n"
