@@ -335,10 +335,19 @@ private Q_SLOTS:
         F_Universum->SetzeNetzspiel(true);
         F_Universum->show();
         QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        // A modal ranking would not return here: the timer closes it for the failure.
+        bool zurueck = false, blockiert = false;
+        QTimer::singleShot(0, [&] {
+            if (zurueck) return;
+            blockiert = true;
+            Auswertung->hide();
+        });
         if (gast)
             Auswertung->OeffneZumWarten();
         else
-            F_Universum->Runde().Auswertungszeit(); // returns at once
+            F_Universum->Runde().Auswertungszeit();
+        zurueck = true;
+        QVERIFY(!blockiert);
         QVERIFY(Auswertung->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(Auswertung->windowFlags() & Qt::WindowCloseButtonHint);
