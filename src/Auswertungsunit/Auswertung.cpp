@@ -9,7 +9,6 @@
 #include "programm/Klang.h"
 #include "programm/Schriften.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,6 +92,7 @@ TAuswertung::TAuswertung(QWidget* parent)
 void TAuswertung::Oeffne(bool netzspiel) {
     const bool nurComputer = NurComputerImSpiel();
     m_netzspiel = netzspiel;
+    m_zumWarten = false;
     // Changes the native window only when the kind of game changed, so once a run at most.
     setWindowFlag(Qt::WindowCloseButtonHint, nurComputer || netzspiel);
     // A modal ranking would keep the window manager's close from the battlefield.
@@ -120,6 +120,7 @@ void TAuswertung::FormShow() {
 
 void TAuswertung::OeffneZumWarten() {
     m_netzspiel = true;
+    m_zumWarten = true;
     setWindowFlag(Qt::WindowCloseButtonHint, true);
     Button1->setEnabled(false);
     Button1->setToolTip(QStringLiteral("Der Gastgeber beginnt die nächste Runde"));
@@ -140,16 +141,17 @@ void TAuswertung::Schliesse() {
 bool TAuswertung::BestaetigeSpielende() {
     if (!m_netzspiel || !isVisible()) return true;
     if (m_frage) return false; // asked already
-    const bool gast = !Button1->isEnabled();
-    QMessageBox frage(QMessageBox::Question, QApplication::applicationName(),
-                      gast ? QStringLiteral("Das Spiel verlassen? Beim Gastgeber spielt der "
-                                            "Computer für diesen PC weiter.")
-                           : QStringLiteral("Das Spiel beenden? Jeder Mitspieler erfährt es."),
+    // At a joiner the game goes on at the others' PCs without it.
+    const QString titel =
+        m_zumWarten ? QStringLiteral("Spiel verlassen") : QStringLiteral("Spiel beenden");
+    QMessageBox frage(QMessageBox::Question, titel,
+                      m_zumWarten
+                          ? QStringLiteral("Das Spiel verlassen? Beim Gastgeber spielt "
+                                           "der Computer für diesen PC weiter.")
+                          : QStringLiteral("Das Spiel beenden? Jeder Mitspieler erfährt es."),
                       QMessageBox::NoButton, this);
     frage.setTextFormat(Qt::PlainText);
-    QPushButton* ja =
-        frage.addButton(gast ? QStringLiteral("Spiel verlassen") : QStringLiteral("Spiel beenden"),
-                        QMessageBox::AcceptRole);
+    QPushButton* ja = frage.addButton(titel, QMessageBox::AcceptRole);
     QPushButton* nein = frage.addButton(QStringLiteral("Weiterspielen"), QMessageBox::RejectRole);
     frage.setDefaultButton(ja);
     frage.setEscapeButton(nein);

@@ -69,5 +69,6 @@ protected:
 private:
     Qt::FocusPolicy m_listenfokus = Qt::StrongFocus;
     bool m_netzspiel = false;
+    bool m_zumWarten = false; // opened by OeffneZumWarten
     QPointer<QMessageBox> m_frage;
 };
