@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -52,6 +53,28 @@ void rundeZuEnde(TSpielerart art) {
     aktuellerSpieler = 2;
     Spielerarten[1] = Spielerarten[2] = art;
 }
+
+// The question a close at a network game's ranking asks, answered with the button of this
+// text once it is shown; what it said and whom it belonged to are kept.
+struct TFrage {
+    QString text;
+    QWidget* besitzer = nullptr;
+    QTimer suche;
+    explicit TFrage(const QString& antwort) {
+        QObject::connect(&suche, &QTimer::timeout, [this, antwort] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                suche.stop();
+                text = box->text();
+                besitzer = box->parentWidget();
+                for (QAbstractButton* k : box->buttons())
+                    if (k->text() == antwort) k->click();
+            }
+        });
+        suche.start(10);
+    }
+};
 
 constexpr double Tageszeit = 46378.5; // noon
 
@@ -285,6 +308,71 @@ private Q_SLOTS:
         QVERIFY(nochOffen);
         QVERIFY(F_Universum->isVisible());
         QVERIFY(!Auswertung->isVisible());
+    }
+
+    // At a network game's ranking the host's close box, of the ranking or of the battlefield,
+    // asks first and then ends the game as the battlefield's close does; a joiner's leaves the
+    // game. The ranking is not modal there, or the battlefield's close would be lost.
+    void ranglisteEinesNetzspiels_data() {
+        QTest::addColumn<bool>("gast");
+        QTest::addColumn<bool>("schlachtfeldSchliessen");
+        QTest::addColumn<QString>("antwort");
+        const QString beenden = QStringLiteral("Spiel beenden"),
+                      verlassen = QStringLiteral("Spiel verlassen"),
+                      weiter = QStringLiteral("Weiterspielen");
+        QTest::newRow("Gastgeber, Rangliste, beenden") << false << false << beenden;
+        QTest::newRow("Gastgeber, Schlachtfeld, beenden") << false << true << beenden;
+        QTest::newRow("Gastgeber, Rangliste, weiterspielen") << false << false << weiter;
+        QTest::newRow("Gastgeber, Schlachtfeld, weiterspielen") << false << true << weiter;
+        QTest::newRow("Mitspieler, Schlachtfeld, verlassen") << true << true << verlassen;
+        QTest::newRow("Mitspieler, Rangliste, weiterspielen") << true << false << weiter;
+    }
+    void ranglisteEinesNetzspiels() {
+        QFETCH(bool, gast);
+        QFETCH(bool, schlachtfeldSchliessen);
+        QFETCH(QString, antwort);
+        const bool endet = antwort != QStringLiteral("Weiterspielen");
+        Spielumgebung umgebung;
+        rundeZuEnde(TSpielerart::Mensch);
+        Spielerarten[1] = TSpielerart::Netz;
+        F_Universum->SetzeNetzspiel(true);
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        // A modal ranking would not return here: the timer closes it for the failure.
+        bool zurueck = false, blockiert = false;
+        QTimer::singleShot(0, [&] {
+            if (zurueck) return;
+            blockiert = true;
+            Auswertung->hide();
+        });
+        if (gast)
+            Auswertung->OeffneZumWarten();
+        else
+            F_Universum->Runde().Auswertungszeit();
+        zurueck = true;
+        QVERIFY(!blockiert);
+        QVERIFY(Auswertung->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(Auswertung->windowFlags() & Qt::WindowCloseButtonHint);
+        QWidget* zu = schlachtfeldSchliessen ? static_cast<QWidget*>(F_Universum) : Auswertung;
+        TFrage frage(antwort);
+        if (endet)
+            QVERIFY(endetProgramm([zu] { schliesseWieDerFenstermanager(zu); }));
+        else
+            schliesseWieDerFenstermanager(zu);
+        QCOMPARE(frage.besitzer, Auswertung);
+        QVERIFY(frage.text.startsWith(gast ? QStringLiteral("Das Spiel verlassen?")
+                                           : QStringLiteral("Das Spiel beenden?")));
+        QCOMPARE(F_Universum->isVisible(), !endet);
+        QCOMPARE(Auswertung->isVisible(), !endet);
+        QVERIFY(umgebung.fehler.isEmpty());
+        if (!endet) {
+            // The battlefield takes no shot under the ranking that stays.
+            QSignalSpy abschuss(&F_Universum->Runde(), &TRunde::Abschuss);
+            F_Universum->b_neueschiffe->click();
+            QCOMPARE(abschuss.count(), 0);
+            Auswertung->hide();
+        }
     }
 
     // The welcome window and the registration cannot be maximised or minimised: fixed in size,

@@ -9,6 +9,7 @@
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Netzsitz.h"
 #include "Runde/Runde.h"
+#include "Runde/Sitzhinweise.h"
 #include "Spielernameneingabe/Spieler.h"
 #include "programm/Fenster.h"
 #include "programm/Zeichenflaeche.h"
@@ -234,6 +235,72 @@ private Q_SLOTS:
         const auto v = SchaetzeUhrversatz(p);
         QCOMPARE(v.has_value(), versatz != -1);
         if (v) QCOMPARE(*v, versatz);
+    }
+
+    // What every PC tells of the seats: a joiner lost or back, from two tables the host sent.
+    void sitzwechseltexte_data() {
+        QTest::addColumn<TSitze>("vorher");
+        QTest::addColumn<TSitze>("nachher");
+        QTest::addColumn<QStringList>("texte");
+        const auto mit = [](TSitze t, std::initializer_list<std::pair<int, TSitzart>> sitze,
+                            const QString& name) {
+            for (const auto& [i, art] : sitze) t.sitze[std::size_t(i)] = {art, name};
+            return t;
+        };
+        const auto weg = [](const QString& name) {
+            return QStringLiteral("Die Verbindung zu %1 ist abgebrochen; der Computer spielt "
+                                  "weiter, bis %1 zurückkommt.")
+                .arg(name);
+        };
+        const TSitze host = tafel({A::MenschBeimHost, A::NetzOffen, A::Computer, A::NetzOffen});
+        const QString jan = QStringLiteral("Jan");
+        const TSitze janDa = mit(host, {{2, A::NetzBesetzt}}, jan);
+        const TSitze janWeg = mit(host, {{2, A::NetzVertreten}}, jan);
+        QTest::newRow("abgebrochen") << janDa << janWeg << QStringList{weg(jan)};
+        QTest::newRow("wieder da")
+            << janWeg << janDa << QStringList{QStringLiteral("Jan ist wieder da.")};
+        QTest::newRow("wieder da, neu benannt")
+            << janWeg << mit(host, {{2, A::NetzBesetzt}}, QStringLiteral("Janne"))
+            << QStringList{QStringLiteral("Janne ist wieder da.")};
+        QTest::newRow("zwei auf einmal, in Sitzfolge")
+            << mit(janWeg, {{4, A::NetzBesetzt}}, QStringLiteral("Eva"))
+            << mit(janDa, {{4, A::NetzVertreten}}, QStringLiteral("Eva"))
+            << QStringList{QStringLiteral("Jan ist wieder da."), weg(QStringLiteral("Eva"))};
+        QTest::newRow("zwei Sitze, ein Mitspieler")
+            << mit(host, {{2, A::NetzBesetzt}, {4, A::NetzBesetzt}}, jan)
+            << mit(host, {{2, A::NetzVertreten}, {4, A::NetzVertreten}}, jan)
+            << QStringList{weg(jan)};
+        // A joiner's first table, though a seat's joiner is away, and joins and the start.
+        QTest::newRow("die erste Tafel") << TSitze{} << janWeg << QStringList{};
+        QTest::newRow("neu beigetreten") << host << janDa << QStringList{};
+        QTest::newRow("Spielbeginn")
+            << janDa << mit(janDa, {{4, A::Frei}}, QString()) << QStringList{};
+        QTest::newRow("unverändert") << janWeg << janWeg << QStringList{};
+    }
+    void sitzwechseltexte() {
+        QFETCH(TSitze, vorher);
+        QFETCH(TSitze, nachher);
+        QFETCH(QStringList, texte);
+        QCOMPARE(Sitzwechseltexte(vorher, nachher), texte);
+    }
+
+    // Which colours a PC plays, as its panel and status bar say it.
+    void hierGespielt_data() {
+        QTest::addColumn<QList<int>>("sitze"); // negative: played by this PC's computer
+        QTest::addColumn<QString>("text");
+        QTest::newRow("keiner") << QList<int>{} << QString();
+        QTest::newRow("einer") << QList<int>{1} << QStringLiteral("An diesem PC: rot");
+        QTest::newRow("Mensch und Computer")
+            << QList<int>{1, -3} << QStringLiteral("An diesem PC: rot und Computer gelb");
+        QTest::newRow("drei") << QList<int>{2, 4, -5}
+                              << QStringLiteral("An diesem PC: grün, blau und Computer weiß");
+    }
+    void hierGespielt() {
+        QFETCH(QList<int>, sitze);
+        QFETCH(QString, text);
+        std::vector<TSitzHier> hier;
+        for (const int s : sitze) hier.push_back({std::abs(s), s < 0});
+        QCOMPARE(HierGespieltText(hier), text);
     }
 
     // ---- Host and joiners over loopback ----
@@ -771,6 +838,46 @@ private Q_SLOTS:
         uhr += TCodebremse::Sperre(2);
         QCOMPARE(abgelehnt(versuche(host.g, rater, falsch)), TAblehnung::FalscherCode);
         QCOMPARE(abgelehnt(versuche(host.g, rater, falsch)), TAblehnung::ZuVieleVersuche);
+    }
+
+    // A joiner that stays is told of another's loss and return in the host's words, from the
+    // seat tables alone.
+    void sitzwechselBeimMitspieler() {
+        Host host(tafel({A::MenschBeimHost, A::NetzOffen, A::NetzOffen}));
+        QVERIFY(host.lausche());
+        QSignalSpy meldung(&host.g, &TGastgeber::Meldung);
+        auto a = std::make_unique<Mitspieler>();
+        Mitspieler b;
+        QVERIFY(a->tritt(host.g, QStringLiteral("Anna")));
+        QVERIFY(a->beigetreten());
+        QVERIFY(b.tritt(host.g, QStringLiteral("Bert")));
+        QVERIFY(b.beigetreten());
+        const std::int64_t schluessel = a->v.Wiederkehr();
+        // What the host said and what b, folding the tables it was sent, says.
+        const auto gesagt = [&] {
+            QStringList texte;
+            TSitze zuletzt;
+            for (const QList<QVariant>& s : b.sitze) {
+                texte << Sitzwechseltexte(zuletzt, s.at(0).value<TSitze>());
+                zuletzt = s.at(0).value<TSitze>();
+            }
+            return texte;
+        };
+        const auto vomHost = [&] {
+            QStringList texte;
+            for (const QList<QVariant>& m : meldung) texte << m.at(0).toString();
+            return texte;
+        };
+        a->verliere();
+        QTRY_COMPARE_WITH_TIMEOUT(vomHost().size(), 1, Frist);
+        QTRY_COMPARE_WITH_TIMEOUT(gesagt(), vomHost(), Frist);
+        a.reset();
+        Mitspieler wieder;
+        QVERIFY(wieder.tritt(host.g, QStringLiteral("Anna"), schluessel));
+        QVERIFY(wieder.beigetreten());
+        QTRY_COMPARE_WITH_TIMEOUT(vomHost().size(), 2, Frist);
+        QTRY_COMPARE_WITH_TIMEOUT(gesagt(), vomHost(), Frist);
+        QCOMPARE(gesagt().last(), QStringLiteral("Anna ist wieder da."));
     }
 
     // The host closing, going away or being lost ends the game on every joiner, with a text.

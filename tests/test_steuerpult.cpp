@@ -270,15 +270,18 @@ private Q_SLOTS:
     void doppelklickAufNamenNeueRunde_data() {
         QTest::addColumn<Qt::MouseButton>("knopf");
         QTest::addColumn<bool>("gefolgt");
+        QTest::addColumn<bool>("rangliste"); // open beside the battlefield
         QTest::addColumn<bool>("neueRunde");
-        QTest::newRow("links") << Qt::LeftButton << false << true;
-        QTest::newRow("rechts") << Qt::RightButton << false << false;
-        QTest::newRow("mitte") << Qt::MiddleButton << false << false;
-        QTest::newRow("links, einem Gastgeber folgend") << Qt::LeftButton << true << false;
+        QTest::newRow("links") << Qt::LeftButton << false << false << true;
+        QTest::newRow("rechts") << Qt::RightButton << false << false << false;
+        QTest::newRow("mitte") << Qt::MiddleButton << false << false << false;
+        QTest::newRow("links, einem Gastgeber folgend") << Qt::LeftButton << true << false << false;
+        QTest::newRow("links, unter der Rangliste") << Qt::LeftButton << false << true << false;
     }
     void doppelklickAufNamenNeueRunde() {
         QFETCH(Qt::MouseButton, knopf);
         QFETCH(bool, gefolgt);
+        QFETCH(bool, rangliste);
         QFETCH(bool, neueRunde);
         Pult pult;
         Uhr::SetzeTestzeit(46378.25);
@@ -286,12 +289,46 @@ private Q_SLOTS:
         const TPlanet vorher = Planeten[1];
         Uhr::SetzeTestzeit(46378.5);
         F_Universum->Runde().SetzeGefolgt(gefolgt);
+        F_Universum->Runde().SetzeAuswertungOffen(rangliste);
         QTest::mouseDClick(F_Universum->L_Spielername, knopf);
+        F_Universum->Runde().SetzeAuswertungOffen(false);
         F_Universum->Runde().SetzeGefolgt(false);
         QCOMPARE(Planeten[1].x != vorher.x || Planeten[1].y != vorher.y, neueRunde);
         if (gefolgt)
             QCOMPARE(F_Universum->Statustext(1),
                      QStringLiteral("Die nächste Runde beginnt der Gastgeber"));
+    }
+
+    // In a network game the panel says, under its controls, which colours this PC plays, and
+    // each round's start says it in the status bar; a long list is cut, whole in the hint.
+    void hierGespieltImPult_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kurz") << QStringLiteral("An diesem PC: rot");
+        QTest::newRow("lang") << QStringLiteral(
+            "An diesem PC: rot, grün, gelb, Computer blau und Computer weiß");
+    }
+    void hierGespieltImPult() {
+        QFETCH(QString, text);
+        Pult pult;
+        const QRect pultVorher = F_Universum->Panel1->geometry();
+        F_Universum->SetzeNetzspiel(true);
+        F_Universum->SetzeHierGespielt(text);
+        F_Universum->NeuesSpiel();
+        QCOMPARE(F_Universum->Statustext(1), text);
+        QLabel* hier = F_Universum->L_Hier;
+        QVERIFY(hier->isVisible());
+        const QRect innen = F_Universum->Panel1->contentsRect();
+        QVERIFY(innen.contains(hier->geometry()));
+        QVERIFY(!hier->geometry().intersects(F_Universum->b_neueschiffe->geometry()));
+        QVERIFY(hier->fontMetrics().horizontalAdvance(hier->text()) <= hier->width());
+        QCOMPARE(hier->text() == text, hier->toolTip().isEmpty());
+        if (!hier->toolTip().isEmpty()) QCOMPARE(hier->toolTip(), text);
+
+        F_Universum->SetzeNetzspiel(false);
+        F_Universum->NeuesSpiel();
+        QVERIFY(!hier->isVisible());
+        QCOMPARE(F_Universum->Panel1->geometry(), pultVorher);
+        QVERIFY(F_Universum->Statustext(1).startsWith(QStringLiteral("Info: ")));
     }
 
     // A name is shown as typed, tags and all, in the panel's own font.

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -50,6 +51,15 @@ TAuswertung::TAuswertung(QWidget* parent)
     Button1->setDefault(true);
     Button1->setAutoDefault(true);
 
+    L_Weiterhinweis = new QLabel(QStringLiteral("Die nächste Runde beginnt der Gastgeber."), this);
+    L_Weiterhinweis->setGeometry(32, 240, 240, 33);
+    L_Weiterhinweis->setWordWrap(true);
+    L_Weiterhinweis->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette hp = L_Weiterhinweis->palette();
+    hp.setColor(QPalette::WindowText, Qt::white);
+    L_Weiterhinweis->setPalette(hp);
+    L_Weiterhinweis->hide();
+
     b_highscoreliste = new QListWidget(this);
     b_highscoreliste->setGeometry(32, 96, 361, 121);
     b_highscoreliste->setFont(Schrift(TSchriftart::CourierNew, 21, {true}));
@@ -79,11 +89,14 @@ TAuswertung::TAuswertung(QWidget* parent)
     Zentriere(this);
 }
 
-void TAuswertung::Oeffne() {
+void TAuswertung::Oeffne(bool netzspiel) {
     const bool nurComputer = NurComputerImSpiel();
+    m_netzspiel = netzspiel;
+    m_zumWarten = false;
     // Changes the native window only when the kind of game changed, so once a run at most.
-    setWindowFlag(Qt::WindowCloseButtonHint, nurComputer);
-    if (nurComputer)
+    setWindowFlag(Qt::WindowCloseButtonHint, nurComputer || netzspiel);
+    // A modal ranking would keep the window manager's close from the battlefield.
+    if (nurComputer || netzspiel)
         show();
     else
         exec();
@@ -106,8 +119,12 @@ void TAuswertung::FormShow() {
 }
 
 void TAuswertung::OeffneZumWarten() {
+    m_netzspiel = true;
+    m_zumWarten = true;
+    setWindowFlag(Qt::WindowCloseButtonHint, true);
     Button1->setEnabled(false);
     Button1->setToolTip(QStringLiteral("Der Gastgeber beginnt die nächste Runde"));
+    L_Weiterhinweis->show();
     // The focus the button cannot take would fall to the list and mark its first row.
     b_highscoreliste->setFocusPolicy(Qt::NoFocus);
     show();
@@ -117,7 +134,33 @@ void TAuswertung::Schliesse() {
     hide();
     Button1->setEnabled(true);
     Button1->setToolTip({});
+    L_Weiterhinweis->hide();
     b_highscoreliste->setFocusPolicy(m_listenfokus);
+}
+
+bool TAuswertung::BestaetigeSpielende() {
+    if (!m_netzspiel || !isVisible()) return true;
+    if (m_frage) return false; // asked already
+    // At a joiner the game goes on at the others' PCs without it.
+    const QString titel =
+        m_zumWarten ? QStringLiteral("Spiel verlassen") : QStringLiteral("Spiel beenden");
+    QMessageBox frage(QMessageBox::Question, titel,
+                      m_zumWarten
+                          ? QStringLiteral("Das Spiel verlassen? Beim Gastgeber spielt "
+                                           "der Computer für diesen PC weiter.")
+                          : QStringLiteral("Das Spiel beenden? Jeder Mitspieler erfährt es."),
+                      QMessageBox::NoButton, this);
+    frage.setTextFormat(Qt::PlainText);
+    QPushButton* ja = frage.addButton(titel, QMessageBox::AcceptRole);
+    QPushButton* nein = frage.addButton(QStringLiteral("Weiterspielen"), QMessageBox::RejectRole);
+    frage.setDefaultButton(ja);
+    frage.setEscapeButton(nein);
+    // Above the ranking, which stays on top.
+    frage.setWindowFlag(Qt::WindowStaysOnTopHint);
+    HalteBeiBesitzer(&frage, this);
+    m_frage = &frage;
+    frage.exec();
+    return frage.clickedButton() == ja;
 }
 
 void TAuswertung::Button1Click() {
@@ -136,6 +179,8 @@ void TAuswertung::showEvent(QShowEvent* e) {
 }
 
 void TAuswertung::hideEvent(QHideEvent* e) {
+    // The game went on or ended meanwhile: the question is void.
+    if (m_frage && !e->spontaneous()) m_frage->reject();
     QDialog::hideEvent(e);
     // Minimising is no end of the evaluation.
     if (!e->spontaneous()) Q_EMIT Verborgen();
@@ -153,6 +198,16 @@ void TAuswertung::keyPressEvent(QKeyEvent* e) {
 void TAuswertung::closeEvent(QCloseEvent* e) {
     if (!e->spontaneous()) {
         QDialog::closeEvent(e); // the program itself closes it
+        return;
+    }
+    // A network game is ended (or left) as the battlefield is, after asking.
+    if (m_netzspiel && isVisible()) {
+        if (!BestaetigeSpielende()) {
+            e->ignore();
+            return;
+        }
+        QDialog::closeEvent(e);
+        Q_EMIT SpielBeenden();
         return;
     }
     // With a person in play the window manager's close is refused: "Los, weiter!" goes on.

@@ -2,9 +2,11 @@
 // The round evaluation, "Die Halle der Tapferen": credits the survivor, adds up, ranks, and
 // starts the next round.
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QListWidget;
+class QMessageBox;
 class QPushButton;
 class QTimer;
 
@@ -14,14 +16,19 @@ public:
     explicit TAuswertung(QWidget* parent = nullptr);
 
     // Opens the window at a round's end. With a person in play it is modal and returns when
-    // the window has closed. A game of computers only plays itself: there the window opens
-    // beside the battlefield, which stays closable, has a close button that ends the game,
-    // and this returns at once.
-    void Oeffne();
+    // the window has closed. A game of computers only plays itself, and a network game must
+    // stay closable at the host: there the window opens beside the battlefield, which stays
+    // closable, has a close button that ends the game (in a network game after asking), and
+    // this returns at once.
+    void Oeffne(bool netzspiel = false);
     // At a PC that follows a host elsewhere: opens beside the battlefield with "Los, weiter!"
-    // the host's alone, until Schliesse.
+    // the host's alone, until Schliesse; its close button leaves the game after asking.
     void OeffneZumWarten();
     void Schliesse();
+    // While the ranking of a network game is open, asks in a box of its own whether the game
+    // is to end (the host's) or to be left (a joiner's); true when it may. True at once
+    // everywhere else. The box goes when the ranking goes, and the answer is no then.
+    bool BestaetigeSpielende();
     // The evaluation, run each time the window opens.
     void FormShow();
     // "Los, weiter!": every registered player back, next round.
@@ -33,6 +40,8 @@ public:
     QLabel* Punkte = nullptr;
     QLabel* Gesamtpunktzahl = nullptr;
     QPushButton* Button1 = nullptr;
+    // At a joiner: who goes on, beside the disabled "Los, weiter!".
+    QLabel* L_Weiterhinweis = nullptr;
     QListWidget* b_highscoreliste = nullptr;
     // With only computers in play, presses "Los, weiter!" once it runs out.
     QTimer* Selbstweiter = nullptr;
@@ -47,7 +56,8 @@ Q_SIGNALS:
     void Weiter();
     // The window is hidden again.
     void Verborgen();
-    // Its close button, in a game of computers: the game ends.
+    // Its close button, in a game of computers or, once confirmed, in a network game: the
+    // game ends.
     void SpielBeenden();
 
 protected:
@@ -58,4 +68,7 @@ protected:
 
 private:
     Qt::FocusPolicy m_listenfokus = Qt::StrongFocus;
+    bool m_netzspiel = false;
+    bool m_zumWarten = false; // opened by OeffneZumWarten
+    QPointer<QMessageBox> m_frage;
 };

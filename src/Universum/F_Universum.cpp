@@ -192,6 +192,7 @@ void TF_Universum::ZeigeMaximiert() {
 void TF_Universum::SetzeNetzspiel(bool netz) {
     m_netzspiel = netz;
     Verteiler().SetzeFlugtempoSofort(!netz && LiesEinstellungen().FlugtempoSofort);
+    if (!netz) SetzeHierGespielt({});
 }
 
 void TF_Universum::WechsleFlugtempo() {
@@ -307,6 +308,14 @@ void TF_Universum::showEvent(QShowEvent* e) {
 }
 
 void TF_Universum::closeEvent(QCloseEvent* e) {
+    // The program's own close (the ranking's end of the game) has been asked about already.
+    bool schliessen = true;
+    if (e->spontaneous() && FrageVorDemSchliessen)
+        Sicher([&] { schliessen = FrageVorDemSchliessen(); });
+    if (!schliessen) {
+        e->ignore();
+        return;
+    }
     Sicher([&] { FormClose(); });
     e->accept();
 }

@@ -73,8 +73,15 @@ public:
     void ZeigeRunde(QSize feld);
 
     // A game across PCs: always paced (F5 says so), and the values a person here sets are
-    // shown on the others' screens. Off again, the remembered pace holds.
+    // shown on the others' screens. Off again, the remembered pace holds and the panel no
+    // longer says which colours this PC plays.
     void SetzeNetzspiel(bool netz);
+    bool Netzspiel() const { return m_netzspiel; }
+    // In a network game, which colours this PC plays: said in the panel, and in the status bar
+    // at each round's start.
+    void SetzeHierGespielt(const QString& text);
+    // Asked before the window manager's close ends the game; false keeps the battlefield open.
+    std::function<bool()> FrageVorDemSchliessen;
     // Memory for a field as large as this window's screen can show, taken and touched now,
     // while the players are named, rather than by the first round's drawing.
     void BereiteFeldVor();
@@ -142,6 +149,8 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label5 = nullptr;
+    // In a network game: which colours this PC plays, under the panel's controls.
+    QLabel* L_Hier = nullptr;
     TStatuszeile* Statuszeile = nullptr;
     // The round's round-end timer.
     QTimer* tim_auswertung = nullptr;
@@ -213,4 +222,5 @@ private:
     TSitzhalter m_personHier;
     TComputerzug* m_computerzug = nullptr;
     bool m_netzspiel = false;
+    QString m_hierGespielt;
 };

@@ -12,6 +12,8 @@ bool TF_Universum::PersonAmZug() const {
 }
 
 void TF_Universum::b_neueschiffeClick() {
+    // A ranking beside the battlefield (not a modal one) keeps the panel from firing too.
+    if (m_runde.AuswertungOffen()) return;
     if (!PersonAmZug()) {
         zeigeZughinweis();
         return;

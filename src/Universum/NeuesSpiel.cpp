@@ -32,7 +32,9 @@ void TF_Universum::ZeigeRunde(QSize feld) {
     m_gedrueckt = {};
 
     ZeichnePlanetenNeu();
-    slprint(1, QStringLiteral("Info: ") + Kontaktadresse);
+    // In a network game every round says which colours this PC plays.
+    slprint(1,
+            m_hierGespielt.isEmpty() ? QStringLiteral("Info: ") + Kontaktadresse : m_hierGespielt);
     SpielerwerteAnzeigen();
     m_runde.BeginneRunde();
 }

@@ -30,6 +30,10 @@ constexpr int NamensSchrift = 13;
 constexpr int KleinsteNamensSchrift = 9;
 // Free pixels between the name and the "v".
 constexpr int NamensAbstand = 4;
+// The panel's height, and in a network game the line under its controls that says which
+// colours this PC plays.
+constexpr int PultHoehe = 57;
+constexpr QRect HierZeile(8, 56, 214, 14);
 
 struct TNamensanzeige {
     QFont schrift;
@@ -51,7 +55,7 @@ TNamensanzeige PasseNamenEin(const QString& name, int platz) {
 
 void TF_Universum::baueSteuerpult() {
     Panel1 = new QFrame(this);
-    Panel1->setGeometry(8, 8, 230, 57);
+    Panel1->setGeometry(8, 8, 230, PultHoehe);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     Panel1->setAutoFillBackground(true);
@@ -96,6 +100,10 @@ void TF_Universum::baueSteuerpult() {
     SpinButton1 = new TSpinButton(TSpinButton::Glyphen::Drehpfeile, Panel1);
     SpinButton1->setGeometry(208, 30, 15, 24);
 
+    L_Hier = neuesLabel(QString(), HierZeile, Panel1);
+    L_Hier->setTextFormat(Qt::PlainText);
+    L_Hier->hide();
+
     for (QLineEdit* e : {b_v0, b_phi0}) {
         e->setFrame(true);
         e->setTextMargins(0, 0, 0, 0);
@@ -106,7 +114,7 @@ void TF_Universum::baueSteuerpult() {
     setTabOrder(b_phi0, b_v0);
 
     for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Label2, Label3, Label5,
-                                                      l_Spielersymbol, L_Spielername})
+                                                      l_Spielersymbol, L_Spielername, L_Hier})
         w->installEventFilter(this);
 
     connect(b_neueschiffe, &QPushButton::clicked, this,
@@ -155,6 +163,8 @@ bool TF_Universum::eventFilter(QObject* objekt, QEvent* e) {
     case QEvent::MouseButtonDblClick:
         // The left button's double click only, as a label's double-click event was.
         if (objekt == L_Spielername && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            // Not under an open ranking: its "Los, weiter!" starts the next round.
+            if (m_runde.AuswertungOffen()) return true;
             // Following a host elsewhere, the host rolls the rounds.
             if (m_runde.Gefolgt())
                 zeigeHinweis(QStringLiteral("Die nächste Runde beginnt der Gastgeber"));
@@ -182,6 +192,16 @@ void TF_Universum::SpielerwerteAnzeigen() {
     L_Spielername->setToolTip(n.text == name ? QString() : name);
     L_Spielername->adjustSize();
     l_Spielersymbol->SetzeFarbe(alsQColor(Spieler[std::size_t(aktuellerSpieler)].Farbe));
+}
+
+void TF_Universum::SetzeHierGespielt(const QString& text) {
+    m_hierGespielt = text;
+    const QFontMetrics masse(L_Hier->font());
+    const QString gezeigt = masse.elidedText(text, Qt::ElideRight, L_Hier->width());
+    L_Hier->setText(gezeigt);
+    L_Hier->setToolTip(gezeigt == text ? QString() : text);
+    L_Hier->setVisible(!text.isEmpty());
+    Panel1->resize(Panel1->width(), text.isEmpty() ? PultHoehe : HierZeile.bottom() + 3);
 }
 
 void TF_Universum::b_v0Change() {

@@ -96,7 +96,7 @@ void TFenster::verbinde() {
             if (auswertung->isVisible()) return;
             // The window takes the release of a drag in progress: that drag ends here, unfired.
             universum->BeendeZielhilfen();
-            auswertung->Oeffne();
+            auswertung->Oeffne(universum->Netzspiel());
         });
     });
     // Direct: the points are credited before the ranking is filled.
@@ -117,6 +117,8 @@ void TFenster::verbinde() {
         universum->NeuesSpiel();
     });
     QObject::connect(auswertung, &TAuswertung::SpielBeenden, universum, &QWidget::close);
+    // At a network game's ranking the battlefield's close asks first, as the ranking's does.
+    universum->FrageVorDemSchliessen = [auswertung] { return auswertung->BestaetigeSpielende(); };
     QObject::connect(universum, &TF_Universum::Geschlossen, willkommen,
                      [willkommen, spielernamen, auswertung, netzspiel, netzbeitritt] {
                          netzspiel->Beende();

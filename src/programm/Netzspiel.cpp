@@ -11,6 +11,7 @@
 #include "Netzfenster/Warteraum.h"
 #include "Runde/Netzsitz.h"
 #include "Runde/Rundenfunk.h"
+#include "Runde/Sitzhinweise.h"
 #include "Universum/F_Universum.h"
 #include "programm/Fehlerbox.h"
 
@@ -127,6 +128,12 @@ void TNetzspiel::beginne() {
         return netz->Abwesend() ? static_cast<TSitzhalter*>(&m_universum.Computerzug()) : netz;
     };
     m_universum.SetzeNetzspiel(true);
+    std::vector<TSitzHier> hier;
+    for (int i = 1; i <= MaxSpieler; ++i)
+        if (const TSitzart art = sitze.sitze[std::size_t(i)].art;
+            art == TSitzart::MenschBeimHost || art == TSitzart::Computer)
+            hier.push_back({i, art == TSitzart::Computer});
+    m_universum.SetzeHierGespielt(HierGespieltText(hier));
     TGastgeber* g = m_gastgeber.get();
     m_funk = std::make_unique<TRundenfunk>(
         runde, [g](const TNachricht& n) { g->Verbreite(n); },
@@ -211,8 +218,20 @@ void TNetzbeitritt::angenommen(const QList<int>& sitze) {
         return std::find(eigene.begin(), eigene.end(), i) != eigene.end() ? nullptr : m_fern.get();
     };
     m_universum.SetzeNetzspiel(true);
+    std::vector<TSitzHier> hier;
+    for (const int i : eigene) hier.push_back({i, eigeneArt() != TSpielerart::Mensch});
+    m_universum.SetzeHierGespielt(HierGespieltText(hier));
     TRunde& runde = m_universum.Runde();
     m_spiegel = std::make_unique<TRundenspiegel>(runde);
+    // Who was lost or came back, told here as the host tells it.
+    m_sitze = {};
+    connect(m_spiegel.get(), &TRundenspiegel::SitzeGeaendert, this, [this](const TSitze& s) {
+        for (const QString& text : Sitzwechseltexte(m_sitze, s)) {
+            qCInfo(lcNetz).noquote() << text;
+            m_universum.slprint(1, text);
+        }
+        m_sitze = s;
+    });
     m_spiegel->SetzeEigeneSitze(eigene);
     if (const std::optional<std::int64_t> versatz = m_verbindung->Uhrversatz())
         m_spiegel->SetzeVersatz(*versatz);

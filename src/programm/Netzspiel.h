@@ -94,5 +94,7 @@ private:
     std::unique_ptr<TRundenspiegel> m_spiegel;
     // The seats of the other PCs: their decisions arrive from the host.
     std::unique_ptr<TSitzhalter> m_fern;
+    // The host's seat table as last shown: what a new one changes is told.
+    TSitze m_sitze;
     bool m_begonnen = false;
 };

@@ -3,9 +3,10 @@
 # address of a network namespace of the script's own: the host opens a game with two seats for
 # the network, two joiners take them by address and code. Every screen shows the same round; a
 # shot typed at a joiner flies on the other screens; the round ends in the same ranking
-# everywhere; "Los, weiter!" at the host goes on everywhere; a joiner that is killed leaves the
-# others playing and, started again, takes its seat back; closing the host's battlefield sends
-# the joiners back to their welcome windows with a message.
+# everywhere, where the host's close box asks first; "Los, weiter!" at the host goes on
+# everywhere; a joiner that is killed leaves the others playing, told of it, and, started again,
+# takes its seat back; closing the host's battlefield sends the joiners back to their welcome
+# windows with a message.
 spiel=${1:?game binary}
 source "$(dirname "$0")/netzlib.sh"
 netz_eigener_raum "$0" "$@"
@@ -77,6 +78,23 @@ done
 # Yellow, at Cem's PC, fires into its own station: green alone is left, the round ends.
 feuere cem -10
 gleiche_rangliste bea cem
+# At the ranking the host's close box, the ranking's and the battlefield's, asks first, above
+# the ranking; "Weiterspielen" (Escape) keeps the game.
+for fenster in "${halle[host]}" "${feld[host]}"; do
+    auf host
+    e2e_aktiviere "$fenster"
+    xdotool key alt+F4
+    frage=$(e2e_fenster "Spiel beenden")
+    echo "the host's close at the ranking asks: \"$(xdotool getwindowname "$frage")\""
+    [ "$fenster" = "${halle[host]}" ] &&
+        e2e_schnappschuss "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-netzspiel-frage.png"
+    e2e_aktiviere "$frage"
+    xdotool key Escape
+    e2e_fenster_weg "Spiel beenden"
+    [ "$(e2e_fenster "Die Halle der Tapferen")" = "${halle[host]}" ] ||
+        e2e_fehler "the host's ranking went with the question"
+    kill -0 "$E2E_SPIEL_PID" 2>/dev/null || e2e_fehler "the host ended though it played on"
+done
 weiter bea cem
 
 # The next round everywhere. A cloud of the last round may leave a step on the new sky: the
@@ -92,10 +110,22 @@ kill -9 "$cem_pid"
 sleep 2
 kill -0 "$E2E_SPIEL_PID" 2>/dev/null || e2e_fehler "the host ended when a joiner went"
 kill -0 "$bea_pid" 2>/dev/null || e2e_fehler "Bea's game ended when another joiner went"
+# Bea's PC is told, as the host is.
+im_log() { # log text
+    local frist
+    frist=$(e2e_frist 30)
+    until grep -qF "$2" "$E2E_TMP/$1"; do
+        e2e_vor_frist "$frist" || e2e_fehler "$1 does not say \"$2\""
+        sleep 0.1
+    done
+    echo "$1 says: $(grep -F -m 1 "$2" "$E2E_TMP/$1")"
+}
+im_log bea.log "Die Verbindung zu Cem ist abgebrochen"
 # Started again, it joins with the code and its name and is shown the round as it stands.
 starte cem cem2.log
 beitreten cem Cem
 netz_felder cem
+im_log bea.log "Cem ist wieder da."
 sleep 2
 feldbild host "$E2E_TMP/host3.png"
 feldbild cem "$E2E_TMP/cem3.png"
@@ -110,4 +140,4 @@ e2e_fenster Willkommen >/dev/null
 e2e_fenster Vorlanth >/dev/null # the message box, above the welcome window
 kill -0 "$bea_pid" 2>/dev/null || e2e_fehler "Bea's game ended with the host's"
 saubere_logs spiel.log bea.log cem2.log
-echo "PASS: a game of three PCs on loopback: one round everywhere, a joiner's shot on every screen, one ranking, a joiner back after a crash, the host's end"
+echo "PASS: a game of three PCs on loopback: one round everywhere, a joiner's shot on every screen, one ranking, the host's close asked at it, a joiner back after a crash and the others told, the host's end"
