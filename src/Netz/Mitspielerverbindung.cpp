@@ -164,7 +164,10 @@ void TMitspielerverbindung::empfange(const TNachricht& n) {
                        Q_EMIT Abgelehnt(a.grund,
                                         Ablehnungstext(a.grund, a.spielversion, m_spielversion));
                    },
-                   [&](const TTschuess& t) { beende(Abschiedstext(t.grund)); },
+                   [&](const TTschuess& t) {
+                       Q_EMIT Verabschiedet(t.grund);
+                       beende(Abschiedstext(t.grund));
+                   },
                    [&](const TPing& p) {
                        m_verbindung->Sende(TPong{p.nummer, p.uhr, jetzt});
                    },
