@@ -531,8 +531,9 @@ void TestNetzfenster::wartenBisZumEnde() {
     QVERIFY(QTest::qWaitFor([&] { return Willkommen->isVisible(); }, Frist));
     QVERIFY(!warten->isVisible());
     if (meldung.isEmpty()) {
-        // The host hears the goodbye.
+        // The host hears the goodbye, and the seat waits for another joiner.
         QVERIFY(QTest::qWaitFor([&] { return sitzeBeimHost.count() > 0; }, Frist));
+        QCOMPARE(host.Sitze().sitze[2], (TSitzeintrag{TSitzart::NetzOffen, QString()}));
         QTest::qWait(50);
         QVERIFY(umgebung.fehler.isEmpty());
         return;
