@@ -80,10 +80,17 @@ bool TMitspielerverbindung::Verbinde(const QString& host, quint16 port, const QS
 
 void TMitspielerverbindung::Trenne() {
     m_takt.stop();
-    if (m_verbindung && !m_ende) m_verbindung->Verabschiede(TAbschied::Ende);
+    const bool offen = !m_ende;
     m_ende = true;
     // The old connection goes once its goodbye is written; it is no longer this one.
+    const QPointer<TVerbindung> alt = m_verbindung;
     m_verbindung = nullptr;
+    if (alt && offen) {
+        alt->Verabschiede(TAbschied::Ende);
+        // Out at once: this object, and the connection with it, may go before the socket's
+        // next pass. The close this may end in is no longer this one's to report.
+        if (alt) alt->Socket()->flush();
+    }
 }
 
 void TMitspielerverbindung::SetzeZeiten(int pingabstandMs, int stillezeitMs) {
