@@ -829,7 +829,9 @@ int main(int argc, char** argv) {
     }
     int n = int(argumente.size());
     TAnwendung anwendung(argc, argv);
-    Fehlermeldung = [](const QString& text) { std::printf("Fehler: %s\n", qPrintable(text)); };
+    Fehlermeldung = [](QWidget*, const QString& text) {
+        std::printf("Fehler: %s\n", qPrintable(text));
+    };
     {
         TFenster fenster;
         F_Universum = &fenster.Universum();

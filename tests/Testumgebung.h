@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -36,6 +37,8 @@ inline Tf_info* f_info = nullptr;
 // Fresh windows and game state for one test; error boxes are recorded instead of shown.
 struct Spielumgebung {
     QStringList fehler;
+    // The window each box would have belonged to.
+    QList<QPointer<QWidget>> fehlerbesitzer;
     std::unique_ptr<TFenster> fenster;
 
     Spielumgebung() {
@@ -44,7 +47,10 @@ struct Spielumgebung {
         Spielerarten.fill(TSpielerart::Mensch);
         Zufallskeim = 0;
         Uhr::SetzeTestzeit(-1);
-        Fehlermeldung = [this](const QString& text) { fehler << text + '.'; };
+        Fehlermeldung = [this](QWidget* besitzer, const QString& text) {
+            fehler << text + '.';
+            fehlerbesitzer << besitzer;
+        };
         fenster = std::make_unique<TFenster>();
         Willkommen = &fenster->Willkommen();
         Spielernamen = &fenster->Spielernamen();

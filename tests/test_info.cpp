@@ -158,7 +158,7 @@ void druckeAlsPdf(const QString& datei) {
 class TestInfo : public QObject {
     Q_OBJECT
     // The real error box, before any test environment records errors instead.
-    std::function<void(const QString&)> m_fehlerbox = Fehlermeldung;
+    std::function<void(QWidget*, const QString&)> m_fehlerbox = Fehlermeldung;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -246,7 +246,9 @@ private Q_SLOTS:
                 box->accept();
             }
         });
-        m_fehlerbox(QStringLiteral("<b>Fehler</b>"));
+        // The real box, owned by the window active now.
+        Fehlermeldung = m_fehlerbox;
+        ZeigeFehler(QStringLiteral("<b>Fehler</b>"));
         QCOMPARE(besitzer, f_info->windowHandle());
         QCOMPARE(format, Qt::PlainText);
         f_info->hide();

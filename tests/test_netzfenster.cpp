@@ -1,10 +1,15 @@
 // The network game's windows: what the join window takes and refuses, the announced games in
-// its list, and the seats and addresses the host's waiting window shows.
+// its list, the seats and addresses the host's waiting window shows, the joiner's waiting
+// window, and what a joiner is told, and where, when the host ends the connection.
 #include "Netz/Ankuendigung.h"
+#include "Netz/Gastgeber.h"
 #include "Netzfenster/Mitspielen.h"
+#include "Netzfenster/Warten.h"
 #include "Netzfenster/Warteraum.h"
 #include "Testumgebung.h"
+#include "Titel/Willkommen.h"
 #include "Universum/Spielersymbol.h"
+#include "programm/Netzspiel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +24,16 @@ TSitze sitze(std::initializer_list<std::pair<int, TSitzeintrag>> eintraege) {
     TSitze s;
     for (const auto& [i, e] : eintraege) s.sitze[std::size_t(i)] = e;
     return s;
+}
+
+// Long enough for a loaded machine; the waits end as soon as their condition holds.
+constexpr int Frist = 10000;
+
+// The one top-level window of this class, if any.
+template <typename T> T* fenster() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w)) return t;
+    return nullptr;
 }
 
 } // namespace
@@ -36,6 +51,15 @@ private Q_SLOTS:
     void adressen_data();
     void adressen();
     void spielnameStehtAbseits();
+    void warten_data();
+    void warten();
+    void gastgebername_data();
+    void gastgebername();
+    void trennungstext_data();
+    void trennungstext();
+    void meldungDanach();
+    void wartenBisZumEnde_data();
+    void wartenBisZumEnde();
 };
 
 void TestNetzfenster::eingabe_data() {
@@ -285,6 +309,239 @@ void TestNetzfenster::adressen() {
     QStringList ergebnis;
     for (const QHostAddress& a : AdressenFuerMitspieler(adressen)) ergebnis << a.toString();
     QCOMPARE(ergebnis, gezeigt);
+}
+
+void TestNetzfenster::warten_data() {
+    QTest::addColumn<TSitze>("s");
+    QTest::addColumn<QList<int>>("eigene");
+    QTest::addColumn<QString>("farben");
+    // Per seat 1..5 its name and what its row says; a seat not in the game has neither.
+    QTest::addColumn<QStringList>("namen");
+    QTest::addColumn<QStringList>("arten");
+    const QString n = QString();
+    QTest::newRow("vor der Sitztafel") << TSitze{} << QList<int>{2} << "Spieler grün"
+                                       << QStringList{n, n, n, n, n} << QStringList{n, n, n, n, n};
+    QTest::newRow("ein Sitz, einer noch frei")
+        << sitze({{1, {TSitzart::MenschBeimHost, QStringLiteral("Anna")}},
+                  {2, {TSitzart::NetzBesetzt, QStringLiteral("Bea")}},
+                  {3, {TSitzart::NetzOffen, QString()}}})
+        << QList<int>{2} << "Spieler grün" << QStringList{"Anna", "Bea", "–", n, n}
+        << QStringList{"spielt beim Gastgeber", "dieser Rechner", "wartet auf einen Mitspieler", n,
+                       n};
+    QTest::newRow("zwei Sitze, ein anderer Mitspieler weg")
+        << sitze({{1, {TSitzart::Computer, QStringLiteral("Rot")}},
+                  {3, {TSitzart::NetzBesetzt, QStringLiteral("Bea")}},
+                  {4, {TSitzart::NetzBesetzt, QStringLiteral("Bea")}},
+                  {5, {TSitzart::NetzVertreten, QStringLiteral("Cem")}}})
+        << QList<int>{3, 4} << "Spieler gelb und Spieler blau"
+        << QStringList{"Rot", n, "Bea", "Bea", "Cem"}
+        << QStringList{"Computer des Gastgebers", n, "dieser Rechner", "dieser Rechner",
+                       "weg, der Computer spielt"};
+    QTest::newRow("ein anderer Mitspieler")
+        << sitze({{1, {TSitzart::NetzBesetzt, QStringLiteral("Cem")}},
+                  {5, {TSitzart::NetzBesetzt, QStringLiteral("Bea")}}})
+        << QList<int>{5} << "Spieler weiß" << QStringList{"Cem", n, n, n, "Bea"}
+        << QStringList{"spielt im Netz", n, n, n, "dieser Rechner"};
+    // A name from the network is text, never markup, and loses its control characters.
+    QTest::newRow("Namen mit Markup und Steuerzeichen")
+        << sitze({{1, {TSitzart::MenschBeimHost, QStringLiteral("<b>Anna</b>")}},
+                  {2, {TSitzart::NetzBesetzt, QStringLiteral("B\u0007ea")}}})
+        << QList<int>{2} << "Spieler grün" << QStringList{"<b>Anna</b>", "Bea", n, n, n}
+        << QStringList{"spielt beim Gastgeber", "dieser Rechner", n, n, n};
+}
+
+// The joiner's waiting window: the host, this PC's colours, and each seat's row; Escape and
+// "Abbrechen" leave it.
+void TestNetzfenster::warten() {
+    QFETCH(TSitze, s);
+    QFETCH(QList<int>, eigene);
+    QFETCH(QString, farben);
+    QFETCH(QStringList, namen);
+    QFETCH(QStringList, arten);
+    TWarten fenster;
+    fenster.ZeigeBeitritt(QStringLiteral("<i>wohnzimmer</i>"), eigene);
+    fenster.ZeigeSitze(s);
+    fenster.show();
+    QCOMPARE(fenster.Gastgeber->text(), QStringLiteral("<i>wohnzimmer</i>"));
+    QCOMPARE(fenster.Eigene->text(), farben);
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const bool dabei = !namen.at(i - 1).isEmpty();
+        QCOMPARE(fenster.Symbol[std::size_t(i)]->isVisible(), dabei);
+        QCOMPARE(fenster.Sitzname[std::size_t(i)]->isVisible(), dabei);
+        QCOMPARE(fenster.Sitzart[std::size_t(i)]->isVisible(), dabei);
+        if (!dabei) continue;
+        QCOMPARE(fenster.Sitzname[std::size_t(i)]->text(), namen.at(i - 1));
+        QCOMPARE(fenster.Sitzart[std::size_t(i)]->text(), arten.at(i - 1));
+    }
+    for (QLabel* l : fenster.findChildren<QLabel*>())
+        if (l != fenster.Hintergrund && !l->text().isEmpty())
+            QVERIFY2(l->textFormat() == Qt::PlainText || !l->text().contains(u'<'),
+                     qPrintable(l->text()));
+
+    QSignalSpy abbrechen(&fenster, &TWarten::Abbrechen);
+    QTest::keyClick(&fenster, Qt::Key_Escape);
+    QCOMPARE(abbrechen.count(), 1);
+    QVERIFY(!fenster.isVisible());
+    fenster.show();
+    QTest::mouseClick(fenster.b_Abbrechen, Qt::LeftButton);
+    QCOMPARE(abbrechen.count(), 2);
+    QVERIFY(!fenster.isVisible());
+}
+
+void TestNetzfenster::gastgebername_data() {
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("aus der Liste") << "192.168.1.20" << 4711 << "wohnzimmer";
+    QTest::newRow("anderer Port") << "192.168.1.20" << 4712 << "192.168.1.20";
+    QTest::newRow("ohne Namen angekündigt") << "192.168.1.21" << 4711 << "192.168.1.21";
+    QTest::newRow("Name mit Steuerzeichen") << "192.168.1.22" << 4711 << "keller";
+    QTest::newRow("getippt") << "spiele-pc.fritz.box" << 4711 << "spiele-pc.fritz.box";
+}
+
+// The waiting window names the host by its announcement when the game was in the list.
+void TestNetzfenster::gastgebername() {
+    QFETCH(QString, adresse);
+    QFETCH(int, port);
+    QFETCH(QString, name);
+    const auto spiel = [](const char* adresse, const QString& name) {
+        TAngekuendigtesSpiel s;
+        s.adresse = QHostAddress(QString::fromLatin1(adresse));
+        s.ankuendigung.name = name;
+        s.ankuendigung.port = 4711;
+        return s;
+    };
+    const std::vector<TAngekuendigtesSpiel> spiele{
+        spiel("192.168.1.20", QStringLiteral("wohnzimmer")), spiel("192.168.1.21", QString()),
+        spiel("192.168.1.22", QStringLiteral("kel\u0007ler\n"))};
+    QCOMPARE(Gastgebername(spiele, adresse, quint16(port)), name);
+}
+
+void TestNetzfenster::trennungstext_data() {
+    QTest::addColumn<int>("abschied"); // -1: none said
+    QTest::addColumn<bool>("begonnen");
+    QTest::addColumn<QString>("text");
+    const QString abgesagt =
+        QStringLiteral("Der Gastgeber hat das Spiel abgesagt, bevor es begann.");
+    const auto a = [](TAbschied g) { return int(g); };
+    QTest::newRow("Ende vor der ersten Runde") << a(TAbschied::Ende) << false << abgesagt;
+    QTest::newRow("Ende im Spiel") << a(TAbschied::Ende) << true << "Das Spiel ist zu Ende.";
+    QTest::newRow("beendet vor der ersten Runde")
+        << a(TAbschied::GastgeberBeendet) << false << abgesagt;
+    QTest::newRow("beendet im Spiel")
+        << a(TAbschied::GastgeberBeendet) << true << "Der Gastgeber hat das Spiel beendet.";
+    for (const bool b : {false, true}) {
+        QTest::addRow("zu lange still, begonnen %d", b)
+            << a(TAbschied::Zeitueberschreitung) << b
+            << "Der Gastgeber hat zu lange nichts von diesem Rechner gehört.";
+        QTest::addRow("ohne Abschied, begonnen %d", b)
+            << -1 << b << "Die Verbindung zum Gastgeber ist abgebrochen.";
+    }
+}
+
+// What a joiner is told when the host's connection ends: the connection's text, but a host
+// ending before the first round has called the game off.
+void TestNetzfenster::trennungstext() {
+    QFETCH(int, abschied);
+    QFETCH(bool, begonnen);
+    QFETCH(QString, text);
+    const std::optional<TAbschied> grund =
+        abschied < 0 ? std::nullopt : std::optional(TAbschied(abschied));
+    const QString eigenerText =
+        grund ? Abschiedstext(*grund)
+              : QStringLiteral("Die Verbindung zum Gastgeber ist abgebrochen.");
+    QCOMPARE(Trennungstext(grund, begonnen, eigenerText), text);
+}
+
+// A message from a network signal comes from a fresh pass, owned by the window named; none
+// when that window is gone by then.
+void TestNetzfenster::meldungDanach() {
+    Spielumgebung umgebung;
+    QWidget a, b;
+    auto weg = std::make_unique<QWidget>();
+    ZeigeFehlerDanach(&a, QStringLiteral("eins"));
+    ZeigeFehlerDanach(weg.get(), QStringLiteral("zwei"));
+    ZeigeFehlerDanach(&b, QStringLiteral("drei"));
+    QVERIFY(umgebung.fehler.isEmpty());
+    weg.reset();
+    QVERIFY(QTest::qWaitFor([&] { return umgebung.fehler.size() >= 2; }, Frist));
+    QCoreApplication::processEvents();
+    QCOMPARE(umgebung.fehler, (QStringList{"eins.", "drei."}));
+    QCOMPARE(umgebung.fehlerbesitzer.at(0).data(), &a);
+    QCOMPARE(umgebung.fehlerbesitzer.at(1).data(), &b);
+}
+
+void TestNetzfenster::wartenBisZumEnde_data() {
+    // 0: the host calls the game off, 1: the host drops this PC for silence, 2: "Abbrechen" here
+    QTest::addColumn<int>("wie");
+    QTest::addColumn<QString>("meldung"); // empty: none
+    QTest::newRow("abgesagt") << 0 << "Der Gastgeber hat das Spiel abgesagt, bevor es begann.";
+    QTest::newRow("zu lange still")
+        << 1 << "Der Gastgeber hat zu lange nichts von diesem Rechner gehört.";
+    QTest::newRow("Abbrechen") << 2 << QString();
+}
+
+// A joiner through the game's windows, to a host on loopback: the waiting window shows after
+// the acceptance and follows the host's seats; however the wait ends, the welcome window is
+// back, and what happened is said above it.
+void TestNetzfenster::wartenBisZumEnde() {
+    QFETCH(int, wie);
+    QFETCH(QString, meldung);
+    Spielumgebung umgebung;
+    std::int64_t uhr = 1'000'000;
+    TGastgeber host(sitze({{1, {TSitzart::MenschBeimHost, QStringLiteral("Anna")}},
+                           {2, {TSitzart::NetzOffen, QString()}},
+                           {3, {TSitzart::NetzOffen, QString()}}}));
+    host.SetzeUhr([&] { return uhr; });
+    QVERIFY(host.Lausche(QHostAddress::LocalHost, 0));
+    QSignalSpy beigetreten(&host, &TGastgeber::Beigetreten);
+
+    Willkommen->show();
+    QTest::mouseClick(Willkommen->b_Mitspielen, Qt::LeftButton);
+    auto* mitspielen = fenster<TMitspielen>();
+    QVERIFY(mitspielen && mitspielen->isVisible());
+    mitspielen->Adresse->setText(QStringLiteral("127.0.0.1"));
+    mitspielen->Port->setText(QString::number(host.Port()));
+    mitspielen->Code->setText(host.Code());
+    mitspielen->Name->setText(QStringLiteral("Bea"));
+    QTest::mouseClick(mitspielen->b_Mitspielen, Qt::LeftButton);
+
+    TWarten* warten = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            warten = fenster<TWarten>();
+            return warten && warten->isVisible() && warten->Sitzname[2]->isVisible();
+        },
+        Frist));
+    QVERIFY(!mitspielen->isVisible());
+    QCOMPARE(warten->Gastgeber->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(warten->Eigene->text(), QStringLiteral("Spieler grün"));
+    QCOMPARE(warten->Sitzname[2]->text(), QStringLiteral("Bea"));
+    QCOMPARE(warten->Sitzart[2]->text(), QStringLiteral("dieser Rechner"));
+    QCOMPARE(warten->Sitzart[3]->text(), QStringLiteral("wartet auf einen Mitspieler"));
+    QCOMPARE(warten->windowHandle()->transientParent(), Willkommen->windowHandle());
+    QCOMPARE(beigetreten.count(), 1);
+
+    QSignalSpy sitzeBeimHost(&host, &TGastgeber::SitzeGeaendert);
+    if (wie == 0) host.Beende(TAbschied::Ende);
+    if (wie == 1) {
+        uhr += std::int64_t{TGastgeber::Stillezeit} * 1000 + 1;
+        host.Takt();
+    }
+    if (wie == 2) QTest::mouseClick(warten->b_Abbrechen, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return Willkommen->isVisible(); }, Frist));
+    QVERIFY(!warten->isVisible());
+    if (meldung.isEmpty()) {
+        // The host hears the goodbye, and the seat waits for another joiner.
+        QVERIFY(QTest::qWaitFor([&] { return sitzeBeimHost.count() > 0; }, Frist));
+        QCOMPARE(host.Sitze().sitze[2], (TSitzeintrag{TSitzart::NetzOffen, QString()}));
+        QTest::qWait(50);
+        QVERIFY(umgebung.fehler.isEmpty());
+        return;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !umgebung.fehler.isEmpty(); }, Frist));
+    QCOMPARE(umgebung.fehler, QStringList{meldung});
+    QCOMPARE(umgebung.fehlerbesitzer.at(0).data(), Willkommen);
 }
 
 VORLANTH_TEST_MAIN(TestNetzfenster)

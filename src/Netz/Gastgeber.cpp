@@ -75,6 +75,7 @@ void TGastgeber::SetzeZeiten(int pingabstandMs, int stillezeitMs) {
 }
 
 void TGastgeber::BeginneSpiel() {
+    m_begonnen = true;
     bool geaendert = false;
     for (int i = 1; i <= MaxSpieler; ++i) {
         TSitzeintrag& e = m_sitze.sitze[std::size_t(i)];
@@ -225,8 +226,12 @@ void TGastgeber::empfange(TVerbindung* v, const TNachricht& n) {
             [&](const TPing& p) {
                 v->Sende(TPong{p.nummer, p.uhr, m_uhr()});
             },
-            [&](const TTschuess&) {
-                verloren(v, QStringLiteral("verabschiedet"));
+            [&](const TTschuess& a) {
+                // Left on purpose before the game: no seat to keep for a return.
+                if (t->angenommen && !m_begonnen && a.grund == TAbschied::Ende)
+                    gibFrei(v);
+                else
+                    verloren(v, QStringLiteral("verabschiedet"));
                 // Nothing more is taken from it, and it holds nothing here.
                 v->Schliesse();
             },
@@ -372,6 +377,15 @@ void TGastgeber::verloren(TVerbindung* v, const QString& grund) {
                        "%1 zurückkommt.")
             .arg(Isoliere(name)));
     Q_EMIT Vertreten(sitze, name);
+}
+
+void TGastgeber::gibFrei(TVerbindung* v) {
+    TTeilnehmer* t = teilnehmer(v);
+    if (!t) return;
+    qCInfo(lcNetz) << t->name << "ist gegangen, bevor das Spiel begann";
+    for (const int s : t->sitze) m_sitze.sitze[std::size_t(s)] = {TSitzart::NetzOffen, QString()};
+    m_teilnehmer.erase(m_teilnehmer.begin() + (t - m_teilnehmer.data()));
+    sitzeGeaendert();
 }
 
 void TGastgeber::sendeAllen(const TNachricht& n) {

@@ -126,6 +126,8 @@ private:
     void empfange(TVerbindung* v, const TNachricht& n);
     void beitritt(TTeilnehmer& t, const TBeitritt& b);
     void verloren(TVerbindung* v, const QString& grund);
+    // A joiner that said goodbye before the game began: its seats wait for another.
+    void gibFrei(TVerbindung* v);
     void lehneAb(TTeilnehmer& t, TAblehnung grund);
     void brichAb(TTeilnehmer& t, TAbschied grund, const QString& warum);
     void sendeAllen(const TNachricht& n);
@@ -142,6 +144,7 @@ private:
     QHostAddress m_adresse;
     quint16 m_port = 0;
     bool m_gewuenscht = false; // Lausche was called and Beende not yet
+    bool m_begonnen = false;   // BeginneSpiel was called
     QString m_fehlertext;
     std::vector<TTeilnehmer> m_teilnehmer;
     TMikrosekundenuhr m_uhr = SteadyMikrosekunden;

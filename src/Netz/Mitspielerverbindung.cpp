@@ -87,10 +87,17 @@ void TMitspielerverbindung::Trenne() {
     m_takt.stop();
     m_wertetakt.stop();
     m_wartendeWerte.reset();
-    if (m_verbindung && !m_ende) m_verbindung->Verabschiede(TAbschied::Ende);
+    const bool offen = !m_ende;
     m_ende = true;
     // The old connection goes once its goodbye is written; it is no longer this one.
+    const QPointer<TVerbindung> alt = m_verbindung;
     m_verbindung = nullptr;
+    if (alt && offen) {
+        alt->Verabschiede(TAbschied::Ende);
+        // Out at once: this object, and the connection with it, may go before the socket's
+        // next pass. The close this may end in is no longer this one's to report.
+        if (alt) alt->Socket()->flush();
+    }
 }
 
 void TMitspielerverbindung::SetzeZeiten(int pingabstandMs, int stillezeitMs) {
@@ -196,7 +203,10 @@ void TMitspielerverbindung::empfange(const TNachricht& n) {
                        Q_EMIT Abgelehnt(a.grund,
                                         Ablehnungstext(a.grund, a.spielversion, m_spielversion));
                    },
-                   [&](const TTschuess& t) { beende(Abschiedstext(t.grund)); },
+                   [&](const TTschuess& t) {
+                       Q_EMIT Verabschiedet(t.grund);
+                       beende(Abschiedstext(t.grund));
+                   },
                    [&](const TPing& p) {
                        m_verbindung->Sende(TPong{p.nummer, p.uhr, jetzt});
                    },

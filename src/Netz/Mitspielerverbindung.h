@@ -86,6 +86,8 @@ Q_SIGNALS:
     void Angesagt(const TNachricht& nachricht);
     // A new estimate of the host's clock offset (microseconds).
     void UhrversatzGeschaetzt(qint64 versatz);
+    // The host said goodbye, for this reason; Getrennt follows at once.
+    void Verabschiedet(TAbschied grund);
     // The connection has ended without a refusal (the host said goodbye, was lost, sent
     // something invalid or could not be reached); the text says which, for the player.
     void Getrennt(const QString& text);

@@ -4,14 +4,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 TFliesskommaueberlauf::TFliesskommaueberlauf()
     : std::runtime_error("Überlauf bei Fließkommaoperation") {}
 
 namespace {
-void zeigeBox(const QString& text) {
-    // The box belongs to the window the error came from.
-    QWidget* besitzer = QApplication::activeWindow();
+void zeigeBox(QWidget* besitzer, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text + '.',
                     QMessageBox::Ok, besitzer);
     box.setTextFormat(Qt::PlainText);
@@ -20,8 +20,16 @@ void zeigeBox(const QString& text) {
 }
 } // namespace
 
-std::function<void(const QString&)> Fehlermeldung = zeigeBox;
+std::function<void(QWidget*, const QString&)> Fehlermeldung = zeigeBox;
 
 void ZeigeFehler(const QString& text) {
-    if (Fehlermeldung) Fehlermeldung(text);
+    // The box belongs to the window the error came from.
+    if (Fehlermeldung) Fehlermeldung(QApplication::activeWindow(), text);
+}
+
+void ZeigeFehlerDanach(QWidget* besitzer, const QString& text) {
+    if (!besitzer) return;
+    QTimer::singleShot(0, besitzer, [besitzer = QPointer<QWidget>(besitzer), text] {
+        if (besitzer && Fehlermeldung) Fehlermeldung(besitzer, text);
+    });
 }

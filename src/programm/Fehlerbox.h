@@ -4,6 +4,8 @@
 // that Qt calls runs its body through Sicher().
 #include <QString>
 #include <functional>
+
+class QWidget;
 #include <stdexcept>
 
 // The floating-point overflow of a number text beyond the range of a double.
@@ -13,10 +15,16 @@ public:
 };
 
 // Shows the box (critical icon, the application's title as caption, the text with a full
-// stop). Tests replace it to see what would have been shown.
-extern std::function<void(const QString&)> Fehlermeldung;
+// stop), owned by besitzer and above it. Tests replace it to see what would have been shown
+// and where.
+extern std::function<void(QWidget* besitzer, const QString&)> Fehlermeldung;
 
+// The box owned by the active window: for what goes wrong in the window the player works in.
 void ZeigeFehler(const QString& text);
+// The box from a fresh pass of the event loop, owned by besitzer (nothing if it is gone by
+// then): for what a network signal has to tell, whose modal loop must not run inside the signal,
+// and whose window is only being shown when the message is decided.
+void ZeigeFehlerDanach(QWidget* besitzer, const QString& text);
 
 template <typename F> void Sicher(F&& rumpf) {
     try {

@@ -8,6 +8,7 @@
 #include "Netz/Mitspielerverbindung.h"
 #include "Netz/Sitzung.h"
 #include "Netzfenster/Mitspielen.h"
+#include "Netzfenster/Warten.h"
 #include "Netzfenster/Warteraum.h"
 #include "Runde/Netzsitz.h"
 #include "Runde/Rundenfunk.h"
@@ -17,6 +18,7 @@
 
 #include <QComboBox>
 #include <QHostInfo>
+#include <QTimer>
 
 // ---- Host ----
 
@@ -174,6 +176,14 @@ void TNetzbeitritt::Oeffne() {
             [this](const QString& adresse, quint16 port, const QString& code, const QString& name) {
                 m_verbindung = std::make_unique<TMitspielerverbindung>();
                 TMitspielerverbindung* v = m_verbindung.get();
+                m_gastgebername =
+                    m_sucher ? Gastgebername(m_sucher->Spiele(), adresse, port) : adresse;
+                m_abschied.reset();
+                connect(v, &TMitspielerverbindung::Verabschiedet, this,
+                        [this](TAbschied grund) { m_abschied = grund; });
+                connect(v, &TMitspielerverbindung::SitzeGeaendert, this, [this](const TSitze& s) {
+                    if (m_warten) m_warten->ZeigeSitze(s);
+                });
                 v->SetzeComputer(eigeneArt() != TSpielerart::Mensch);
                 connect(
                     v, &TMitspielerverbindung::Abgelehnt, this,
@@ -208,6 +218,18 @@ TSpielerart TNetzbeitritt::eigeneArt() const {
 void TNetzbeitritt::angenommen(const QList<int>& sitze) {
     m_mitspielen->hide();
     m_sucher.reset();
+    if (!m_warten) {
+        m_warten = std::make_unique<TWarten>();
+        if (m_besitzer) m_warten->Besitzer = m_besitzer;
+        connect(m_warten.get(), &TWarten::Abbrechen, this, &TNetzbeitritt::brichWartenAb);
+    }
+    m_warten->ZeigeSitze(TSitze{});
+    m_warten->ZeigeBeitritt(m_gastgebername, sitze);
+    // From a fresh pass: a game already under way sends its round with the acceptance, and
+    // then there is nothing to wait for.
+    QTimer::singleShot(0, m_warten.get(), [this] {
+        if (!m_begonnen && m_spiegel) m_warten->show();
+    });
     // Only this PC's seats are decided here, by the player or by this PC's computer; the
     // others' decisions come from the host.
     std::vector<int> eigene(sitze.begin(), sitze.end());
@@ -253,6 +275,7 @@ void TNetzbeitritt::neueRunde(QSize feld) {
     if (m_auswertung.isVisible()) m_auswertung.Schliesse();
     if (!m_begonnen) {
         m_begonnen = true;
+        if (m_warten) m_warten->hide();
         m_universum.ZeigeMaximiert();
         Q_EMIT Begonnen();
     }
@@ -266,10 +289,18 @@ void TNetzbeitritt::getrennt(const QString& text) {
         if (m_verbindung) m_verbindung.release()->deleteLater();
         return;
     }
+    const QString meldung = Trennungstext(m_abschied, m_begonnen, text);
     raeumeAuf();
-    // The welcome window first, then what happened, above it (the box ends it with a point).
+    // The welcome window first, then what happened, above it and from a fresh pass: this is
+    // still the connection's signal (the box ends it with a point).
     Q_EMIT Beendet();
-    ZeigeFehler(text.endsWith(u'.') ? text.chopped(1) : text);
+    ZeigeFehlerDanach(m_besitzer, meldung.endsWith(u'.') ? meldung.chopped(1) : meldung);
+}
+
+void TNetzbeitritt::brichWartenAb() {
+    if (m_verbindung) m_verbindung->Trenne();
+    raeumeAuf();
+    Q_EMIT Beendet();
 }
 
 void TNetzbeitritt::Beende() {
@@ -283,6 +314,7 @@ void TNetzbeitritt::raeumeAuf() {
     runde.HoleAlleZurueck();
     m_auswertung.Schliesse();
     m_universum.hide();
+    if (m_warten) m_warten->hide();
     m_universum.FremderHalter = {};
     m_universum.SetzeNetzspiel(false);
     m_spiegel.reset();
@@ -292,4 +324,12 @@ void TNetzbeitritt::raeumeAuf() {
     if (m_verbindung) m_verbindung.release()->deleteLater();
     Spielerarten.fill(TSpielerart::Mensch);
     m_begonnen = false;
+}
+
+QString Trennungstext(std::optional<TAbschied> abschied, bool begonnen, const QString& text) {
+    const bool vomGastgeber =
+        abschied == TAbschied::Ende || abschied == TAbschied::GastgeberBeendet;
+    if (vomGastgeber && !begonnen)
+        return QStringLiteral("Der Gastgeber hat das Spiel abgesagt, bevor es begann.");
+    return text;
 }

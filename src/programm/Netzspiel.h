@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 
 class TAnkuendiger;
 class TAuswertung;
@@ -23,6 +24,12 @@ class TRundenspiegel;
 class TSitzhalter;
 class TSpielsucher;
 class TWarteraum;
+class TWarten;
+
+// What a joiner is told when its accepted connection has ended: abschied, the host's goodbye
+// when it said one; begonnen, whether a round of the host had come; text, the connection's own
+// (with its full stop). The host's end before any round is a game called off.
+QString Trennungstext(std::optional<TAbschied> abschied, bool begonnen, const QString& text);
 
 class TNetzspiel final : public QObject {
     Q_OBJECT
@@ -83,12 +90,18 @@ private:
     TSpielerart eigeneArt() const;
     void getrennt(const QString& text);
     void neueRunde(QSize feld);
+    // "Abbrechen" in the waiting window: goodbye to the host, back to the welcome window.
+    void brichWartenAb();
     void raeumeAuf();
 
     TF_Universum& m_universum;
     TAuswertung& m_auswertung;
     QPointer<QWidget> m_besitzer;
     std::unique_ptr<TMitspielen> m_mitspielen;
+    std::unique_ptr<TWarten> m_warten;
+    // The host as the waiting window names it, and its goodbye, of the latest join.
+    QString m_gastgebername;
+    std::optional<TAbschied> m_abschied;
     std::unique_ptr<TSpielsucher> m_sucher;
     std::unique_ptr<TMitspielerverbindung> m_verbindung;
     std::unique_ptr<TRundenspiegel> m_spiegel;

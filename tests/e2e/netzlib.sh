@@ -40,13 +40,17 @@ eroeffne() { # keys...
     auf host
     e2e_zur_anmeldung
     xdotool key "$@"
+    neuer_code
+}
+# The host's waiting room, open, and the code of its newest game (another than the last one).
+neuer_code() {
     e2e_fenster "Warten auf Mitspieler" >/dev/null
+    local alt=${code:-} frist
     code=""
-    local frist
     frist=$(e2e_frist 30)
-    while [ -z "$code" ]; do
-        e2e_vor_frist "$frist" || e2e_fehler "the host names no join code"
-        code=$(grep -o 'Code [A-Z0-9]*' "$E2E_TMP/spiel.log" | awk '{ print $2 }' || true)
+    while [ -z "$code" ] || [ "$code" = "$alt" ]; do
+        e2e_vor_frist "$frist" || e2e_fehler "the host names no new join code"
+        code=$(grep -o 'Code [A-Z0-9]*' "$E2E_TMP/spiel.log" | tail -n 1 | awk '{ print $2 }' || true)
         sleep 0.1
     done
 }
@@ -56,8 +60,13 @@ eroeffne() { # keys...
 beitreten() { # pc name [downs]
     auf "$1"
     e2e_aktiviere "$(e2e_fenster Willkommen)"
-    xdotool key Tab Tab Return # "&Mitspielen", third in the order of the buttons
-    e2e_aktiviere "$(e2e_fenster Mitspielen)"
+    xdotool key alt+m # "&Mitspielen", wherever the focus was left
+    local fenster
+    fenster=$(e2e_fenster Mitspielen)
+    e2e_aktiviere "$fenster"
+    # Into the address field: a window opened again has its focus where it was left.
+    e2e_geometrie "$fenster"
+    xdotool mousemove $((E2E_X + 200)) $((E2E_Y + 151)) click 1
     xdotool key ctrl+a
     xdotool type 127.0.0.1
     xdotool key Tab Tab
@@ -71,6 +80,45 @@ beitreten() { # pc name [downs]
     fi
     xdotool key Return
 }
+# The joiner's waiting window of a PC, shown until the game begins; its id in WARTEN.
+wartet() { # pc
+    auf "$1"
+    WARTEN=$(e2e_fenster "Warten auf den Spielbeginn")
+    echo "$1 waits in its own window ($WARTEN)"
+}
+
+# Waits until a message box ("Vorlanth") lies on top of every window of the PC, owned by the
+# window of this title (transient for it), and prints both; its id in MELDUNG.
+meldung_oben() { # pc titel
+    auf "$1"
+    local besitzer frist stapel oberstes fuer
+    besitzer=$(e2e_fenster "$2")
+    frist=$(e2e_frist 30)
+    while :; do
+        e2e_vor_frist "$frist" || e2e_fehler "no message on top of \"$2\" at $1 (stacking: ${stapel:-}, owner: ${fuer:-})"
+        MELDUNG=$(xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" 2>/dev/null | head -n 1 || true)
+        stapel=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //' || true)
+        oberstes=$(printf '%d' "$(awk -F', ' '{ print $NF }' <<<"$stapel")" 2>/dev/null || true)
+        fuer=""
+        if [ -n "$MELDUNG" ]; then
+            fuer=$(xprop -id "$MELDUNG" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p' || true)
+            [ -n "$fuer" ] && fuer=$(printf '%d' "$fuer")
+        fi
+        [ -n "$MELDUNG" ] && [ "$oberstes" = "$MELDUNG" ] && [ "$fuer" = "$besitzer" ] && break
+        sleep 0.1
+    done
+    echo "$1: the message ($MELDUNG) lies on top, owned by \"$2\" ($besitzer)"
+}
+
+# The message box of a PC pictured for a look, closed, and gone.
+schliesse_meldung() { # pc bildname
+    auf "$1"
+    e2e_schnappschuss "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-netzspiel-$2.png"
+    e2e_aktiviere "$MELDUNG"
+    xdotool key Return
+    e2e_fenster_weg Vorlanth
+}
+
 netz_felder() { # pc...
     local pc
     for pc in "$@"; do

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Three PCs in one game, each its own game process on its own display, joined on the loopback
 # address of a network namespace of the script's own: the host opens a game with two seats for
-# the network, two joiners take them by address and code. Every screen shows the same round; a
+# the network, two joiners take them by address and code, each waiting in a window of its own
+# until the game begins (a game the host calls off, and a wait left at the joiner, go back to
+# the welcome window, the first with a message on top). Every screen shows the same round; a
 # shot typed at a joiner flies on the other screens; the round ends in the same ranking
 # everywhere, where the host's close box asks first; "Los, weiter!" at the host goes on
 # everywhere; a joiner that is killed leaves the others playing, told of it, and, started again,
-# takes its seat back; closing the host's battlefield sends the joiners back to their welcome
-# windows with a message.
+# takes its seat back; a joiner stopped until the host drops it, and closing the host's
+# battlefield, send the joiners back to their welcome windows with a message on top.
 spiel=${1:?game binary}
 source "$(dirname "$0")/netzlib.sh"
 netz_eigener_raum "$0" "$@"
@@ -24,7 +26,47 @@ cem_pid=$NETZ_PID
 eroeffne Tab Tab Tab Down Down Down Down Tab Tab Down Down Down Down \
     Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return
 beitreten bea Bea
+wartet bea
+e2e_schnappschuss "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-netzspiel-warten.png"
+
+# The host calls the game off in its waiting room: Bea's PC says so above its welcome window.
+auf host
+e2e_aktiviere "$(e2e_fenster "Warten auf Mitspieler")"
+xdotool key Escape
+meldung_oben bea Willkommen
+schliesse_meldung bea abgesagt
+# The host opens the game again; Bea joins and leaves the wait herself: her welcome window is
+# back without a message, and her seat waits for a joiner again.
+auf host
+e2e_aktiviere "$(e2e_fenster "Wer spielt mit?")"
+xdotool key Return
+neuer_code
+beitreten bea Bea
+wartet bea
+e2e_aktiviere "$WARTEN"
+xdotool key Return # "Abbrechen", the default button
+e2e_fenster_weg "Warten auf den Spielbeginn"
+e2e_fenster Willkommen >/dev/null
+frist=$(e2e_frist 30)
+until grep -q 'Bea.*ist gegangen, bevor das Spiel begann' "$E2E_TMP/spiel.log"; do
+    e2e_vor_frist "$frist" || e2e_fehler "the host keeps Bea's seat after she left"
+    sleep 0.1
+done
+echo "bea left the wait: the host gave her seat free"
+for n in $(seq 10); do
+    ! xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" >/dev/null 2>&1 ||
+        e2e_fehler "bea shows a message for her own leaving"
+    sleep 0.1
+done
+echo "bea: welcome window, no message"
+beitreten bea Bea
+wartet bea
 beitreten cem Cem
+# The last seat taken, the game begins: no PC waits any longer.
+for pc in bea cem; do
+    auf "$pc"
+    e2e_fenster_weg "Warten auf den Spielbeginn"
+done
 netz_felder host bea cem
 sleep 2
 
@@ -123,6 +165,7 @@ im_log() { # log text
 im_log bea.log "Die Verbindung zu Cem ist abgebrochen"
 # Started again, it joins with the code and its name and is shown the round as it stands.
 starte cem cem2.log
+cem_pid=$NETZ_PID
 beitreten cem Cem
 netz_felder cem
 im_log bea.log "Cem ist wieder da."
@@ -132,12 +175,24 @@ feldbild cem "$E2E_TMP/cem3.png"
 vergleiche "$E2E_TMP/host3.png" "$E2E_TMP/cem3.png" $((E2E_W * E2E_H / 100)) \
     "Cem, back, shows another round"
 
-# The host closes its battlefield: Bea's PC says so and is back at its welcome window.
+# Cem's PC stands still until the host drops it for silence; going on, it says so on top of
+# its welcome window.
+kill -STOP "$cem_pid"
+frist=$(e2e_frist 40)
+until grep -q 'Cem.*getrennt: "zu lange still"' "$E2E_TMP/spiel.log"; do
+    e2e_vor_frist "$frist" || { kill -CONT "$cem_pid"; e2e_fehler "the host does not drop a stopped joiner"; }
+    sleep 0.2
+done
+kill -CONT "$cem_pid"
+echo "the host dropped the stopped cem"
+meldung_oben cem Willkommen
+schliesse_meldung cem still
+
+# The host closes its battlefield: Bea's PC says so on top of its welcome window.
 auf host
 e2e_schliessen_beendet "${feld[host]}"
-auf bea
-e2e_fenster Willkommen >/dev/null
-e2e_fenster Vorlanth >/dev/null # the message box, above the welcome window
+meldung_oben bea Willkommen
+schliesse_meldung bea beendet
 kill -0 "$bea_pid" 2>/dev/null || e2e_fehler "Bea's game ended with the host's"
 saubere_logs spiel.log bea.log cem2.log
-echo "PASS: a game of three PCs on loopback: one round everywhere, a joiner's shot on every screen, one ranking, the host's close asked at it, a joiner back after a crash and the others told, the host's end"
+echo "PASS: a game of three PCs on loopback: joiners waiting in their own window, a game called off and a wait left, one round everywhere, a joiner's shot on every screen, one ranking, the host's close asked at it, a joiner back after a crash and the others told, a stopped joiner dropped, the host's end, each message on top"
