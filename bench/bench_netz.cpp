@@ -152,7 +152,8 @@ public:
 private:
     void miss() {
         const TZaehler a = zaehle(m_wurzel);
-        QTimer::singleShot(Fensterdauer, this, [this, a] {
+        // Precise: a coarse timer moves a 5 s interval by up to 250 ms either way.
+        QTimer::singleShot(Fensterdauer, Qt::PreciseTimer, this, [this, a] {
             const TZaehler b = zaehle(m_wurzel);
             gibAus("fenster", a, b);
             gibAus("folge", m_folge, b);
@@ -197,7 +198,9 @@ int gastgeber(int kurz) {
     std::unique_ptr<TRundenfunk> funk;
     bool ende = false;
     TStartzaehler zaehler(runde, g, 2 * (kurz + Langschuesse), [&ende] {
-        // The joiners measure a little later; the host stays until they are done.
+        // The joiners measure a display delay later and leave only when the host ends the
+        // game: a joiner's goodbye that came before the end of this window would be taken for
+        // a lost joiner.
         ende = true;
         QTimer::singleShot(3000, [] { QCoreApplication::quit(); });
     });
@@ -263,8 +266,13 @@ int mitspieler(quint16 port, const QString& code, const QString& name, int kurz)
         zeile("fehler %s\n", qPrintable(text));
         std::_Exit(2);
     });
+    // Measured, it waits for the host to end the game, which it does once its own window is
+    // over.
     QObject::connect(&v, &V::Getrennt, &v, [&fertig](const QString& text) {
-        if (fertig) return;
+        if (fertig) {
+            QCoreApplication::quit();
+            return;
+        }
         zeile("fehler %s\n", qPrintable(text));
         std::_Exit(2);
     });
@@ -284,10 +292,7 @@ int mitspieler(quint16 port, const QString& code, const QString& name, int kurz)
     QObject::connect(&runde, &TRunde::ZugGewechselt, &runde, [&](int i) {
         if (i == eigener) amZug();
     });
-    TStartzaehler zaehler(runde, v, 2 * (kurz + Langschuesse), [&fertig] {
-        fertig = true;
-        QCoreApplication::quit();
-    });
+    TStartzaehler zaehler(runde, v, 2 * (kurz + Langschuesse), [&fertig] { fertig = true; });
     v.Verbinde(QStringLiteral("127.0.0.1"), port, code, name);
     const int rc = QCoreApplication::exec();
     v.Trenne();

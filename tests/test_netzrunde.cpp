@@ -1,7 +1,10 @@
 // A round and the network: what the host's round announces, in its order; a joiner's round
 // showing the host's announcements at their time; the round's state through the tables and
-// back.
+// back; a joiner's shots at a real host once its round is decided.
+#include "Netz/Gastgeber.h"
+#include "Netz/Mitspielerverbindung.h"
 #include "RaumschiffThreads/Planeten.h"
+#include "Runde/Netzsitz.h"
 #include "Runde/Runde.h"
 #include "Runde/Rundenfunk.h"
 #include "Spielernameneingabe/Spieler.h"
@@ -182,6 +185,65 @@ private Q_SLOTS:
             Abbruch = true;
             runde.BeendeAlleThreads();
         }
+    }
+
+    // A joiner on seat 3 sends its shots in bursts to a host on 127.0.0.1: with others standing,
+    // only the first of a burst flies and the turn leaves it; once its station is the last one
+    // standing, nothing more flies, however the turn came to it, and it keeps the turn for the
+    // evaluation.
+    void schussflut_data() {
+        QTest::addColumn<QList<int>>("vorher"); // stations that fall before the first burst
+        QTest::addColumn<QList<int>>("danach"); // and between the first and the second
+        QTest::addColumn<int>("schuesse");      // seat 3's launches in all
+        QTest::addColumn<int>("zug");           // the turn at the end
+        QTest::newRow("drei stehen") << QList<int>{} << QList<int>{} << 1 << 1;
+        QTest::newRow("zwei stehen") << QList<int>{2} << QList<int>{} << 1 << 1;
+        QTest::newRow("allein übrig") << QList<int>{1, 2} << QList<int>{} << 0 << 3;
+        // The last opponent falls on its turn, which passes straight back to the seat that
+        // has just fired.
+        QTest::newRow("der letzte Gegner fällt am Zug") << QList<int>{2} << QList<int>{1} << 1 << 3;
+    }
+    void schussflut() {
+        QFETCH(QList<int>, vorher);
+        QFETCH(QList<int>, danach);
+        QFETCH(int, schuesse);
+        QFETCH(int, zug);
+        constexpr int Frist = 10000;
+        constexpr int Stoss = 5;
+        TDreierRunde dreier;
+        TRunde& runde = *dreier.runde;
+        aktuellerSpieler = 3;
+        TSitze tafel;
+        for (int i = 1; i <= 2; ++i)
+            tafel.sitze[std::size_t(i)] = {TSitzart::MenschBeimHost, Spieler[std::size_t(i)].Name};
+        tafel.sitze[3].art = TSitzart::NetzOffen;
+        TGastgeber host(tafel);
+        QVERIFY(host.Lausche(QHostAddress::LocalHost, 0));
+        TNetzsitz netz(runde, host, 3);
+        runde.Besetze(3, &netz);
+        QSignalSpy abgefeuert(&runde, &TRunde::Abgefeuert);
+        QSignalSpy angekommen(&host, &TGastgeber::Feuer);
+        TMitspielerverbindung mitspieler;
+        QSignalSpy angenommen(&mitspieler, &TMitspielerverbindung::Angenommen);
+        QVERIFY(mitspieler.Verbinde(QStringLiteral("127.0.0.1"), host.Port(), host.Code(),
+                                    QStringLiteral("Bea")));
+        QTRY_COMPARE_WITH_TIMEOUT(angenommen.count(), 1, Frist);
+        // So slow that no shot reaches anything while the test runs.
+        const auto stoss = [&] {
+            const qsizetype bisher = angekommen.count();
+            for (int k = 0; k < Stoss; ++k)
+                QVERIFY(mitspieler.SendeFeuer(3, QStringLiteral("0.010"), QStringLiteral("0")));
+            QTRY_COMPARE_WITH_TIMEOUT(angekommen.count(), bisher + Stoss, Frist);
+        };
+
+        for (const int i : vorher) runde.LoescheSpieler(i, 1, 0);
+        stoss();
+        for (const int i : danach) runde.LoescheSpieler(i, 1, 0);
+        stoss();
+        QCOMPARE(int(abgefeuert.count()), schuesse);
+        QCOMPARE(aktuellerSpieler, zug);
+        Abbruch = true;
+        runde.BeendeAlleThreads();
     }
 
     // A joiner shows nothing of the host's before its time, then all of it in its order; an

@@ -119,6 +119,24 @@ private Q_SLOTS:
                            "Zug 1",
                            "H Zug",
                            "= Zug 1, 2 im Spiel (13), Punkte 0,0,0, total 0,0,0"};
+        // Decided, nothing flies until the evaluation: the turn advance would hand the turn
+        // straight back to the survivor after every shot.
+        QTest::newRow("der Überlebende feuert nicht mehr")
+            << 2 << QStringLiteral("L 2; F 1 1 0; E")
+            << QStringList{"Gesprengt 2",
+                           "H gefallen",
+                           "Auswertung laeuft",
+                           "= Zug 1, 1 im Spiel (1), Punkte 0,0,0, total 0,0,0",
+                           "abgelehnt",
+                           "= Zug 1, 1 im Spiel (1), Punkte 0,0,0, total 0,0,0",
+                           "Meldung 1: Spieler rot hat überlebt! (42 Bonuspunkte)",
+                           "= Zug 1, 1 im Spiel (1), Punkte 42,0,0, total 42,0,0"};
+        QTest::newRow("eine Station allein feuert ein ums andere Mal")
+            << 1 << QStringLiteral("F 1 1 0; F 1 1 0")
+            << QStringList{"Abgefeuert 1", "Zug 1",
+                           "H Zug",        "= Zug 1, 1 im Spiel (1), Punkte 0,0,0, total 0,0,0",
+                           "Abgefeuert 1", "Zug 1",
+                           "H Zug",        "= Zug 1, 1 im Spiel (1), Punkte 0,0,0, total 0,0,0"};
         QTest::newRow("Eigentreffer, die letzten beiden fallen: niemand überlebt")
             << 2 << QStringLiteral("T 1 1; L 1; L 2; E")
             << QStringList{"Meldung 1: Spieler rot wurde von Spieler rot getroffen. (17 "
@@ -153,6 +171,17 @@ private Q_SLOTS:
                    "= Zug 1, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0",
                    "Meldung 1: Spieler rot hat überlebt! (42 Bonuspunkte)",
                    "= Zug 1, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0"};
+        QTest::newRow("gefolgt: entschieden, weder Wunsch noch angesagter Schuss")
+            << 2 << QStringLiteral("G; X 2 1 20,0,0; F 1 2.5 45; A 1 2.5 45")
+            << QStringList{"= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 0,0,0",
+                           "Meldung 1: Spieler grün wurde von Spieler rot getroffen. (20 Punkte "
+                           "für Spieler rot)",
+                           "Gesprengt 2",
+                           "H gefallen",
+                           "= Zug 1, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0",
+                           "abgelehnt",
+                           "= Zug 1, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0",
+                           "= Zug 1, 1 im Spiel (1), Punkte 20,0,0, total 0,0,0"};
     }
     void skript() {
         QFETCH(int, spieler);

@@ -23,7 +23,7 @@ bool TSitz::AmZug() const {
 }
 
 bool TSitz::Feuere(const QString& v0, const QString& phi0) {
-    if (!m_runde || !AmZug()) return false;
+    if (!m_runde || !AmZug() || m_runde->Entschieden()) return false;
     if (m_runde->Gefolgt()) {
         // The same texts the host will take: a number beyond a double's range throws here,
         // as it would at a fire action of this PC, and nothing is asked for.
@@ -90,6 +90,14 @@ void TRunde::Entlasse(TSitzhalter* halter) {
         if (s.m_halter == halter) s.m_halter = nullptr;
 }
 
+bool TRunde::Entschieden() const {
+    if (Spieleranzahl > 1) return false;
+    int teilnehmer = 0;
+    for (int i = 1; i <= MaxSpieler; ++i)
+        if (!Spieler[std::size_t(i)].Name.isEmpty()) ++teilnehmer;
+    return teilnehmer > 1;
+}
+
 int TRunde::NaechsterSpieler(int start) {
     int i = start;
     for (;;) {
@@ -135,7 +143,7 @@ bool TRunde::starteFlug(std::int64_t schuss, int i, double v0, double phi0) {
 }
 
 void TRunde::FliegeAngesagt(std::int64_t schuss, int i, double v0, double phi0) {
-    if (i < 1 || i > MaxSpieler) return;
+    if (i < 1 || i > MaxSpieler || Entschieden()) return;
     TSpieler& s = Spieler[std::size_t(i)];
     s.v0 = v0;
     s.phi0 = phi0;

@@ -54,8 +54,8 @@ public:
     TSitzhalter* Halter() const { return m_halter; }
     bool AmZug() const;
     // The shot of this seat, the values as the control panel's edits would hold them: fired
-    // when the turn is this seat's, otherwise refused (false). Throws Fliesskommaueberlauf for
-    // a number beyond the range of a double; nothing is fired then.
+    // when the turn is this seat's and the round is not decided, otherwise refused (false). Throws
+    // Fliesskommaueberlauf for a number beyond the range of a double; nothing is fired then.
     bool Feuere(const QString& v0, const QString& phi0);
     // The values this seat is about to fire, for the control panel to show while it is on turn.
     void ZeigeWerte(const QString& v0, const QString& phi0);
@@ -87,6 +87,11 @@ public:
     // passed on with these values. Unset, the stored values in three decimals.
     std::function<std::pair<QString, QString>()> Anzeige;
 
+    // Of two or more stations that took part, at most one still stands: nothing is fired or
+    // flown any more until the next round, and the survivor keeps the turn for the evaluation
+    // (the turn advance would hand it back to it after every shot). A round of one station
+    // alone is never decided: its player fires on by itself.
+    bool Entschieden() const;
     // The turn advance: the next slot in play after start, cyclically; start if none is.
     static int NaechsterSpieler(int start);
     // The turn to the next station in play.
@@ -140,7 +145,7 @@ public:
     void SetzeGefolgt(bool gefolgt) { m_gefolgt = gefolgt; }
     bool Gefolgt() const { return m_gefolgt; }
     // Following: the host launched seat i's shot number schuss with exactly these values. The
-    // turn stays.
+    // turn stays. None flies once the round is decided, as none would at the host.
     void FliegeAngesagt(std::int64_t schuss, int i, double v0, double phi0);
     // Following: the host's flight of shot schuss ended after this many moving steps; this
     // round's flight of it, in the air or yet to come, takes no more.
