@@ -409,7 +409,8 @@ private Q_SLOTS:
         r.breite = r.hoehe = 32767;
         r.planeten.assign(MaxPlaneten, TNetzplanet{0.1, 0.2, 1e12 / 3, 32767, 4});
         for (int i = 1; i <= MaxSpieler; ++i)
-            r.stationen[std::size_t(i)] = TNetzstation{32767, 32767, false, -2147483647, lang, lang};
+            r.stationen[std::size_t(i)] =
+                TNetzstation{32767, 32767, false, -2147483647, lang, lang};
         r.gesamt = werte(-2147483647, -2147483647, -2147483647, -2147483647, -2147483647);
         r.fluege.clear();
         for (qsizetype k = 0; k < MaxFluegeImStand; ++k)

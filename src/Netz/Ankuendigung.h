@@ -33,7 +33,7 @@ inline constexpr int MaxRechnernamenslaenge = 32;
 
 // What a waiting game says about itself.
 struct TAnkuendigung {
-    QString name;         // the host's, shown in the list of games
+    QString name;         // the game's (Spielname), shown in the list of games
     QString spielversion; // the game's version at the host
     std::int64_t protokollversion = Protokollversion;
     quint16 port = 0;  // the TCP port it takes joiners on
@@ -55,6 +55,10 @@ TAnkuendigungsempfang DekodiereAnkuendigung(QByteArrayView daten);
 
 // A host's name as it is announced: control characters dropped, cut to MaxRechnernamenslaenge.
 QString BereinigeRechnernamen(const QString& name);
+
+// The name a game is listed by: the first person who plays at the host, else (a host of
+// computers only) the PC's name; cleaned as an announced name.
+QString Spielname(const TSitze& sitze, const QString& rechnername);
 
 // The IPv4 broadcast addresses of this PC's running interfaces (loopback left out); the
 // limited broadcast address when there are none.

@@ -77,9 +77,10 @@ QCborArray felder(const TRundenstand& n) {
     }
     QCborArray fluege;
     for (const TAbschuss& f : n.fluege)
-        fluege.append(QCborArray{z(f.schuss), f.sitz, QCborValue(f.v0), QCborValue(f.phi0), z(f.uhr)});
-    return {z(n.runde), n.breite, n.hoehe, planeten, stationen, sitzwerte(n.gesamt), n.amZug,
-            fluege, n.ausgewertet};
+        fluege.append(
+            QCborArray{z(f.schuss), f.sitz, QCborValue(f.v0), QCborValue(f.phi0), z(f.uhr)});
+    return {z(n.runde),          n.breite, n.hoehe, planeten,     stationen,
+            sitzwerte(n.gesamt), n.amZug,  fluege,  n.ausgewertet};
 }
 QCborArray felder(const TWerte& n) {
     return {n.sitz, n.v0, n.phi0};

@@ -104,7 +104,6 @@ struct TNetzstation {
     bool operator==(const TNetzstation&) const = default;
 };
 
-
 // Either side: the values seat sitz shows while on turn, as its panel's edits hold them.
 struct TWerte {
     int sitz = 1;

@@ -34,7 +34,7 @@ public:
     // When the next message falls due, on this PC's clock (the first in the plan: none
     // leaves before those that came before it); none when the plan is empty.
     std::optional<std::int64_t> NaechsteFaelligkeit() const;
-        bool Leer() const { return m_plan.empty(); }
+    bool Leer() const { return m_plan.empty(); }
 
 private:
     struct TEintrag {

@@ -193,7 +193,8 @@ void TRundenspiegel::wende(const TNachricht& n) {
         // field, which would clear them.
         const std::int64_t jetzt = m_uhr();
         for (const TAbschuss& f : r->fluege) {
-            const std::int64_t vorher = std::max<std::int64_t>(0, jetzt - m_plan.Anzeigezeit(f.uhr));
+            const std::int64_t vorher =
+                std::max<std::int64_t>(0, jetzt - m_plan.Anzeigezeit(f.uhr));
             m_runde.FliegeWeiter(f.schuss, f.sitz, f.v0, f.phi0, std::chrono::microseconds(vorher));
         }
         // A round already over shows its ranking, whose Rundenende went out before this PC came.
