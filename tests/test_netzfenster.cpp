@@ -45,6 +45,11 @@ private Q_SLOTS:
     void eingabe();
     void verbindenUndMeldung();
     void gewaehltesSpielFuelltAdresse();
+    void listenzeile_data();
+    void listenzeile();
+    void spielname_data();
+    void spielname();
+    void neueAdresseImWarteraum();
     void sitzeImWarteraum();
     void beginnen_data();
     void beginnen();
@@ -205,8 +210,14 @@ void TestNetzfenster::gewaehltesSpielFuelltAdresse() {
     ankuendiger.Beginne({QStringLiteral("wohnzimmer"), QStringLiteral(VORLANTH_VERSION),
                          Protokollversion, 4711, 2, 3});
     TMitspielen fenster;
+    fenster.show();
+    // Empty, the list says what comes there and that an address typed joins as well.
+    QVERIFY(fenster.Listenhinweis->isVisible());
+    QVERIFY(fenster.Listenhinweis->text().contains(QStringLiteral("erscheinen hier")));
+    QVERIFY(fenster.Listenhinweis->text().contains(QStringLiteral("Adresse")));
     fenster.SetzeSpielsucher(&sucher);
     QVERIFY(LaufeSchleife(5000, [&] { return fenster.Spieleliste->count() == 1; }));
+    QVERIFY(!fenster.Listenhinweis->isVisible());
     QCOMPARE(fenster.Spieleliste->item(0)->text(),
              QStringLiteral("wohnzimmer (127.0.0.1) – 2 Plätze frei"));
     fenster.Spieleliste->setCurrentRow(0);
@@ -223,6 +234,79 @@ void TestNetzfenster::gewaehltesSpielFuelltAdresse() {
     }));
     QCOMPARE(fenster.Spieleliste->currentRow(), 0);
     QCOMPARE(fenster.Port->text(), QStringLiteral("4712"));
+
+    // The game gone, the hint is back.
+    ankuendiger.Beende();
+    QVERIFY(LaufeSchleife(10000, [&] {
+        sucher.VergissAlte();
+        return fenster.Spieleliste->count() == 0;
+    }));
+    QVERIFY(fenster.Listenhinweis->isVisible());
+}
+
+void TestNetzfenster::listenzeile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("spielversion");
+    QTest::addColumn<int>("frei");
+    QTest::addColumn<QString>("zeile");
+    const QString v = QStringLiteral(VORLANTH_VERSION);
+    QTest::newRow("zwei frei") << "Anna" << v << 2 << "Anna (192.168.1.20) – 2 Plätze frei";
+    QTest::newRow("einer frei") << "Anna" << v << 1 << "Anna (192.168.1.20) – 1 Platz frei";
+    QTest::newRow("voll") << "Anna" << v << 0 << "Anna (192.168.1.20) – voll";
+    QTest::newRow("ohne Namen") << "" << v << 1 << "192.168.1.20 – 1 Platz frei";
+    QTest::newRow("andere Version")
+        << "Anna"
+        << "0.9" << 1 << "Anna (192.168.1.20) – 1 Platz frei – Version 0.9";
+}
+
+// A game's row: its name with the address it came from, its free seats, another version.
+void TestNetzfenster::listenzeile() {
+    QFETCH(QString, name);
+    QFETCH(QString, spielversion);
+    QFETCH(int, frei);
+    QFETCH(QString, zeile);
+    TAngekuendigtesSpiel s;
+    s.adresse = QHostAddress(QStringLiteral("192.168.1.20"));
+    s.ankuendigung = {name, spielversion, Protokollversion, 47312, frei, 3};
+    QCOMPARE(Listenzeile(s), zeile);
+}
+
+void TestNetzfenster::spielname_data() {
+    QTest::addColumn<TSitze>("s");
+    QTest::addColumn<QString>("name");
+    const TSitzeintrag anna{TSitzart::MenschBeimHost, QStringLiteral("Anna")};
+    const TSitzeintrag ben{TSitzart::MenschBeimHost, QStringLiteral("Ben")};
+    const TSitzeintrag computer{TSitzart::Computer, QStringLiteral("Rot")};
+    const TSitzeintrag offen{TSitzart::NetzOffen, QString()};
+    const TSitzeintrag besetzt{TSitzart::NetzBesetzt, QStringLiteral("Bea")};
+    QTest::newRow("die Person am Gastgeber")
+        << sitze({{1, computer}, {2, anna}, {3, offen}}) << "Anna";
+    QTest::newRow("die erste von zweien") << sitze({{2, ben}, {4, anna}, {5, offen}}) << "Ben";
+    QTest::newRow("nur Computer: der Rechner")
+        << sitze({{1, computer}, {2, besetzt}, {3, offen}}) << "spiele-pc";
+}
+
+// A game is listed by the name of who plays at the host, not by the host PC's name.
+void TestNetzfenster::spielname() {
+    QFETCH(TSitze, s);
+    QFETCH(QString, name);
+    QCOMPARE(Spielname(s, QStringLiteral("spiele-pc")), name);
+}
+
+// An address the PC gets while the waiting window is open is shown without reopening it.
+void TestNetzfenster::neueAdresseImWarteraum() {
+    QList<QHostAddress> adressen{QHostAddress(QStringLiteral("127.0.0.1"))};
+    TWarteraum fenster;
+    fenster.SetzeAdressquelle([&] { return adressen; });
+    fenster.ZeigeZugang(47312, QStringLiteral("K7M2QX"));
+    fenster.show();
+    QCOMPARE(fenster.Adressen->text(), QStringLiteral("127.0.0.1"));
+    adressen << QHostAddress(QStringLiteral("192.168.1.20"));
+    QTRY_COMPARE_WITH_TIMEOUT(fenster.Adressen->text(), QStringLiteral("192.168.1.20"),
+                              3 * TWarteraum::Adressabstand);
+    adressen.removeLast();
+    QTRY_COMPARE_WITH_TIMEOUT(fenster.Adressen->text(), QStringLiteral("127.0.0.1"),
+                              3 * TWarteraum::Adressabstand);
 }
 
 void TestNetzfenster::sitzeImWarteraum() {

@@ -1,5 +1,6 @@
 // The network messages: every type through the encoder and back, and what the decoder refuses.
 #include "Netz/Nachrichten.h"
+#include "RaumschiffThreads/Planeten.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -28,6 +29,8 @@ TRundenstand rundenstand() {
     r.stationen[5] = TNetzstation{0, 1000, true, 0};
     r.gesamt = werte(62, 0, -17, 0, 42);
     r.amZug = 5;
+    // Seat 3's shot is still in the air after its station fell.
+    r.fluege = {TAbschuss{4, 3, 0.1 + 0.2, 80.25, 1000}, TAbschuss{9, 1, 19.99, -90, 2500}};
     return r;
 }
 
@@ -86,6 +89,13 @@ std::vector<TBeispiel> beispiele() {
          TNachricht{TAbgelehnt{TAblehnung::AndereSpielversion, QStringLiteral("1.1.0")}}, G},
         {"Sitze", TNachricht{sitze()}, G},
         {"Rundenstand", TNachricht{rundenstand()}, G},
+        {"Rundenstand ausgewertet", TNachricht{[] {
+             TRundenstand r = rundenstand();
+             r.fluege.clear();
+             r.ausgewertet = true;
+             return r;
+         }()},
+         G},
         {"Werte vom Gastgeber",
          TNachricht{TWerte{1, QStringLiteral("0.000"), QStringLiteral("359.999")}}, G},
         // Half typed, as the panel shows it.
@@ -317,6 +327,36 @@ private Q_SLOTS:
         QTest::newRow("am zug ohne station") << mit(r, 8, 2) << G << F::AusserhalbBereich;
         QTest::newRow("gesamt zu gross")
             << mitEintrag(r, 7, 0, qint64(1) << 31) << G << F::AusserhalbBereich;
+        // The shots in the air: each once, from a station of the round, a bounded count.
+        const QCborArray flug = felder(r).at(9).toArray().at(0).toArray();
+        auto mitFlug = [&](qsizetype feld, const QCborValue& wert) {
+            QCborArray f = flug;
+            f[feld] = wert;
+            return mitEintrag(r, 9, 0, f);
+        };
+        QTest::newRow("flug doppelt") << mitFlug(0, 9) << G << F::AusserhalbBereich;
+        QTest::newRow("flug schuss 0") << mitFlug(0, 0) << G << F::AusserhalbBereich;
+        QTest::newRow("flug ohne station") << mitFlug(1, 2) << G << F::AusserhalbBereich;
+        QTest::newRow("flug tempo nan") << mitFlug(2, qQNaN()) << G << F::AusserhalbBereich;
+        QTest::newRow("flug uhr negativ") << mitFlug(4, -1) << G << F::AusserhalbBereich;
+        {
+            QCborArray ohneUhr = flug;
+            ohneUhr.removeLast();
+            QTest::newRow("flug ohne uhr") << mitEintrag(r, 9, 0, ohneUhr) << G << F::FalscheForm;
+            QCborArray zuviele;
+            for (qsizetype k = 0; k <= MaxFluegeImStand; ++k) {
+                QCborArray f = flug;
+                f[0] = k + 1;
+                zuviele.append(f);
+            }
+            QTest::newRow("zu viele fluege") << mit(r, 9, zuviele) << G << F::FalscheForm;
+        }
+        QTest::newRow("ausgewertet als zahl") << mit(r, 10, 1) << G << F::FalscheForm;
+        {
+            QCborArray ohne = felder(r);
+            ohne.removeLast();
+            QTest::newRow("ohne ausgewertet") << cbor(ohne) << G << F::FalscheForm;
+        }
 
         const TStationsfall fall{3, 1, -1.25, 0.5, 2048, {}};
         QTest::newRow("fall opfer 0") << mit(fall, 2, 0) << G << F::AusserhalbBereich;
@@ -366,6 +406,28 @@ private Q_SLOTS:
         const TEmpfang e = DekodiereNachricht(KodiereNachricht(b), TRolle::Mitspieler);
         QVERIFY2(e.nachricht.has_value(), qPrintable(e.text));
         QCOMPARE(std::get<TBeitritt>(*e.nachricht).name, QString(MaxNamenslaenge, u'x'));
+    }
+
+    // The largest round's state the host sends (every planet, station and flight with its
+    // longest values) fits in one message and is taken.
+    void groessterRundenstand() {
+        TRundenstand r = rundenstand();
+        const double lang = -std::numeric_limits<double>::max();
+        r.runde = MaxZaehler;
+        r.breite = r.hoehe = 32767;
+        r.planeten.assign(MaxPlaneten, TNetzplanet{0.1, 0.2, 1e12 / 3, 32767, 4});
+        for (int i = 1; i <= MaxSpieler; ++i)
+            r.stationen[std::size_t(i)] =
+                TNetzstation{32767, 32767, false, -2147483647, lang, lang};
+        r.gesamt = werte(-2147483647, -2147483647, -2147483647, -2147483647, -2147483647);
+        r.fluege.clear();
+        for (qsizetype k = 0; k < MaxFluegeImStand; ++k)
+            r.fluege.push_back({MaxZaehler - MaxFluegeImStand + k + 1, 5, lang, lang, MaxZaehler});
+        const QByteArray bytes = KodiereNachricht(r);
+        QVERIFY(bytes.size() <= MaxNachrichtengroesse);
+        const TEmpfang e = DekodiereNachricht(bytes, TRolle::Gastgeber);
+        QVERIFY2(e.nachricht.has_value(), qPrintable(e.text));
+        QVERIFY(std::get<TRundenstand>(*e.nachricht) == r);
     }
 
     // Names arrive as typed names are taken: without control characters and bidirectional

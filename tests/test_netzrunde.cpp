@@ -4,6 +4,7 @@
 #include "Netz/Gastgeber.h"
 #include "Netz/Mitspielerverbindung.h"
 #include "RaumschiffThreads/Planeten.h"
+#include "RaumschiffThreads/Raumschiff.h"
 #include "Runde/Netzsitz.h"
 #include "Runde/Runde.h"
 #include "Runde/Rundenfunk.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -53,6 +55,37 @@ struct TDreierRunde {
         for (int i = 1; i <= MaxSpieler; ++i) runde->Besetze(i, &person);
     }
 };
+
+// The end of a flight: its moving steps, the planet it touched, where it was.
+struct TFlugschluss {
+    std::int64_t bewegungen = -1;
+    int planet = -1;
+    double x = 0, y = 0;
+};
+
+// Records the end of the round's only flight, from its launch on; the flight is read while it
+// still exists, as its end is told.
+struct TFlugzeuge {
+    QPointer<TRaumschiff> flug;
+    TFlugschluss schluss;
+    explicit TFlugzeuge(TRunde& runde) {
+        QObject::connect(&runde, &TRunde::Flugende, &runde,
+                         [this](std::int64_t, std::int64_t bewegungen, int planet) {
+                             if (!flug) return;
+                             schluss = {bewegungen, planet, flug->x, flug->y};
+                         });
+    }
+    void merke(TRunde& runde) {
+        for (QThread* t : runde.Verteiler().Threads())
+            if (auto* r = qobject_cast<TRaumschiff*>(t)) flug = r;
+    }
+};
+
+// A planet above slot 1's station that pulls a shot fired upwards off its straight way.
+void stellePlanetAuf() {
+    Planetenanzahl = 1;
+    Planeten[1] = TPlanet{130, 150, 2000, 15, 1};
+}
 
 TRundenstand beispielstand() {
     TRundenstand r;
@@ -155,6 +188,105 @@ private Q_SLOTS:
         QCOMPARE(Typnamen[Nachrichtentyp(gesendet.at(3))], QStringLiteral("Werte"));
         QCOMPARE(std::get<TWerte>(gesendet[3]).v0, QStringLiteral("8"));
         QCOMPARE(Typnamen[Nachrichtentyp(gesendet.at(4))], QStringLiteral("Abschuss"));
+        runde.BeendeAlleThreads();
+    }
+
+    // The host's state of a round carries the shots in the air, each as its launch was
+    // announced, and says when the round has been evaluated; a new round carries neither.
+    void standMitFluegenUndAuswertung() {
+        TDreierRunde dreier;
+        stellePlanetAuf();
+        TRunde& runde = *dreier.runde;
+        std::vector<TNachricht> gesendet;
+        std::int64_t jetzt = 5000;
+        TRundenfunk funk(
+            runde, [&](const TNachricht& n) { gesendet.push_back(n); },
+            [] { return QSize(800, 600); }, [&] { return jetzt; });
+        runde.BeginneRunde();
+        QVERIFY(runde.Sitz(1).Feuere(QStringLiteral("2"), QStringLiteral("80")));
+        const std::vector<TAbschuss> imFlug{TAbschuss{1, 1, 2.0, 80.0, 5000}};
+        QVERIFY(funk.Stand().fluege == imFlug);
+        QVERIFY(!funk.Stand().ausgewertet);
+        QSignalSpy flugende(&runde, &TRunde::Flugende);
+        QVERIFY(flugende.wait(5000));
+        QVERIFY(funk.Stand().fluege.empty());
+
+        runde.LoescheSpieler(2, 0, 0);
+        runde.LoescheSpieler(3, 0, 0);
+        runde.BeendeRunde();
+        const TRundenstand stand = funk.Stand();
+        QVERIFY(stand.ausgewertet);
+        QCOMPARE(stand.stationen[1]->punkte, 42);
+        QCOMPARE(stand.gesamt[1], 42);
+
+        runde.HoleAlleZurueck();
+        runde.BeginneRunde();
+        QVERIFY(!funk.Stand().ausgewertet);
+        runde.BeendeAlleThreads();
+    }
+
+    // A joiner that comes back while the host shows the round's ranking shows it too: that
+    // round's Rundenende went out before it came.
+    void rueckkehrInDieRangliste() {
+        TRundenstand stand = beispielstand();
+        stand.ausgewertet = true;
+        for (const bool ausgewertet : {false, true}) {
+            TDreierRunde dreier;
+            TRundenspiegel spiegel(*dreier.runde, [] { return std::int64_t{1'000'000}; });
+            QSignalSpy neueRunde(&spiegel, &TRundenspiegel::NeueRunde);
+            QSignalSpy rundenende(&spiegel, &TRundenspiegel::Rundenende);
+            stand.ausgewertet = ausgewertet;
+            spiegel.Empfange(stand);
+            QCOMPARE(neueRunde.count(), 1);
+            QCOMPARE(rundenende.count(), ausgewertet ? 1 : 0);
+            QCOMPARE(Spieler[1].Gesamtpunkte, 62);
+            dreier.runde->BeendeAlleThreads();
+        }
+    }
+
+    // A joiner that comes back while a shot is in the air flies it from its launch, the steps
+    // it missed caught up at once, and it ends on the same step at the same point, to the bit,
+    // as the host's flight of it did.
+    void rueckkehrFliegtSchuesseImFlug() {
+        TRundenstand stand;
+        TFlugschluss host;
+        {
+            TDreierRunde dreier;
+            stellePlanetAuf();
+            TRunde& runde = *dreier.runde;
+            TFlugzeuge zeuge(runde);
+            std::int64_t jetzt = 20'000'000;
+            TRundenfunk funk(
+                runde, [](const TNachricht&) {}, [] { return QSize(800, 600); },
+                [&] { return jetzt; });
+            runde.BeginneRunde();
+            QVERIFY(runde.Sitz(1).Feuere(QStringLiteral("2"), QStringLiteral("80")));
+            zeuge.merke(runde);
+            stand = funk.Stand();
+            QTRY_VERIFY_WITH_TIMEOUT(zeuge.schluss.planet >= 0, 5000);
+            host = zeuge.schluss;
+            runde.BeendeAlleThreads();
+        }
+        QCOMPARE(host.planet, 1);
+        QVERIFY(host.bewegungen > 20);
+        QCOMPARE(stand.fluege.size(), std::size_t(1));
+
+        TDreierRunde dreier;
+        PlanetenZuruecksetzen();
+        TRunde& runde = *dreier.runde;
+        TFlugzeuge zeuge(runde);
+        // Back here half a second after the launch was shown, the host's clock 3 s ahead.
+        std::int64_t jetzt = 20'000'000 - 3'000'000 + Anzeigeverzug + 500'000;
+        TRundenspiegel spiegel(runde, [&] { return jetzt; });
+        spiegel.SetzeVersatz(3'000'000);
+        spiegel.Empfange(stand);
+        zeuge.merke(runde);
+        QVERIFY(zeuge.flug);
+        QTRY_VERIFY_WITH_TIMEOUT(zeuge.schluss.planet >= 0, 5000);
+        QCOMPARE(zeuge.schluss.bewegungen, host.bewegungen);
+        QCOMPARE(zeuge.schluss.planet, host.planet);
+        QVERIFY(std::memcmp(&zeuge.schluss.x, &host.x, sizeof(double)) == 0);
+        QVERIFY(std::memcmp(&zeuge.schluss.y, &host.y, sizeof(double)) == 0);
         runde.BeendeAlleThreads();
     }
 

@@ -52,6 +52,15 @@ QString BereinigeRechnernamen(const QString& name) {
     return BereinigeZeile(name, MaxRechnernamenslaenge, MaxRechnernamensbytes);
 }
 
+QString Spielname(const TSitze& sitze, const QString& rechnername) {
+    for (int i = 1; i <= MaxSpieler; ++i) {
+        const TSitzeintrag& s = sitze.sitze[std::size_t(i)];
+        if (s.art == TSitzart::MenschBeimHost && !s.name.isEmpty())
+            return BereinigeRechnernamen(s.name);
+    }
+    return BereinigeRechnernamen(rechnername);
+}
+
 QByteArray KodiereAnkuendigung(const TAnkuendigung& a) {
     const QCborArray felder{qint64{Ankuendigungsversion},
                             QString::fromLatin1(Ankuendigungskennung),

@@ -34,7 +34,7 @@ inline constexpr qsizetype MaxRechnernamensbytes = 128;
 
 // What a waiting game says about itself.
 struct TAnkuendigung {
-    QString name;         // the host's, shown in the list of games
+    QString name;         // the game's (Spielname), shown in the list of games
     QString spielversion; // the game's version at the host
     std::int64_t protokollversion = Protokollversion;
     quint16 port = 0;  // the TCP port it takes joiners on
@@ -57,6 +57,10 @@ TAnkuendigungsempfang DekodiereAnkuendigung(QByteArrayView daten);
 // A host's name as it is announced and heard, cleaned as a player's name is (BereinigeNamen),
 // cut to MaxRechnernamenslaenge characters and MaxRechnernamensbytes.
 QString BereinigeRechnernamen(const QString& name);
+
+// The name a game is listed by: the first person who plays at the host, else (a host of
+// computers only) the PC's name; cleaned as an announced name.
+QString Spielname(const TSitze& sitze, const QString& rechnername);
 
 // The IPv4 broadcast addresses of this PC's running interfaces (loopback left out); the
 // limited broadcast address when there are none.

@@ -74,7 +74,12 @@ QCborArray felder(const TRundenstand& n) {
         else
             stationen.append(QCborValue(nullptr));
     }
-    return {z(n.runde), n.breite, n.hoehe, planeten, stationen, sitzwerte(n.gesamt), n.amZug};
+    QCborArray fluege;
+    for (const TAbschuss& f : n.fluege)
+        fluege.append(
+            QCborArray{z(f.schuss), f.sitz, QCborValue(f.v0), QCborValue(f.phi0), z(f.uhr)});
+    return {z(n.runde),          n.breite, n.hoehe, planeten,     stationen,
+            sitzwerte(n.gesamt), n.amZug,  fluege,  n.ausgewertet};
 }
 QCborArray felder(const TWerte& n) {
     return {n.sitz, n.v0, n.phi0};
@@ -309,6 +314,22 @@ TRundenstand lies(TFeldleser& l, TRundenstand n) {
     n.gesamt = l.sitzwerte("gesamt");
     n.amZug = l.sitz("amZug");
     if (!n.stationen[std::size_t(n.amZug)]) l.bereich();
+    TFeldleser fluege = l.liste("fluege", 0, MaxFluegeImStand);
+    for (qsizetype k = 0; k < fluege.Anzahl(); ++k) {
+        TFeldleser e = fluege.liste("flug", 5, 5);
+        TAbschuss f;
+        f.schuss = e.ganz("schuss", 1, MaxZaehler);
+        // Each shot once, and only from a station of this round: it is launched from there.
+        if (!n.fluege.empty() && f.schuss <= n.fluege.back().schuss) e.bereich();
+        f.sitz = e.sitz("sitz");
+        if (!n.stationen[std::size_t(f.sitz)]) e.bereich();
+        constexpr double groesste = std::numeric_limits<double>::max();
+        f.v0 = e.reell("v0", -groesste, groesste);
+        f.phi0 = e.reell("phi0", -groesste, groesste);
+        f.uhr = e.ganz("uhr", 0, MaxZaehler);
+        n.fluege.push_back(f);
+    }
+    n.ausgewertet = l.wahrheit("ausgewertet");
     return n;
 }
 TWerte lies(TFeldleser& l, TWerte n) {

@@ -107,17 +107,6 @@ struct TNetzstation {
     bool operator==(const TNetzstation&) const = default;
 };
 
-// Host: the round as it stands, at its start and for a joiner that comes back in the middle.
-struct TRundenstand {
-    std::int64_t runde = 1;
-    std::int32_t breite = 0, hoehe = 0; // the field
-    std::vector<TNetzplanet> planeten;  // 1..MaxPlaneten, in the planet table's order
-    std::array<std::optional<TNetzstation>, MaxSpieler + 1> stationen{}; // none: not in this round
-    TSitzwerte gesamt{};
-    int amZug = 1;
-    bool operator==(const TRundenstand&) const = default;
-};
-
 // Either side: the values seat sitz shows while on turn, as its panel's edits hold them.
 struct TWerte {
     int sitz = 1;
@@ -141,6 +130,25 @@ struct TAbschuss {
     std::int64_t uhr = 0;
     bool operator==(const TAbschuss&) const = default;
 };
+
+// Host: the round as it stands, at its start and for a joiner that comes back in the middle.
+struct TRundenstand {
+    std::int64_t runde = 1;
+    std::int32_t breite = 0, hoehe = 0; // the field
+    std::vector<TNetzplanet> planeten;  // 1..MaxPlaneten, in the planet table's order
+    std::array<std::optional<TNetzstation>, MaxSpieler + 1> stationen{}; // none: not in this round
+    TSitzwerte gesamt{};
+    int amZug = 1;
+    // The shots in the air, as their launches were announced, by ascending shot number: a
+    // joiner that comes in flies each from its launch.
+    std::vector<TAbschuss> fluege;
+    // The round is over and its ranking shown: the points and totals are the ranking's.
+    bool ausgewertet = false;
+    bool operator==(const TRundenstand&) const = default;
+};
+// The most shots in the air a round's state carries (far more than a round holds; the message
+// stays well below MaxNachrichtengroesse).
+inline constexpr qsizetype MaxFluegeImStand = 1000;
 
 // Host: the turn is seat sitz's.
 struct TZug {

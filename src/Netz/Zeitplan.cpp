@@ -11,8 +11,7 @@ std::optional<std::int64_t> Gastgeberzeit(const TNachricht& n) {
 
 void TZeitplan::Reihe(TNachricht n, std::int64_t jetzt) {
     std::int64_t faellig = jetzt;
-    if (const std::optional<std::int64_t> uhr = Gastgeberzeit(n))
-        faellig = *uhr - m_versatz + m_verzug;
+    if (const std::optional<std::int64_t> uhr = Gastgeberzeit(n)) faellig = Anzeigezeit(*uhr);
     // Late, it is due on arrival; in any case not before those that came before it, since
     // the plan hands messages out from its front only.
     faellig = std::max(faellig, jetzt);

@@ -25,6 +25,10 @@ public:
     // n arrived at jetzt (this PC's clock): due at its host time moved onto this clock and
     // delayed, or at once if it carries none; never before the message queued before it.
     void Reihe(TNachricht n, std::int64_t jetzt);
+    // When a moment of the host's clock is shown here, on this PC's clock.
+    std::int64_t Anzeigezeit(std::int64_t gastgeberzeit) const {
+        return gastgeberzeit - m_versatz + m_verzug;
+    }
     // The messages due at jetzt, in the order they arrived; they leave the plan.
     std::vector<TNachricht> Faellige(std::int64_t jetzt);
     // When the next message falls due, on this PC's clock (the first in the plan: none

@@ -62,7 +62,9 @@ QLineEdit* feld(QRect ort, const QFont& schrift, const QString& name, QWidget* e
     return e;
 }
 
-QString listenzeile(const TAngekuendigtesSpiel& s) {
+} // namespace
+
+QString Listenzeile(const TAngekuendigtesSpiel& s) {
     const TAnkuendigung& a = s.ankuendigung;
     const QString ort = s.adresse.toString();
     QString zeile = a.name.isEmpty() ? ort : QStringLiteral("%1 (%2)").arg(Isoliere(a.name), ort);
@@ -77,8 +79,6 @@ QString listenzeile(const TAngekuendigtesSpiel& s) {
         zeile += QStringLiteral(" – Version %1").arg(a.spielversion);
     return zeile;
 }
-
-} // namespace
 
 TBeitrittspruefung PruefeBeitritt(const QString& adresse, const QString& port, const QString& code,
                                   const QString& name) {
@@ -144,6 +144,22 @@ TMitspielen::TMitspielen(QWidget* parent)
     lp.setColor(QPalette::Text, Aqua);
     Spieleliste->setPalette(lp);
     Spieleliste->setAccessibleName(QStringLiteral("Spiele im Netz"));
+    Listenhinweis = new QLabel(
+        QStringLiteral("Offene Spiele im lokalen Netz erscheinen hier von selbst. Ein Spiel, "
+                       "das hier nicht steht, erreicht man mit der Adresse des Gastgebers, "
+                       "unten eingetragen."),
+        Spieleliste->viewport());
+    // The viewport has its size only once laid out; the list's frame gives it now.
+    Listenhinweis->setGeometry(
+        QRect(QPoint(0, 0), Spieleliste->contentsRect().size()).adjusted(6, 4, -6, -4));
+    Listenhinweis->setWordWrap(true);
+    Listenhinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Listenhinweis->setFont(Schrift(TSchriftart::MsSansSerif, 11));
+    // Clicks go to the list under it.
+    Listenhinweis->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette hp = Listenhinweis->palette();
+    hp.setColor(QPalette::WindowText, Aqua);
+    Listenhinweis->setPalette(hp);
 
     const QFont eingabe = Schrift(TSchriftart::CourierNew, 19, {true});
     Textlabel(QStringLiteral("Adresse"), QPoint(16, 142), kopf, Qt::white, this);
@@ -228,9 +244,10 @@ void TMitspielen::zeigeSpiele() {
     const int altPort = alt ? alt->data(PortRolle).toInt() : 0;
     const QSignalBlocker ruhe(Spieleliste);
     Spieleliste->clear();
+    Listenhinweis->setVisible(!m_sucher || m_sucher->Spiele().empty());
     if (!m_sucher) return;
     for (const TAngekuendigtesSpiel& s : m_sucher->Spiele()) {
-        auto* zeile = new QListWidgetItem(listenzeile(s), Spieleliste);
+        auto* zeile = new QListWidgetItem(Listenzeile(s), Spieleliste);
         zeile->setData(AdressRolle, s.adresse.toString());
         zeile->setData(PortRolle, int(s.ankuendigung.port));
         if (zeile->data(AdressRolle).toString() == altAdresse &&

@@ -31,6 +31,10 @@ struct TBeitrittspruefung {
 TBeitrittspruefung PruefeBeitritt(const QString& adresse, const QString& port, const QString& code,
                                   const QString& name);
 
+struct TAngekuendigtesSpiel;
+// A game's row in the list: its name and address, its free seats, another version.
+QString Listenzeile(const TAngekuendigtesSpiel& spiel);
+
 class TMitspielen final : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +52,8 @@ public:
 
     QLabel* Hintergrund = nullptr;
     QListWidget* Spieleliste = nullptr;
+    // Over the empty list: what appears there, and that a typed address joins as well.
+    QLabel* Listenhinweis = nullptr;
     QLineEdit* Adresse = nullptr;
     QLineEdit* Port = nullptr;
     QLineEdit* Code = nullptr;

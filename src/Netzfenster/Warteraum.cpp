@@ -8,6 +8,7 @@
 #include "programm/Schriften.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNetworkInterface>
@@ -160,23 +161,37 @@ TWarteraum::TWarteraum(QWidget* parent)
     connect(b_Abbrechen, &QPushButton::clicked, this, [this] { brichAb(); });
 
     ZeigeSitze(TSitze{});
+    SetzeAdressquelle({});
+    // A few system calls every two seconds, and only while the window is shown.
+    m_adresstakt.setInterval(Adressabstand);
+    connect(&m_adresstakt, &QTimer::timeout, this, &TWarteraum::zeigeAdressen);
     VerbieteMinimieren(this);
     Zentriere(this);
 }
 
 void TWarteraum::ZeigeZugang(quint16 port, const QString& code,
                              const QList<QHostAddress>& adressen) {
-    QList<QHostAddress> liste =
-        adressen.isEmpty() ? AdressenFuerMitspieler(QNetworkInterface::allAddresses()) : adressen;
+    if (!adressen.isEmpty()) m_adressquelle = [adressen] { return adressen; };
+    zeigeAdressen();
+    Port->setText(QString::number(port));
+    Code->setText(code);
+}
+
+void TWarteraum::SetzeAdressquelle(TAdressquelle quelle) {
+    m_adressquelle = quelle ? std::move(quelle) : TAdressquelle(&QNetworkInterface::allAddresses);
+    zeigeAdressen();
+}
+
+void TWarteraum::zeigeAdressen() {
     QStringList zeilen;
-    for (const QHostAddress& a : liste) zeilen << a.toString();
+    for (const QHostAddress& a : AdressenFuerMitspieler(m_adressquelle())) zeilen << a.toString();
     if (zeilen.size() > MaxAdresszeilen) {
         zeilen = zeilen.mid(0, MaxAdresszeilen);
         zeilen.last() += QStringLiteral(" …");
     }
-    Adressen->setText(zeilen.join(u'\n'));
-    Port->setText(QString::number(port));
-    Code->setText(code);
+    const QString text = zeilen.join(u'\n');
+    // Unchanged, the text stays, and a selection in it with it.
+    if (Adressen->text() != text) Adressen->setText(text);
 }
 
 void TWarteraum::ZeigeSitze(const TSitze& sitze) {
@@ -202,6 +217,13 @@ void TWarteraum::showEvent(QShowEvent* e) {
     if (Besitzer) HalteBeiBesitzer(this, Besitzer, [this] { brichAb(); });
     QWidget::showEvent(e);
     Hintergrund->setPixmap(Dialogbild(Hintergrund_, devicePixelRatioF()));
+    zeigeAdressen();
+    m_adresstakt.start();
+}
+
+void TWarteraum::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    m_adresstakt.stop();
 }
 
 void TWarteraum::closeEvent(QCloseEvent* e) {

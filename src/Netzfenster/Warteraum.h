@@ -5,8 +5,10 @@
 
 #include <QHostAddress>
 #include <QList>
+#include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -32,6 +34,12 @@ public:
     // Shows how to join: the addresses (AdressenFuerMitspieler of this PC's when none are
     // given), the port and the code.
     void ZeigeZugang(quint16 port, const QString& code, const QList<QHostAddress>& adressen = {});
+    // Where this PC's addresses come from (QNetworkInterface::allAddresses unless set); read
+    // again every Adressabstand while the window is shown, so that an address the PC gets
+    // meanwhile (a network plugged in, a lease late) is shown as well.
+    using TAdressquelle = std::function<QList<QHostAddress>()>;
+    void SetzeAdressquelle(TAdressquelle quelle);
+    static constexpr int Adressabstand = 2000; // ms
     void ZeigeSitze(const TSitze& sitze);
     const TSitze& Sitze() const { return m_sitze; }
 
@@ -57,11 +65,15 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void brichAb();
+    void zeigeAdressen();
 
     TSitze m_sitze;
+    TAdressquelle m_adressquelle;
+    QTimer m_adresstakt;
 };

@@ -42,7 +42,7 @@ void TRaumschiff::run() {
     // it, so the flight goes on from where it is: neither waiting for the schedule that the
     // unpaced steps ran ahead of, nor catching up the time since its last unpaced step.
     using Uhrwerk = std::chrono::steady_clock;
-    auto termin = Uhrwerk::now();
+    auto termin = Uhrwerk::now() - Vorlauf;
     // Paced, the time between two steps is the worker's sleep: a round that began in it gets
     // no stroke of this flight. Only the first step of a request that was due when it was
     // made was waiting for the user-interface thread, and it runs.

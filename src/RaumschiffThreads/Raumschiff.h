@@ -6,6 +6,7 @@
 #include "programm/Farben.h"
 
 #include <QThread>
+#include <chrono>
 #include <cstdint>
 
 class TSchrittverteiler;
@@ -35,6 +36,10 @@ public:
     std::int32_t Schuetze;
     Farbwert Farbe;
     double Startzeit = 0; // clock reading at the launch
+    // Paced, how long ago the flight's first step fell due: those steps are caught up at once
+    // (a shot that was already in the air when this PC began to follow the round). Set before
+    // start().
+    std::chrono::steady_clock::duration Vorlauf{};
     // Steps requested so far, carried out or not; for measurements.
     std::uint64_t Schrittzahl = 0;
     // Steps that moved the projectile, the same count on every PC that flies the same shot;

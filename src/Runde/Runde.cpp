@@ -125,11 +125,13 @@ void TRunde::feuere(int i, const QString& v0, const QString& phi0) {
     GibZugWeiter();
 }
 
-bool TRunde::starteFlug(std::int64_t schuss, int i, double v0, double phi0) {
+bool TRunde::starteFlug(std::int64_t schuss, int i, double v0, double phi0,
+                        std::chrono::steady_clock::duration vorlauf) {
     const TSpieler& s = Spieler[std::size_t(i)];
     const TMuendung m = Muendung(s.X, s.Y, phi0);
     auto* flug =
         new TRaumschiff(*this, this, m_verteiler, m_flaeche, i, v0, m.x, m.y, phi0, s.Farbe);
+    flug->Vorlauf = vorlauf;
     if (const auto g = m_grenzen.find(schuss); g != m_grenzen.end()) flug->Grenze = g->second;
     // The only connection to finished: the handler deletes the flight.
     connect(flug, &QThread::finished, this, &TRunde::RaumschiffEnde);
@@ -149,6 +151,13 @@ void TRunde::FliegeAngesagt(std::int64_t schuss, int i, double v0, double phi0) 
     s.phi0 = phi0;
     Abbruch = false;
     if (s.aktiv && starteFlug(schuss, i, v0, phi0)) Q_EMIT Abgefeuert(i);
+}
+
+void TRunde::FliegeWeiter(std::int64_t schuss, int i, double v0, double phi0,
+                          std::chrono::steady_clock::duration vorlauf) {
+    if (i < 1 || i > MaxSpieler || m_fluege.count(schuss)) return;
+    Abbruch = false;
+    starteFlug(schuss, i, v0, phi0, vorlauf);
 }
 
 void TRunde::BegrenzeFlug(std::int64_t schuss, std::int64_t bewegungen) {

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -147,6 +148,11 @@ public:
     // Following: the host launched seat i's shot number schuss with exactly these values. The
     // turn stays. None flies once the round is decided, as none would at the host.
     void FliegeAngesagt(std::int64_t schuss, int i, double v0, double phi0);
+    // Following: shot schuss of seat i was launched by the host before this round followed it,
+    // and is still in the air there: it flies from that launch, which was shown here vorlauf
+    // ago, with the steps it missed caught up at once, whether or not its station still stands.
+    void FliegeWeiter(std::int64_t schuss, int i, double v0, double phi0,
+                      std::chrono::steady_clock::duration vorlauf);
     // Following: the host's flight of shot schuss ended after this many moving steps; this
     // round's flight of it, in the air or yet to come, takes no more.
     void BegrenzeFlug(std::int64_t schuss, std::int64_t bewegungen);
@@ -207,7 +213,8 @@ private:
     void feuere(int i, const QString& v0, const QString& phi0);
     // Seat i's projectile, shot number schuss, with these values; false when its thread could
     // not start.
-    bool starteFlug(std::int64_t schuss, int i, double v0, double phi0);
+    bool starteFlug(std::int64_t schuss, int i, double v0, double phi0,
+                    std::chrono::steady_clock::duration vorlauf = {});
     // Station i's debris cloud.
     void starteWolke(int i, double vx, double vy);
     // Station i is out of play: its debris, one station fewer, the drivers told. The turn

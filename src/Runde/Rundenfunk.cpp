@@ -71,7 +71,9 @@ TRundenfunk::TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> fe
     // order of what happened.
     connect(&runde, &TRunde::Abschuss, this,
             [this](std::int64_t schuss, int i, double v0, double phi0) {
-                funke(TAbschuss{schuss, i, v0, phi0, m_uhr()});
+                const TAbschuss a{schuss, i, v0, phi0, m_uhr()};
+                m_fluege[schuss] = a;
+                funke(a);
             });
     connect(&runde, &TRunde::ZugGewechselt, this, [this](int i) { funke(TZug{i}); });
     connect(&runde, &TRunde::WerteGezeigt, this,
@@ -90,14 +92,19 @@ TRundenfunk::TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> fe
             });
     connect(&runde, &TRunde::Flugende, this,
             [this](std::int64_t schuss, std::int64_t schritte, int p) {
+                m_fluege.erase(schuss);
                 funke(TFlugende{schuss, schritte, p, m_uhr()});
             });
     connect(&runde, &TRunde::RundeBegonnen, this, [this] {
+        // The flights of the round before end after their next step; none is of this round.
+        m_fluege.clear();
+        m_ausgewertet = false;
         ++m_runde;
         if (m_runde > 1) funke(TWeiter{m_runde});
         funke(Stand());
     });
     connect(&runde, &TRunde::RundeAusgewertet, this, [this] {
+        m_ausgewertet = true;
         TRundenende e{m_runde, {}, {}};
         for (int k = 1; k <= MaxSpieler; ++k) {
             e.punkte[std::size_t(k)] = Spieler[std::size_t(k)].Punkte;
@@ -119,7 +126,14 @@ void TRundenfunk::sendeWartendeWerte() {
 }
 
 TRundenstand TRundenfunk::Stand() const {
-    return RundenstandAusTafeln(std::max<std::int64_t>(m_runde, 1), m_feld());
+    TRundenstand n = RundenstandAusTafeln(std::max<std::int64_t>(m_runde, 1), m_feld());
+    // The newest, should there ever be more than a message carries.
+    auto f = m_fluege.begin();
+    if (qsizetype(m_fluege.size()) > MaxFluegeImStand)
+        std::advance(f, qsizetype(m_fluege.size()) - MaxFluegeImStand);
+    for (; f != m_fluege.end(); ++f) n.fluege.push_back(f->second);
+    n.ausgewertet = m_ausgewertet;
+    return n;
 }
 
 // ---- Joiner ----
@@ -192,6 +206,17 @@ void TRundenspiegel::wende(const TNachricht& n) {
         Abbruch = true;
         UebernimmRundenstand(*r);
         Q_EMIT NeueRunde(QSize(r->breite, r->hoehe));
+        // Coming in the middle of a round: the shots in the air fly from their launches, as
+        // if announced then, so that each ends where the host's does; once drawn on the new
+        // field, which would clear them.
+        const std::int64_t jetzt = m_uhr();
+        for (const TAbschuss& f : r->fluege) {
+            const std::int64_t vorher =
+                std::max<std::int64_t>(0, jetzt - m_plan.Anzeigezeit(f.uhr));
+            m_runde.FliegeWeiter(f.schuss, f.sitz, f.v0, f.phi0, std::chrono::microseconds(vorher));
+        }
+        // A round already over shows its ranking, whose Rundenende went out before this PC came.
+        if (r->ausgewertet) Q_EMIT Rundenende();
     } else if (const auto* s = std::get_if<TSitze>(&n)) {
         UebernimmSitze(*s);
         Q_EMIT SitzeGeaendert(*s);

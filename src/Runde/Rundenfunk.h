@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <optional>
 
 class TRunde;
@@ -32,7 +33,8 @@ public:
     // feld: the field's size for the round's state, asked for at each round's start.
     TRundenfunk(TRunde& runde, TSender sende, std::function<QSize()> feld,
                 TMikrosekundenuhr uhr = {}, QObject* parent = nullptr);
-    // The current round's state, for a joiner that comes in the middle of it.
+    // The current round's state, for a joiner that comes in the middle of it: with the shots
+    // in the air, and whether its ranking is already shown.
     TRundenstand Stand() const;
 
 private:
@@ -45,6 +47,8 @@ private:
     std::function<QSize()> m_feld;
     TMikrosekundenuhr m_uhr;
     std::int64_t m_runde = 0;
+    std::map<std::int64_t, TAbschuss> m_fluege; // in the air, as announced, by shot number
+    bool m_ausgewertet = false;
 };
 
 // At a joiner: the host's announcements applied to the round that follows it, each a fixed

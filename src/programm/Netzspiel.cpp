@@ -81,7 +81,7 @@ bool TNetzspiel::Eroeffne() {
 void TNetzspiel::ankuendigen() {
     if (!m_ankuendiger || !m_gastgeber) return;
     TAnkuendigung a;
-    a.name = BereinigeRechnernamen(QHostInfo::localHostName());
+    a.name = Spielname(m_gastgeber->Sitze(), QHostInfo::localHostName());
     a.spielversion = QStringLiteral(VORLANTH_VERSION);
     a.port = m_gastgeber->Port();
     a.netzsitze = 0;
