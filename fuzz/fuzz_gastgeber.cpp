@@ -5,6 +5,8 @@
 // more connections than its joiners and the pending ones it allows, its seat table is one the
 // session's rules can reach, everything it sent is a valid message of its side, a connection
 // that sent something invalid is closed, and a goodbye for an invalid message follows one.
+// Each run has a host of its own: its interface has no way back to a fresh seat table. The
+// host's clock is the run's own, moved only by the input, so that nothing depends on time.
 #include "Fuzzpruefung.h"
 #include "Gastgeberstrom.h"
 #include "Netz/Gastgeber.h"
@@ -15,12 +17,15 @@
 #include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <linux/sockios.h>
 #include <memory>
 #include <optional>
+#include <string>
 #include <sys/ioctl.h>
+#include <vector>
 
 namespace {
 
