@@ -9,15 +9,22 @@
 //  (b) counts the bytes each PC sends and receives (the kernel's count of each TCP socket)
 //      while 10 long shots are in the air, and while they are launched;
 //  (c) measures the processor time of a joiner, and of a round of this PC flying the same 10
-//      shots, over the same window.
+//      shots, over the same window;
+//  (d) lets a peer of this program flood the host with pings (as fast as its socket takes
+//      them, never reading) for a while, once before joining and once after a real join, and
+//      prints the host's memory (idle, peak, growth), the joiners' latency from fire action to
+//      launch at the host and at the other joiner beside the same without a flooder, and
+//      whether and when the host dropped the flooder, with which goodbye.
 // Each run is a set of fresh processes; three runs, min and median of each figure.
-//   bench_netz [--laeufe N] [--schuesse N] [--verzug MS]
+//   bench_netz [--laeufe N] [--schuesse N] [--verzug MS] [--flutdauer S] [--nur-flut]
 // --schuesse: latency shots per joiner (default 60); --verzug: also the latency with a relay
 // in the joiners' way that holds every byte for MS ms in each direction (default 50: a round
-// trip of 100 ms; 0 leaves it out).
+// trip of 100 ms; 0 leaves it out); --flutdauer: the flood's length (default 30 s);
+// --nur-flut: (d) alone.
 #include "Benchumgebung.h"
 #include "Netz/Gastgeber.h"
 #include "Netz/Mitspielerverbindung.h"
+#include "Netz/Verbindung.h"
 #include "Netz/Zeitplan.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Netzsitz.h"
@@ -34,6 +41,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -74,6 +82,26 @@ double prozessorMikrosekunden() {
     getrusage(RUSAGE_SELF, &r);
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e6 +
            double(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+}
+
+// A figure of this process's memory from the kernel, in KiB: VmRSS now, VmHWM the peak since
+// the start or since setzeSpitzeZurueck.
+long speicherKiB(const char* feld) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char z[256];
+    long kib = -1;
+    const std::size_t n = std::strlen(feld);
+    while (std::fgets(z, sizeof z, f))
+        if (std::strncmp(z, feld, n) == 0 && z[n] == ':') kib = std::atol(z + n + 1);
+    std::fclose(f);
+    return kib;
+}
+void setzeSpitzeZurueck() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }
 
 // What the kernel counted on a process's game sockets.
@@ -136,7 +164,8 @@ std::pair<QString, QString> schuss(int i, int k, int kurz) {
 }
 
 // Counts the launches of a round: the k-th of each seat is printed, and once every shot of
-// the run has gone the window is measured on `wurzel`'s sockets, then `fertig`.
+// the run has gone (gesamt; 0: never) the window is measured on `wurzel`'s sockets, then
+// `fertig`.
 class TStartzaehler : public QObject {
 public:
     TStartzaehler(TRunde& runde, const QObject& wurzel, int gesamt, std::function<void()> fertig)
@@ -144,6 +173,7 @@ public:
         connect(&runde, &TRunde::Abgefeuert, this, [this](int i) {
             const int k = ++m_je[i];
             zeile("start %d %d %lld\n", i, k, static_cast<long long>(jetzt()));
+            if (m_gesamt == 0) return;
             if (++m_alle == m_gesamt - 2 * Langschuesse + 1) m_folge = zaehle(m_wurzel);
             if (m_alle == m_gesamt) QTimer::singleShot(Fenstervorlauf, this, [this] { miss(); });
         });
@@ -177,7 +207,11 @@ void frist() {
 
 // ---- The host ----
 
-int gastgeber(int kurz) {
+// dauer > 0: the flood phase's host, with netzsitze network seats (the third one for a peer
+// that joins only to flood; it has no station). It prints its memory when the round begins
+// and, dauer ms later, its peak and present memory, and ends; a seat beyond the two stations
+// that is lost is a flooder dropped, not an error.
+int gastgeber(int kurz, int netzsitze = 2, int dauer = 0) {
     frist();
     stelleAuf();
     TZeichenflaeche flaeche;
@@ -185,8 +219,9 @@ int gastgeber(int kurz) {
     TRunde runde(flaeche);
     runde.Verteiler().SetzeFlugtempoSofort(false);
     TSitze sitze;
-    for (int i = 1; i <= 2; ++i)
+    for (int i = 1; i <= std::clamp(netzsitze, 2, MaxSpieler); ++i)
         sitze.sitze[std::size_t(i)] = {TSitzart::NetzOffen, Spieler[std::size_t(i)].Name};
+    if (netzsitze > 2) sitze.sitze[3].name = QStringLiteral("Flut");
     TGastgeber g(sitze);
     if (!g.Lausche(QHostAddress::LocalHost, 0)) {
         zeile("fehler %s\n", qPrintable(g.Fehlertext()));
@@ -194,10 +229,10 @@ int gastgeber(int kurz) {
     }
     zeile("zugang %d %s\n", int(g.Port()), qPrintable(g.Code()));
 
-    std::array<std::unique_ptr<TNetzsitz>, 3> netzsitze;
+    std::array<std::unique_ptr<TNetzsitz>, 3> netzsitz;
     std::unique_ptr<TRundenfunk> funk;
     bool ende = false;
-    TStartzaehler zaehler(runde, g, 2 * (kurz + Langschuesse), [&ende] {
+    TStartzaehler zaehler(runde, g, dauer > 0 ? 0 : 2 * (kurz + Langschuesse), [&ende] {
         // The joiners measure a display delay later and leave only when the host ends the
         // game: a joiner's goodbye that came before the end of this window would be taken for
         // a lost joiner.
@@ -208,15 +243,28 @@ int gastgeber(int kurz) {
         g.BeginneSpiel();
         for (int i = 1; i <= 2; ++i) {
             Spieler[std::size_t(i)].Name = g.Sitze().sitze[std::size_t(i)].name;
-            netzsitze[std::size_t(i)] = std::make_unique<TNetzsitz>(runde, g, i);
-            runde.Besetze(i, netzsitze[std::size_t(i)].get());
+            netzsitz[std::size_t(i)] = std::make_unique<TNetzsitz>(runde, g, i);
+            runde.Besetze(i, netzsitz[std::size_t(i)].get());
         }
         funk = std::make_unique<TRundenfunk>(
             runde, [&g](const TNachricht& n) { g.Verbreite(n); }, [] { return QSize(800, 600); });
         g.AktuellerStand = [&funk] { return std::optional<TRundenstand>(funk->Stand()); };
         runde.BeginneRunde();
+        if (dauer <= 0) return;
+        setzeSpitzeZurueck();
+        const long ruhe = speicherKiB("VmRSS");
+        zeile("runde %lld %ld\n", static_cast<long long>(jetzt()), ruhe);
+        QTimer::singleShot(dauer, &g, [&ende] { ende = true; });
+        QTimer::singleShot(dauer + 3000, &g, [ruhe] {
+            zeile("rss %ld %ld %ld\n", ruhe, speicherKiB("VmHWM"), speicherKiB("VmRSS"));
+            QCoreApplication::quit();
+        });
     });
     QObject::connect(&g, &TGastgeber::Vertreten, &g, [&ende](const QList<int>& s, const QString&) {
+        if (s.value(0) > 2) {
+            zeile("abgeworfen %d %lld\n", s.value(0), static_cast<long long>(jetzt()));
+            return;
+        }
         if (ende) return;
         zeile("fehler Mitspieler verloren (Sitz %d)\n", s.value(0));
         std::_Exit(2);
@@ -229,7 +277,9 @@ int gastgeber(int kurz) {
 
 // ---- A joiner ----
 
-int mitspieler(quint16 port, const QString& code, const QString& name, int kurz) {
+// dauer > 0: the flood phase's joiner, which fires short shots for dauer ms from its round's
+// start, then ends a second later.
+int mitspieler(quint16 port, const QString& code, const QString& name, int kurz, int dauer = 0) {
     frist();
     SpielerZuruecksetzen();
     PlanetenZuruecksetzen();
@@ -242,10 +292,12 @@ int mitspieler(quint16 port, const QString& code, const QString& name, int kurz)
     TSitzhalter person;
     int eigener = 0, gefeuert = 0;
     bool fertig = false;
+    std::int64_t bis = 0; // the flood phase: no shot after this
     std::map<int, int> angekommen;
 
     const auto feuere = [&] {
         if (!eigener || !runde.Sitz(eigener).AmZug() || gefeuert >= kurz + Langschuesse) return;
+        if (dauer > 0 && (bis == 0 || jetzt() > bis)) return;
         const auto [v0, phi0] = schuss(eigener, gefeuert + 1, kurz);
         const std::int64_t t = jetzt();
         if (!runde.Sitz(eigener).Feuere(v0, phi0)) return;
@@ -287,12 +339,20 @@ int mitspieler(quint16 port, const QString& code, const QString& name, int kurz)
     QObject::connect(&runde, &TRunde::FeuerGewuenscht, &v, &V::SendeFeuer);
     QObject::connect(&spiegel, &TRundenspiegel::NeueRunde, &runde, [&](QSize) {
         runde.BeginneRunde();
+        if (dauer > 0 && bis == 0) {
+            bis = jetzt() + std::int64_t{dauer} * 1000;
+            QTimer::singleShot(dauer + 1000, &runde, [&fertig] {
+                fertig = true;
+                QCoreApplication::quit();
+            });
+        }
         amZug();
     });
     QObject::connect(&runde, &TRunde::ZugGewechselt, &runde, [&](int i) {
         if (i == eigener) amZug();
     });
-    TStartzaehler zaehler(runde, v, 2 * (kurz + Langschuesse), [&fertig] { fertig = true; });
+    TStartzaehler zaehler(runde, v, dauer > 0 ? 0 : 2 * (kurz + Langschuesse),
+                          [&fertig] { fertig = true; });
     v.Verbinde(QStringLiteral("127.0.0.1"), port, code, name);
     const int rc = QCoreApplication::exec();
     v.Trenne();
@@ -550,13 +610,305 @@ void latenzen(const std::vector<TLauf>& laeufe, const char* wie) {
         }
 }
 
+// ---- The flood phase: a host, two joiners, and a peer that pings as fast as it can ----
+
+enum class TFlut { Keine, VorBeitritt, NachBeitritt };
+
+// A process of the flood phase whose output is read as it comes.
+struct TTeil {
+    QProcess p;
+    QByteArray text;
+    void lies() { text += p.readAllStandardOutput(); }
+    // The words of the first line that begins with this word; empty while there is none.
+    QList<QByteArray> zeile(const char* wort) const {
+        for (const QByteArray& z : text.split('\n')) {
+            const QList<QByteArray> w = z.trimmed().split(' ');
+            if (w[0] == wort) return w;
+        }
+        return {};
+    }
+};
+
+// What one run of the flood phase gave.
+struct TFlutlauf {
+    bool gut = false;
+    double ruheMiB = 0, spitzeMiB = 0, endeMiB = 0;
+    std::vector<double> host, ander; // ms from a joiner's fire action to the launch
+    double gesendetMiB = 0;          // what the flooder wrote
+    double abgeworfenNachS = -1;     // when the host dropped the flooder, from the flood's start
+    int abschied = -1;               // the host's goodbye to it, when one came
+};
+
+// Waits, handling events, until bedingung holds or ms have passed.
+bool warteAuf(const std::function<bool()>& bedingung, int ms) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!bedingung()) {
+        if (uhr.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The flooder's pings, framed: a block written again and again.
+QByteArray pingblock() {
+    QByteArray b;
+    for (int i = 0; i < 4096; ++i) b += TVerbindung::Rahmen(KodiereNachricht(TPing{i, jetzt()}));
+    return b;
+}
+
+// What the host sent the flooder, read after the flood: the host's clock in the last pong
+// before a goodbye (the moment it dropped the flooder), and the goodbye. Only frames short
+// enough to be a goodbye are decoded, and the one before each.
+struct TNachlese {
+    QByteArray rest, voriger;
+    std::int64_t uhrVorAbschied = -1;
+    int abschied = -1;
+    void nimm(const QByteArray& neu) {
+        rest += neu;
+        qsizetype i = 0;
+        while (abschied < 0 && i + TVerbindung::Rahmenkopf <= rest.size()) {
+            const quint32 n = qFromBigEndian<quint32>(rest.constData() + i);
+            if (i + TVerbindung::Rahmenkopf + qsizetype(n) > rest.size()) break;
+            const QByteArray cbor = rest.mid(i + TVerbindung::Rahmenkopf, n);
+            i += TVerbindung::Rahmenkopf + qsizetype(n);
+            if (n <= 8)
+                if (const TEmpfang e = DekodiereNachricht(cbor, TRolle::Gastgeber); e.nachricht)
+                    if (const auto* t = std::get_if<TTschuess>(&*e.nachricht)) {
+                        abschied = int(t->grund);
+                        if (const TEmpfang p = DekodiereNachricht(voriger, TRolle::Gastgeber);
+                            p.nachricht)
+                            if (const auto* pong = std::get_if<TPong>(&*p.nachricht))
+                                uhrVorAbschied = pong->uhrPong;
+                    }
+            voriger = cbor;
+        }
+        rest.remove(0, i);
+    }
+};
+
+TFlutlauf laufeFlut(const QString& selbst, TFlut flut, int dauerMs) {
+    TFlutlauf lauf;
+    TTeil host, a, b;
+    const int netzsitze = flut == TFlut::NachBeitritt ? 3 : 2;
+    const QString kurz = QString::number(1'000'000);
+    const QString dauer = QString::number(dauerMs);
+    host.p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.p.start(selbst, {QStringLiteral("--gastgeber"), kurz, QString::number(netzsitze), dauer});
+    QList<QByteArray> zugang;
+    warteAuf(
+        [&] {
+            host.lies();
+            zugang = host.zeile("zugang");
+            return zugang.size() == 3 || host.p.state() == QProcess::NotRunning;
+        },
+        20000);
+    if (zugang.size() != 3) {
+        std::printf("  the host did not open: %s\n", host.text.constData());
+        host.p.kill();
+        host.p.waitForFinished();
+        return lauf;
+    }
+    const quint16 port = quint16(zugang[1].toInt());
+    const QString code = QString::fromLatin1(zugang[2]);
+    QTcpSocket flooder;
+    // Before joining, the flooder has to come while the host still listens: before the joiners.
+    if (flut == TFlut::VorBeitritt) {
+        flooder.connectToHost(QHostAddress::LocalHost, port);
+        flooder.waitForConnected(5000);
+    }
+    int n = 0;
+    for (TTeil* j : {&a, &b}) {
+        j->p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        j->p.start(selbst, {QStringLiteral("--mitspieler"), QString::number(port), code,
+                            QStringLiteral("Netz%1").arg(++n), kurz, dauer});
+    }
+    const auto alleLesen = [&] {
+        for (TTeil* t : {&host, &a, &b}) t->lies();
+    };
+    // After joining: the two joiners first, so that the flooder takes the seat without a station.
+    if (flut == TFlut::NachBeitritt) {
+        warteAuf(
+            [&] {
+                alleLesen();
+                return !a.zeile("sitz").isEmpty() && !b.zeile("sitz").isEmpty();
+            },
+            20000);
+        flooder.connectToHost(QHostAddress::LocalHost, port);
+        flooder.waitForConnected(5000);
+        flooder.write(TVerbindung::Rahmen(KodiereNachricht(
+            TBeitritt{QStringLiteral(VORLANTH_VERSION), code, QStringLiteral("Flut"), 0})));
+        QByteArray antwort;
+        warteAuf(
+            [&] {
+                antwort += flooder.readAll();
+                return antwort.size() >= 4 + 3 ||
+                       flooder.state() != QAbstractSocket::ConnectedState;
+            },
+            10000);
+    }
+    // From now on the flooder reads nothing: the host's answers pile up in front of it.
+    flooder.setReadBufferSize(4096);
+    QList<QByteArray> runde;
+    warteAuf(
+        [&] {
+            alleLesen();
+            runde = host.zeile("runde");
+            return runde.size() == 3 || host.p.state() == QProcess::NotRunning;
+        },
+        30000);
+    if (runde.size() != 3) {
+        std::printf("  the round did not begin: %s\n", host.text.constData());
+        for (TTeil* t : {&host, &a, &b}) t->p.kill();
+        for (TTeil* t : {&host, &a, &b}) t->p.waitForFinished();
+        return lauf;
+    }
+    const std::int64_t anfang = jetzt();
+    if (flut != TFlut::Keine) {
+        const QByteArray block = pingblock();
+        std::int64_t geschrieben = 0;
+        while (jetzt() - anfang < std::int64_t{dauerMs} * 1000) {
+            if (flooder.state() != QAbstractSocket::ConnectedState) {
+                if (lauf.abgeworfenNachS < 0) lauf.abgeworfenNachS = double(jetzt() - anfang) / 1e6;
+                break;
+            }
+            // As fast as the socket takes them: Qt's buffer is kept filled.
+            if (flooder.bytesToWrite() < 4 * block.size()) {
+                flooder.write(block);
+                geschrieben += block.size();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        lauf.gesendetMiB = double(geschrieben - flooder.bytesToWrite()) / (1 << 20);
+        // Now what the host sent it: until a goodbye, the host's end, or the host's process.
+        TNachlese nachlese;
+        flooder.setReadBufferSize(0);
+        warteAuf(
+            [&] {
+                alleLesen();
+                nachlese.nimm(flooder.readAll());
+                return nachlese.abschied >= 0 ||
+                       flooder.state() != QAbstractSocket::ConnectedState ||
+                       host.p.state() == QProcess::NotRunning;
+            },
+            dauerMs + 10000);
+        nachlese.nimm(flooder.readAll());
+        lauf.abschied = nachlese.abschied;
+        if (nachlese.abschied > 0 && nachlese.uhrVorAbschied > 0 && lauf.abgeworfenNachS < 0)
+            lauf.abgeworfenNachS = double(nachlese.uhrVorAbschied - anfang) / 1e6;
+        flooder.abort();
+    }
+    std::vector<QProcess*> alle{&host.p, &a.p, &b.p};
+    const bool gut = warte(alle, dauerMs / 1000 + 60);
+    alleLesen();
+    const TAusgabe h = lies(host.text), ja = lies(a.text), jb = lies(b.text);
+    if (!gut) {
+        std::printf("  a run failed: %s %s %s\n", qPrintable(h.fehler), qPrintable(ja.fehler),
+                    qPrintable(jb.fehler));
+        return lauf;
+    }
+    if (const QList<QByteArray> w = host.zeile("abgeworfen"); w.size() == 3)
+        lauf.abgeworfenNachS = (w[2].toDouble() - double(anfang)) / 1e6;
+    const QList<QByteArray> rss = host.zeile("rss");
+    if (rss.size() != 4) return lauf;
+    lauf.ruheMiB = rss[1].toDouble() / 1024;
+    lauf.spitzeMiB = rss[2].toDouble() / 1024;
+    lauf.endeMiB = rss[3].toDouble() / 1024;
+    for (const auto& [feuernd, ander] : {std::pair{&ja, &jb}, std::pair{&jb, &ja}}) {
+        const int i = feuernd->sitz;
+        for (const auto& [schluessel, t0] : feuernd->feuer) {
+            if (schluessel.first != i) continue;
+            const auto th = h.start.find(schluessel);
+            const auto ta = ander->ankunft.find(schluessel);
+            if (th == h.start.end() || ta == ander->ankunft.end()) continue;
+            lauf.host.push_back((th->second - t0) / 1000);
+            lauf.ander.push_back((ta->second - t0) / 1000);
+        }
+    }
+    lauf.gut = !lauf.host.empty();
+    if (!lauf.gut) std::printf("  a run had no shot that came through\n");
+    return lauf;
+}
+
+void flutphase(const QString& selbst, int laeufe, int dauerMs) {
+    std::printf("\n== A flooding peer (pings as fast as its socket takes them, %d s, nothing "
+                "read) beside a host and two joiners firing short shots; %d runs each\n",
+                dauerMs / 1000, laeufe);
+    const std::pair<TFlut, const char*> arten[] = {{TFlut::Keine, "quiet (no flooder)"},
+                                                   {TFlut::VorBeitritt, "flood before joining"},
+                                                   {TFlut::NachBeitritt, "flood after joining"}};
+    std::map<TFlut, std::vector<TFlutlauf>> alle;
+    for (const auto& [art, text] : arten)
+        for (int l = 0; l < laeufe; ++l)
+            if (TFlutlauf x = laufeFlut(selbst, art, dauerMs); x.gut)
+                alle[art].push_back(std::move(x));
+    const std::vector<TFlutlauf>& ruhig = alle[TFlut::Keine];
+    for (const auto& [art, text] : arten) {
+        const std::vector<TFlutlauf>& l = alle[art];
+        std::printf("\n-- %s: %zu good runs, shots per run %zu\n", text, l.size(),
+                    l.empty() ? std::size_t{0} : l[0].host.size());
+        const auto figur = [&](const char* was, const std::function<double(const TFlutlauf&)>& f,
+                               const char* einheit) {
+            std::vector<double> v;
+            for (const TFlutlauf& x : l) v.push_back(f(x));
+            minMedian(was, v, einheit);
+        };
+        figur(
+            "host RSS idle (the round begun)", [](auto& x) { return x.ruheMiB; }, "MiB");
+        figur(
+            "host RSS peak", [](auto& x) { return x.spitzeMiB; }, "MiB");
+        figur(
+            "host RSS growth (peak less idle; target: 10 MB)",
+            [](auto& x) { return x.spitzeMiB - x.ruheMiB; }, "MiB");
+        figur(
+            "host RSS at the end", [](auto& x) { return x.endeMiB; }, "MiB");
+        figur(
+            "fire action to the launch at the host, median",
+            [](auto& x) { return Perzentil(x.host, 0.5); }, "ms");
+        figur(
+            "fire action to the launch at the host, p99",
+            [](auto& x) { return Perzentil(x.host, 0.99); }, "ms");
+        figur(
+            "fire action to the launch at the other joiner, median",
+            [](auto& x) { return Perzentil(x.ander, 0.5); }, "ms");
+        figur(
+            "fire action to the launch at the other joiner, p99",
+            [](auto& x) { return Perzentil(x.ander, 0.99); }, "ms");
+        if (art == TFlut::Keine) continue;
+        // Run i beside quiet run i: the p99's ratio (target: within 2x).
+        std::vector<double> verhaeltnis;
+        for (std::size_t i = 0; i < std::min(l.size(), ruhig.size()); ++i)
+            verhaeltnis.push_back(Perzentil(l[i].ander, 0.99) / Perzentil(ruhig[i].ander, 0.99));
+        minMedian("p99 at the other joiner over the quiet run's (target: 2)", verhaeltnis, "x");
+        figur(
+            "written by the flooder", [](auto& x) { return x.gesendetMiB; }, "MiB");
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            if (l[i].abgeworfenNachS >= 0)
+                std::printf("  run %zu: the host dropped the flooder after %.2f s, goodbye %s\n",
+                            i + 1, l[i].abgeworfenNachS,
+                            l[i].abschied >= 0 ? std::to_string(l[i].abschied).c_str()
+                                               : "not seen");
+            else
+                std::printf("  run %zu: the host did not drop the flooder (its goodbye at the end: "
+                            "%s)\n",
+                            i + 1,
+                            l[i].abschied >= 0 ? std::to_string(l[i].abschied).c_str()
+                                               : "none seen");
+        }
+    }
+}
+
 int koordinator(int argc, char** argv) {
     QCoreApplication anwendung(argc, argv);
-    int laeufe = 3, kurz = 60, verzug = 50;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--laeufe") == 0) laeufe = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--schuesse") == 0) kurz = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--verzug") == 0) verzug = std::max(0, std::atoi(argv[i + 1]));
+    int laeufe = 3, kurz = 60, verzug = 50, flutdauer = 30;
+    bool nurFlut = false;
+    for (int i = 1; i < argc; ++i) {
+        const auto wert = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
+        if (std::strcmp(argv[i], "--laeufe") == 0) laeufe = std::max(1, wert());
+        if (std::strcmp(argv[i], "--schuesse") == 0) kurz = std::max(1, wert());
+        if (std::strcmp(argv[i], "--verzug") == 0) verzug = std::max(0, wert());
+        if (std::strcmp(argv[i], "--flutdauer") == 0) flutdauer = std::max(1, wert());
+        if (std::strcmp(argv[i], "--nur-flut") == 0) nurFlut = true;
     }
     // Nothing the processes do may reach the player's settings.
     QTemporaryDir einstellungen;
@@ -567,6 +919,10 @@ int koordinator(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         qputenv("QT_LOGGING_RULES", "vorlanth.netz.info=false");
     const QString selbst = QCoreApplication::applicationFilePath();
+    if (nurFlut) {
+        flutphase(selbst, laeufe, flutdauer * 1000);
+        return 0;
+    }
     std::printf("Network game of three processes on 127.0.0.1: %d shots per joiner and run, "
                 "display delay %lld ms, %d runs\n",
                 kurz, static_cast<long long>(Anzeigeverzug / 1000), laeufe);
@@ -625,6 +981,7 @@ int koordinator(int argc, char** argv) {
         std::snprintf(wie, sizeof wie, "through a relay holding each byte %d ms each way", verzug);
         latenzen(mit, wie);
     }
+    flutphase(selbst, laeufe, flutdauer * 1000);
     return ohne.size() == std::size_t(laeufe) ? 0 : 1;
 }
 
@@ -636,7 +993,12 @@ int main(int argc, char** argv) {
     if (!rolle("--gastgeber") && !rolle("--mitspieler") && !rolle("--lokal"))
         return koordinator(argc, argv);
     TAnwendung anwendung(argc, argv);
+    if (rolle("--gastgeber") && argc >= 5)
+        return gastgeber(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     if (rolle("--gastgeber") && argc >= 3) return gastgeber(std::atoi(argv[2]));
+    if (rolle("--mitspieler") && argc >= 7)
+        return mitspieler(quint16(std::atoi(argv[2])), QString::fromLatin1(argv[3]),
+                          QString::fromLatin1(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     if (rolle("--mitspieler") && argc >= 6)
         return mitspieler(quint16(std::atoi(argv[2])), QString::fromLatin1(argv[3]),
                           QString::fromLatin1(argv[4]), std::atoi(argv[5]));
