@@ -284,6 +284,13 @@ const std::map<QString, TBauer>& Bauer() {
              }
              n.gesamt = f.sitzwerte("gesamt");
              n.amZug = int(f.ganz("amZug"));
+             for (const QCborValue& v : f.liste("fluege")) {
+                 const QCborArray a = F::liste(v, "fluege", 5);
+                 n.fluege.push_back({F::ganz(a.at(0), "schuss"), int(F::ganz(a.at(1), "sitz")),
+                                     F::reell(a.at(2), "v0"), F::reell(a.at(3), "phi0"),
+                                     F::ganz(a.at(4), "uhr")});
+             }
+             n.ausgewertet = f.wahr("ausgewertet");
              return n;
          }},
         {"Werte",
