@@ -1,7 +1,6 @@
 #include "Netz/Gastgeber.h"
 
 #include "Netz/Verbindung.h"
-#include "programm/Schriftzeichen.h"
 
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -319,7 +318,7 @@ void TGastgeber::beitritt(TTeilnehmer& t, const TBeitritt& b) {
             v->Sende(*stand);
     const QList<int> sitze = alsListe(e.sitze);
     if (zurueck) {
-        Q_EMIT Meldung(QStringLiteral("%1 ist wieder da.").arg(Isoliere(b.name)));
+        Q_EMIT Meldung(Rueckkehrtext(b.name));
         Q_EMIT Zurueckgekehrt(sitze, b.name);
     } else {
         Q_EMIT Beigetreten(sitze, b.name);
@@ -372,10 +371,7 @@ void TGastgeber::verloren(TVerbindung* v, const QString& grund) {
     const QList<int> sitze = alsListe(t->sitze);
     const QString name = t->name;
     sitzeGeaendert();
-    Q_EMIT Meldung(
-        QStringLiteral("Die Verbindung zu %1 ist abgebrochen; der Computer spielt weiter, bis "
-                       "%1 zurückkommt.")
-            .arg(Isoliere(name)));
+    Q_EMIT Meldung(Verlorentext(name));
     Q_EMIT Vertreten(sitze, name);
 }
 

@@ -1,6 +1,7 @@
 #include "Netz/Sitzung.h"
 
 #include "programm/Fehlerbox.h"
+#include "programm/Schriftzeichen.h"
 #include "programm/Zahlen.h"
 
 #include <QRandomGenerator>
@@ -234,4 +235,14 @@ std::pair<int, int> TCodebremse::NimmZusammenfassung() {
     m_falschSeit = m_adressenSeit = 0;
     for (auto& [schluessel, v] : m_adressen) v.gezaehlt = false;
     return z;
+}
+
+QString Verlorentext(const QString& name) {
+    return QStringLiteral("Die Verbindung zu %1 ist abgebrochen; der Computer spielt weiter, bis "
+                          "%1 zurückkommt.")
+        .arg(Isoliere(name));
+}
+
+QString Rueckkehrtext(const QString& name) {
+    return QStringLiteral("%1 ist wieder da.").arg(Isoliere(name));
 }

@@ -69,6 +69,9 @@ QString Ablehnungstext(TAblehnung grund, const QString& versionGastgeber,
                        const QString& versionHier);
 // What a joiner shows when the host said goodbye.
 QString Abschiedstext(TAbschied grund);
+// What every PC says when a joiner is lost, and when it is back; the name set apart.
+QString Verlorentext(const QString& name);
+QString Rueckkehrtext(const QString& name);
 
 // Values a seat shows go out at most once in this many ms, the latest of them: enough for a
 // barrel that follows the mouse, and far below what a peer may send.

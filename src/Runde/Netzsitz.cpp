@@ -30,7 +30,8 @@ void TNetzsitz::feuer(int sitz, const QString& v0, const QString& phi0) {
         return;
     }
     try {
-        m_runde.Sitz(m_sitz).Feuere(v0, phi0);
+        if (!m_runde.Sitz(m_sitz).Feuere(v0, phi0))
+            qCDebug(lcNetz) << "Feuer für Sitz" << sitz << "ignoriert: die Runde ist entschieden";
     } catch (const TFliesskommaueberlauf&) {
         // The decoder refuses a shot whose number is beyond a double; should one come through
         // all the same, it is not fired and the seat keeps its turn.

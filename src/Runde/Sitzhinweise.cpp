@@ -1,5 +1,6 @@
 #include "Runde/Sitzhinweise.h"
 
+#include "Netz/Sitzung.h"
 #include "Spielernameneingabe/Spieler.h"
 
 QString Farbname(int sitz) {
@@ -32,11 +33,9 @@ QStringList Sitzwechseltexte(const TSitze& vorher, const TSitze& nachher) {
         QString text;
         // The host's own words for the same events.
         if (alt == TSitzart::NetzBesetzt && neu.art == TSitzart::NetzVertreten)
-            text = QStringLiteral("Die Verbindung zu %1 ist abgebrochen; der Computer spielt "
-                                  "weiter, bis %1 zurückkommt.")
-                       .arg(neu.name);
+            text = Verlorentext(neu.name);
         else if (alt == TSitzart::NetzVertreten && neu.art == TSitzart::NetzBesetzt)
-            text = QStringLiteral("%1 ist wieder da.").arg(neu.name);
+            text = Rueckkehrtext(neu.name);
         // A joiner with several seats is told of once.
         if (!text.isEmpty() && !texte.contains(text)) texte << text;
     }
