@@ -328,11 +328,11 @@ void TestNetzfenster::sitzeImWarteraum() {
     const QStringList arten{"", "spielt hier",    "wartet auf einen Mitspieler",
                             "", "spielt im Netz", "Computer"};
     for (int i = 1; i <= MaxSpieler; ++i) {
-        QCOMPARE(fenster.Sitzname[std::size_t(i)]->isVisible(), i != 3);
-        QCOMPARE(fenster.Symbol[std::size_t(i)]->isVisible(), i != 3);
+        QCOMPARE(fenster.Sitzliste.Sitzname[std::size_t(i)]->isVisible(), i != 3);
+        QCOMPARE(fenster.Sitzliste.Symbol[std::size_t(i)]->isVisible(), i != 3);
         if (i == 3) continue;
-        QCOMPARE(fenster.Sitzname[std::size_t(i)]->text(), namen.at(i));
-        QCOMPARE(fenster.Sitzart[std::size_t(i)]->text(), arten.at(i));
+        QCOMPARE(fenster.Sitzliste.Sitzname[std::size_t(i)]->text(), namen.at(i));
+        QCOMPARE(fenster.Sitzliste.Sitzart[std::size_t(i)]->text(), arten.at(i));
     }
     QVERIFY(fenster.b_Beginnen->isEnabled());
     QSignalSpy starten(&fenster, &TWarteraum::Starten);
@@ -450,12 +450,12 @@ void TestNetzfenster::warten() {
     QCOMPARE(fenster.Eigene->text(), farben);
     for (int i = 1; i <= MaxSpieler; ++i) {
         const bool dabei = !namen.at(i - 1).isEmpty();
-        QCOMPARE(fenster.Symbol[std::size_t(i)]->isVisible(), dabei);
-        QCOMPARE(fenster.Sitzname[std::size_t(i)]->isVisible(), dabei);
-        QCOMPARE(fenster.Sitzart[std::size_t(i)]->isVisible(), dabei);
+        QCOMPARE(fenster.Sitzliste.Symbol[std::size_t(i)]->isVisible(), dabei);
+        QCOMPARE(fenster.Sitzliste.Sitzname[std::size_t(i)]->isVisible(), dabei);
+        QCOMPARE(fenster.Sitzliste.Sitzart[std::size_t(i)]->isVisible(), dabei);
         if (!dabei) continue;
-        QCOMPARE(fenster.Sitzname[std::size_t(i)]->text(), namen.at(i - 1));
-        QCOMPARE(fenster.Sitzart[std::size_t(i)]->text(), arten.at(i - 1));
+        QCOMPARE(fenster.Sitzliste.Sitzname[std::size_t(i)]->text(), namen.at(i - 1));
+        QCOMPARE(fenster.Sitzliste.Sitzart[std::size_t(i)]->text(), arten.at(i - 1));
     }
     for (QLabel* l : fenster.findChildren<QLabel*>())
         if (l != fenster.Hintergrund && !l->text().isEmpty())
@@ -594,15 +594,15 @@ void TestNetzfenster::wartenBisZumEnde() {
     QVERIFY(QTest::qWaitFor(
         [&] {
             warten = fenster<TWarten>();
-            return warten && warten->isVisible() && warten->Sitzname[2]->isVisible();
+            return warten && warten->isVisible() && warten->Sitzliste.Sitzname[2]->isVisible();
         },
         Frist));
     QVERIFY(!mitspielen->isVisible());
     QCOMPARE(warten->Gastgeber->text(), QStringLiteral("127.0.0.1"));
     QCOMPARE(warten->Eigene->text(), QStringLiteral("Spieler grün"));
-    QCOMPARE(warten->Sitzname[2]->text(), QStringLiteral("Bea"));
-    QCOMPARE(warten->Sitzart[2]->text(), QStringLiteral("dieser Rechner"));
-    QCOMPARE(warten->Sitzart[3]->text(), QStringLiteral("wartet auf einen Mitspieler"));
+    QCOMPARE(warten->Sitzliste.Sitzname[2]->text(), QStringLiteral("Bea"));
+    QCOMPARE(warten->Sitzliste.Sitzart[2]->text(), QStringLiteral("dieser Rechner"));
+    QCOMPARE(warten->Sitzliste.Sitzart[3]->text(), QStringLiteral("wartet auf einen Mitspieler"));
     QCOMPARE(warten->windowHandle()->transientParent(), Willkommen->windowHandle());
     QCOMPARE(beigetreten.count(), 1);
 

@@ -1,7 +1,6 @@
 #include "Netzfenster/Warten.h"
 
 #include "Spielernameneingabe/Spieler.h"
-#include "Universum/Spielersymbol.h"
 #include "programm/Bilder.h"
 #include "programm/Fensterbau.h"
 #include "programm/Schriften.h"
@@ -16,7 +15,6 @@ namespace {
 
 const QColor Aqua(0, 255, 255);
 constexpr int ErsteSitzzeile = 96;
-constexpr int Sitzzeilenhoehe = 24;
 
 QLabel* wertlabel(QRect ort, const QFont& schrift, const QColor& farbe, QWidget* eltern) {
     auto* l = new QLabel(eltern);
@@ -89,17 +87,7 @@ TWarten::TWarten(QWidget* parent)
     Eigene = wertlabel(QRect(136, 50, 318, 28), wert, Aqua, this);
     Eigene->setWordWrap(true);
 
-    for (int i = 1; i <= MaxSpieler; ++i) {
-        const int oben = ErsteSitzzeile + (i - 1) * Sitzzeilenhoehe;
-        auto* kreis = new TSpielersymbol(2, this);
-        kreis->setGeometry(20, oben + 4, 15, 15);
-        kreis->SetzeFarbe(alsQColor(Slotvorgaben[std::size_t(i)].farbe));
-        Symbol[std::size_t(i)] = kreis;
-        Sitzname[std::size_t(i)] =
-            wertlabel(QRect(44, oben, 150, Sitzzeilenhoehe), wert, Qt::white, this);
-        Sitzart[std::size_t(i)] =
-            wertlabel(QRect(200, oben, 254, Sitzzeilenhoehe), kopf, Aqua, this);
-    }
+    Sitzliste.Baue(this, ErsteSitzzeile, wert, kopf);
 
     Hinweis =
         new QLabel(QStringLiteral("Das Spiel beginnt, sobald der Gastgeber es startet."), this);
@@ -128,16 +116,9 @@ void TWarten::ZeigeBeitritt(const QString& gastgeber, const QList<int>& eigeneSi
 
 void TWarten::ZeigeSitze(const TSitze& sitze) {
     m_sitze = sitze;
-    for (int i = 1; i <= MaxSpieler; ++i) {
-        const TSitzeintrag& s = sitze.sitze[std::size_t(i)];
-        const bool dabei = s.art != TSitzart::Frei;
-        Symbol[std::size_t(i)]->setVisible(dabei);
-        Sitzname[std::size_t(i)]->setVisible(dabei);
-        Sitzart[std::size_t(i)]->setVisible(dabei);
-        const QString name = BereinigeNamen(s.name);
-        Sitzname[std::size_t(i)]->setText(name.isEmpty() ? QStringLiteral("–") : name);
-        Sitzart[std::size_t(i)]->setText(SitzbeschreibungBeimMitspieler(s, m_eigene.contains(i)));
-    }
+    Sitzliste.Zeige(sitze, [this](int i, const TSitzeintrag& s) {
+        return SitzbeschreibungBeimMitspieler(s, m_eigene.contains(i));
+    });
 }
 
 void TWarten::brichAb() {

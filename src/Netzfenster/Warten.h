@@ -3,6 +3,7 @@
 // is, which colours this PC plays, who holds the other seats, and a way out.
 #include "Netz/Ankuendigung.h"
 #include "Netz/Nachrichten.h"
+#include "Netzfenster/Sitzliste.h"
 
 #include <QList>
 #include <QWidget>
@@ -11,7 +12,6 @@
 
 class QLabel;
 class QPushButton;
-class TSpielersymbol;
 
 // The host as the joiner names it: the announcement's name of the game at this address and
 // port when it was in the list, else the address as typed.
@@ -38,9 +38,7 @@ public:
     QLabel* Gastgeber = nullptr;
     QLabel* Eigene = nullptr;
     // Rows 1..5; index 0 unused. A colour not in the game has its row hidden.
-    std::array<TSpielersymbol*, MaxSpieler + 1> Symbol{};
-    std::array<QLabel*, MaxSpieler + 1> Sitzname{};
-    std::array<QLabel*, MaxSpieler + 1> Sitzart{};
+    TSitzliste Sitzliste;
     QLabel* Hinweis = nullptr;
     QPushButton* b_Abbrechen = nullptr;
     // The window the dialog belongs to (the welcome window).

@@ -1,7 +1,6 @@
 #include "Netzfenster/Warteraum.h"
 
 #include "Spielernameneingabe/Spieler.h"
-#include "Universum/Spielersymbol.h"
 #include "programm/Bilder.h"
 #include "programm/Fehlerbox.h"
 #include "programm/Fensterbau.h"
@@ -19,7 +18,6 @@ namespace {
 
 const QColor Aqua(0, 255, 255);
 constexpr int ErsteSitzzeile = 150;
-constexpr int Sitzzeilenhoehe = 24;
 // More lines do not fit beside "Adresse"; a PC with more addresses shows the first ones.
 constexpr int MaxAdresszeilen = 3;
 
@@ -115,31 +113,7 @@ TWarteraum::TWarteraum(QWidget* parent)
         l->setPalette(p);
     }
 
-    for (int i = 1; i <= MaxSpieler; ++i) {
-        const int oben = ErsteSitzzeile + (i - 1) * Sitzzeilenhoehe;
-        auto* kreis = new TSpielersymbol(2, this);
-        kreis->setGeometry(20, oben + 4, 15, 15);
-        kreis->SetzeFarbe(alsQColor(Slotvorgaben[std::size_t(i)].farbe));
-        Symbol[std::size_t(i)] = kreis;
-        auto* name = new QLabel(this);
-        name->setGeometry(44, oben, 150, Sitzzeilenhoehe);
-        name->setFont(wert);
-        // A name is text, never markup, and one written right to left stays at the row's
-        // left, by its colour.
-        name->setTextFormat(Qt::PlainText);
-        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
-        QPalette np = name->palette();
-        np.setColor(QPalette::WindowText, Qt::white);
-        name->setPalette(np);
-        Sitzname[std::size_t(i)] = name;
-        auto* art = new QLabel(this);
-        art->setGeometry(200, oben, 254, Sitzzeilenhoehe);
-        art->setFont(kopf);
-        QPalette ap = art->palette();
-        ap.setColor(QPalette::WindowText, Aqua);
-        art->setPalette(ap);
-        Sitzart[std::size_t(i)] = art;
-    }
+    Sitzliste.Baue(this, ErsteSitzzeile, wert, kopf);
 
     Hinweis =
         new QLabel(QStringLiteral("Das Spiel beginnt, sobald alle Sitze besetzt sind."), this);
@@ -196,15 +170,7 @@ void TWarteraum::zeigeAdressen() {
 
 void TWarteraum::ZeigeSitze(const TSitze& sitze) {
     m_sitze = sitze;
-    for (int i = 1; i <= MaxSpieler; ++i) {
-        const TSitzeintrag& s = sitze.sitze[std::size_t(i)];
-        const bool dabei = s.art != TSitzart::Frei;
-        Symbol[std::size_t(i)]->setVisible(dabei);
-        Sitzname[std::size_t(i)]->setVisible(dabei);
-        Sitzart[std::size_t(i)]->setVisible(dabei);
-        Sitzname[std::size_t(i)]->setText(s.name.isEmpty() ? QStringLiteral("–") : s.name);
-        Sitzart[std::size_t(i)]->setText(Sitzbeschreibung(s));
-    }
+    Sitzliste.Zeige(sitze, [](int, const TSitzeintrag& s) { return Sitzbeschreibung(s); });
     b_Beginnen->setEnabled(KannBeginnen(sitze));
 }
 

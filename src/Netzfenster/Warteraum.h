@@ -2,6 +2,7 @@
 // The host's waiting window: how joiners find this game (the PC's addresses, the port, the join
 // code) and who holds which seat, until the game starts or is given up.
 #include "Netz/Nachrichten.h"
+#include "Netzfenster/Sitzliste.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -12,7 +13,6 @@
 
 class QLabel;
 class QPushButton;
-class TSpielersymbol;
 
 // The addresses to tell joiners, from the PC's (QNetworkInterface::allAddresses): IPv4 before
 // IPv6, link-local IPv6 (of no use without its interface) and loopback left out; the loopback
@@ -48,9 +48,7 @@ public:
     QLabel* Port = nullptr;
     QLabel* Code = nullptr;
     // Rows 1..5; index 0 unused. A colour not in the game has its row hidden.
-    std::array<TSpielersymbol*, MaxSpieler + 1> Symbol{};
-    std::array<QLabel*, MaxSpieler + 1> Sitzname{};
-    std::array<QLabel*, MaxSpieler + 1> Sitzart{};
+    TSitzliste Sitzliste;
     QLabel* Hinweis = nullptr;
     QPushButton* b_Beginnen = nullptr;
     QPushButton* b_Abbrechen = nullptr;
