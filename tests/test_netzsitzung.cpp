@@ -642,6 +642,62 @@ private Q_SLOTS:
         QCOMPARE(arten(host.g.Sitze()), QStringLiteral("14000"));
     }
 
+    // A joiner's shot as it goes to the host: within the panel's range as typed, beyond it as
+    // the panel's edit would make it; the host takes whatever a joiner sends.
+    void feuerwerte_data() {
+        QTest::addColumn<QString>("v0");
+        QTest::addColumn<QString>("phi0");
+        QTest::addColumn<QString>("v0Gesendet");
+        QTest::addColumn<QString>("phi0Gesendet");
+        QTest::newRow("im Bereich, wie getippt") << "12.5"
+                                                 << "45"
+                                                 << "12.5"
+                                                 << "45";
+        QTest::newRow("halb getippt") << "-"
+                                      << ""
+                                      << "-"
+                                      << "";
+        QTest::newRow("rückwärts") << "-10"
+                                   << "45"
+                                   << "-10"
+                                   << "45";
+        QTest::newRow("zu schnell") << "25"
+                                    << "45"
+                                    << "19.990"
+                                    << "45";
+        QTest::newRow("zu schnell rückwärts") << "-25"
+                                              << "45"
+                                              << "-19.990"
+                                              << "45";
+        QTest::newRow("riesig") << "1e308"
+                                << "0"
+                                << "19.990"
+                                << "0";
+        QTest::newRow("Winkel über eine Drehung") << "5"
+                                                  << "400"
+                                                  << "5"
+                                                  << "40.000";
+        QTest::newRow("Winkel negativ") << "5"
+                                        << "-90"
+                                        << "5"
+                                        << "270.000";
+        QTest::newRow("Winkel 360 gerundet") << "5"
+                                             << "360.000"
+                                             << "5"
+                                             << "360.000";
+    }
+    void feuerwerte() {
+        QFETCH(QString, v0);
+        QFETCH(QString, phi0);
+        QFETCH(QString, v0Gesendet);
+        QFETCH(QString, phi0Gesendet);
+        const auto [v, phi] = FeuerwerteFuerGastgeber(v0, phi0);
+        QCOMPARE(v, v0Gesendet);
+        QCOMPARE(phi, phi0Gesendet);
+        QCOMPARE(PruefeFeuerwerte(v, phi), QString());
+        QCOMPARE(PruefeFeuerwerte(v0, phi0).isEmpty(), v0 == v0Gesendet && phi0 == phi0Gesendet);
+    }
+
     // A joined peer that sends what no joiner's game sends is dropped with the goodbye that
     // says why, its seat goes to the computer, and nothing of it counts; a shot at the edge
     // of the panel's range still counts.
@@ -671,6 +727,8 @@ private Q_SLOTS:
         QTest::newRow("Winkel -0.5") << feuer("5", "-0.5") << ungueltig;
         QTest::newRow("am Rand des Bereichs") << feuer("19.99", "360.000") << -1;
         QTest::newRow("null") << feuer("0", "0") << -1;
+        // Backwards through the own station, as the fire action fires it at any PC.
+        QTest::newRow("rückwärts") << feuer("-10", "45") << -1;
     }
     void feindlicherMitspieler() {
         QFETCH(QByteArray, bytes);

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcNetz, "vorlanth.netz", QtInfoMsg)
@@ -155,8 +156,8 @@ QString PruefeFeuerwerte(const QString& v0, const QString& phi0) {
         return QStringLiteral("Zahl jenseits einer Gleitkommazahl");
     }
     // Written so that NaN fails too.
-    if (!(v >= 0 && v <= MaxGeschwindigkeit))
-        return QStringLiteral("Geschwindigkeit %1 außerhalb von 0 bis %2")
+    if (!(std::abs(v) <= MaxGeschwindigkeit))
+        return QStringLiteral("Geschwindigkeit %1 außerhalb von -%2 bis %2")
             .arg(v, 0, 'g', 17)
             .arg(MaxGeschwindigkeit);
     if (!(phi >= 0 && phi <= 360))
@@ -168,8 +169,8 @@ std::pair<QString, QString> FeuerwerteFuerGastgeber(const QString& v0, const QSt
     std::pair<QString, QString> w{v0, phi0};
     const double v = TextZuZahl(v0);
     const double phi = TextZuZahl(phi0);
-    if (!(v >= 0 && v <= MaxGeschwindigkeit))
-        w.first = DreiDezimalen(v >= 0 ? MaxGeschwindigkeit : 0.0);
+    if (!(std::abs(v) <= MaxGeschwindigkeit))
+        w.first = DreiDezimalen(v > 0 ? MaxGeschwindigkeit : -MaxGeschwindigkeit);
     if (!(phi >= 0 && phi <= 360)) w.second = DreiDezimalen(NormiereWinkel(phi));
     return w;
 }

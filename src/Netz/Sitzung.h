@@ -78,7 +78,8 @@ QString Rueckkehrtext(const QString& name);
 inline constexpr int Werteabstand = 25;
 
 // The range of the panel's values that a joiner's shot may have: the speed's edit clamps to
-// 0..MaxGeschwindigkeit, the angle's normalises into [0, 360) and may show 360.000 rounded.
+// 0..MaxGeschwindigkeit, and a negative speed typed and fired at once flies backwards, through
+// the own station, at any PC; the angle's edit normalises into [0, 360) and may show 360.000.
 inline constexpr double MaxGeschwindigkeit = 19.99;
 // Why the host refuses a joiner's shot with these edit texts; empty when it is within range.
 QString PruefeFeuerwerte(const QString& v0, const QString& phi0);
