@@ -637,6 +637,8 @@ struct TFlutlauf {
     double gesendetMiB = 0;          // what the flooder wrote
     double abgeworfenNachS = -1;     // when the host dropped the flooder, from the flood's start
     int abschied = -1;               // the host's goodbye to it, when one came
+    int abwuerfe = 0;                // connections of the flooder the host closed
+    int abgewiesen = 0;              // its tries to come back that found no listening host
 };
 
 // Waits, handling events, until bedingung holds or ms have passed.
@@ -716,6 +718,7 @@ TFlutlauf laufeFlut(const QString& selbst, TFlut flut, int dauerMs) {
     if (flut == TFlut::VorBeitritt) {
         flooder.connectToHost(QHostAddress::LocalHost, port);
         flooder.waitForConnected(5000);
+        flooder.write(pingblock());
     }
     int n = 0;
     for (TTeil* j : {&a, &b}) {
@@ -767,15 +770,38 @@ TFlutlauf laufeFlut(const QString& selbst, TFlut flut, int dauerMs) {
     if (flut != TFlut::Keine) {
         const QByteArray block = pingblock();
         std::int64_t geschrieben = 0;
+        // A flooder that is dropped comes back at once, for as long as the flood lasts: the
+        // host listens again while the flooder's seat is away.
+        bool verbunden = flooder.state() == QAbstractSocket::ConnectedState;
+        if (!verbunden) flooder.abort();
+        std::int64_t naechsterVersuch = 0;
+        bool versucht = false;
         while (jetzt() - anfang < std::int64_t{dauerMs} * 1000) {
-            if (flooder.state() != QAbstractSocket::ConnectedState) {
-                if (lauf.abgeworfenNachS < 0) lauf.abgeworfenNachS = double(jetzt() - anfang) / 1e6;
-                break;
-            }
-            // As fast as the socket takes them: Qt's buffer is kept filled.
-            if (flooder.bytesToWrite() < 4 * block.size()) {
-                flooder.write(block);
-                geschrieben += block.size();
+            const QAbstractSocket::SocketState zustand = flooder.state();
+            if (zustand == QAbstractSocket::ConnectedState) {
+                verbunden = true;
+                // As fast as the socket takes them: Qt's buffer is kept filled.
+                if (flooder.bytesToWrite() < 4 * block.size()) {
+                    flooder.write(block);
+                    geschrieben += block.size();
+                }
+            } else if (zustand == QAbstractSocket::UnconnectedState) {
+                if (verbunden) {
+                    verbunden = false;
+                    ++lauf.abwuerfe;
+                    if (lauf.abgeworfenNachS < 0)
+                        lauf.abgeworfenNachS = double(jetzt() - anfang) / 1e6;
+                } else if (versucht) {
+                    ++lauf.abgewiesen;
+                }
+                versucht = false;
+                if (jetzt() >= naechsterVersuch) {
+                    geschrieben -= flooder.bytesToWrite();
+                    flooder.abort();
+                    flooder.connectToHost(QHostAddress::LocalHost, port);
+                    versucht = true;
+                    naechsterVersuch = jetzt() + 50'000;
+                }
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
@@ -838,8 +864,9 @@ void flutphase(const QString& selbst, int laeufe, int dauerMs) {
                                                    {TFlut::VorBeitritt, "flood before joining"},
                                                    {TFlut::NachBeitritt, "flood after joining"}};
     std::map<TFlut, std::vector<TFlutlauf>> alle;
-    for (const auto& [art, text] : arten)
-        for (int l = 0; l < laeufe; ++l)
+    // The kinds taken in turn, so that whatever else the machine does falls on each alike.
+    for (int l = 0; l < laeufe; ++l)
+        for (const auto& [art, text] : arten)
             if (TFlutlauf x = laufeFlut(selbst, art, dauerMs); x.gut)
                 alle[art].push_back(std::move(x));
     const std::vector<TFlutlauf>& ruhig = alle[TFlut::Keine];
@@ -882,6 +909,11 @@ void flutphase(const QString& selbst, int laeufe, int dauerMs) {
         minMedian("p99 at the other joiner over the quiet run's (target: 2)", verhaeltnis, "x");
         figur(
             "written by the flooder", [](auto& x) { return x.gesendetMiB; }, "MiB");
+        figur(
+            "its connections the host closed", [](auto& x) { return double(x.abwuerfe); }, "");
+        figur(
+            "its tries to come back that found the host not listening",
+            [](auto& x) { return double(x.abgewiesen); }, "");
         for (std::size_t i = 0; i < l.size(); ++i) {
             if (l[i].abgeworfenNachS >= 0)
                 std::printf("  run %zu: the host dropped the flooder after %.2f s, goodbye %s\n",
