@@ -176,7 +176,7 @@ vergleiche "$E2E_TMP/host3.png" "$E2E_TMP/cem3.png" $((E2E_W * E2E_H / 100)) \
     "Cem, back, shows another round"
 
 # Cem's PC stands still until the host drops it for silence; going on, it says so on top of
-# its welcome window.
+# its welcome window, and it can join again at once.
 kill -STOP "$cem_pid"
 frist=$(e2e_frist 40)
 until grep -q 'Cem.*getrennt: "zu lange still"' "$E2E_TMP/spiel.log"; do
@@ -187,6 +187,17 @@ kill -CONT "$cem_pid"
 echo "the host dropped the stopped cem"
 meldung_oben cem Willkommen
 schliesse_meldung cem still
+# And joins again at once, in the same process: it takes its seat back and plays on.
+beitreten cem Cem
+netz_felder cem
+frist=$(e2e_frist 30)
+until [ "$(grep -c 'Cem ist wieder da.' "$E2E_TMP/bea.log")" -ge 2 ]; do
+    e2e_vor_frist "$frist" || e2e_fehler "Cem does not come back after the stall"
+    sleep 0.1
+done
+sleep 2
+kill -0 "$cem_pid" 2>/dev/null || e2e_fehler "Cem's game ended after joining again"
+echo "cem, dropped for its stall, joined again in the same process"
 
 # The host closes its battlefield: Bea's PC says so on top of its welcome window.
 auf host
@@ -195,4 +206,4 @@ meldung_oben bea Willkommen
 schliesse_meldung bea beendet
 kill -0 "$bea_pid" 2>/dev/null || e2e_fehler "Bea's game ended with the host's"
 saubere_logs spiel.log bea.log cem2.log
-echo "PASS: a game of three PCs on loopback: joiners waiting in their own window, a game called off and a wait left, one round everywhere, a joiner's shot on every screen, one ranking, the host's close asked at it, a joiner back after a crash and the others told, a stopped joiner dropped, the host's end, each message on top"
+echo "PASS: a game of three PCs on loopback: joiners waiting in their own window, a game called off and a wait left, one round everywhere, a joiner's shot on every screen, one ranking, the host's close asked at it, a joiner back after a crash and the others told, a stopped joiner dropped and back in the same process, the host's end, each message on top"
