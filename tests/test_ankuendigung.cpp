@@ -40,6 +40,7 @@ private Q_SLOTS:
     void ungueltig();
     void spielKommtUndGeht();
     void zweiSucherAufEinemPort();
+    void vieleSpiele();
 };
 
 void TestAnkuendigung::kodierung_data() {
@@ -193,6 +194,41 @@ void TestAnkuendigung::zweiSucherAufEinemPort() {
     QVERIFY(erster.Lausche(0, QHostAddress::LocalHost));
     QVERIFY(zweiter.Lausche(erster.Port(), QHostAddress::LocalHost));
     QCOMPARE(zweiter.Port(), erster.Port());
+}
+
+// Whatever senders make up, the list stays short: a few games an address, a few dozen in all;
+// a game of another address still gets its row.
+void TestAnkuendigung::vieleSpiele() {
+    TSpielsucher sucher;
+    QVERIFY(sucher.Lausche(0, QHostAddress::LocalHost));
+    const auto von = [&](const QString& adresse, quint16 ab, int anzahl) {
+        QUdpSocket s;
+        if (!s.bind(QHostAddress(adresse))) return false;
+        for (int k = 0; k < anzahl; ++k)
+            s.writeDatagram(KodiereAnkuendigung(ankuendigung(quint16(ab + k), 1, 1)),
+                            QHostAddress::LocalHost, sucher.Port());
+        return true;
+    };
+    const auto vonDort = [&](const QString& adresse) {
+        return std::count_if(sucher.Spiele().begin(), sucher.Spiele().end(),
+                             [&](const auto& g) { return g.adresse == QHostAddress(adresse); });
+    };
+    QVERIFY(von(QStringLiteral("127.0.0.2"), 1000, 200));
+    QVERIFY(LaufeSchleife(5000, [&] {
+        return vonDort(QStringLiteral("127.0.0.2")) == TSpielsucher::MaxSpieleJeAdresse;
+    }));
+    TAnkuendiger echt;
+    echt.SetzeZiel(QHostAddress::LocalHost, sucher.Port());
+    echt.SetzeTakt(20);
+    echt.Beginne(ankuendigung(4711, 1, 2));
+    QVERIFY(LaufeSchleife(5000, [&] { return vonDort(QStringLiteral("127.0.0.1")) == 1; }));
+    for (int k = 3; k < 3 + int(TSpielsucher::MaxSpiele); ++k)
+        QVERIFY(von(QStringLiteral("127.0.0.%1").arg(k), 2000, 1));
+    QVERIFY(LaufeSchleife(5000, [&] { return sucher.Spiele().size() == TSpielsucher::MaxSpiele; }));
+    LaufeSchleife(200);
+    QCOMPARE(sucher.Spiele().size(), TSpielsucher::MaxSpiele);
+    QCOMPARE(vonDort(QStringLiteral("127.0.0.2")), qsizetype(TSpielsucher::MaxSpieleJeAdresse));
+    QCOMPARE(vonDort(QStringLiteral("127.0.0.1")), 1);
 }
 
 VORLANTH_TEST_MAIN(TestAnkuendigung)

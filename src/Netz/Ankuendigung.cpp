@@ -206,7 +206,13 @@ void TSpielsucher::VergissAlte() {
 
 void TSpielsucher::lies() {
     bool geaendert = false;
-    while (m_socket->hasPendingDatagrams()) {
+    for (int gelesen = 0; m_socket->hasPendingDatagrams(); ++gelesen) {
+        // Beyond the budget a datagram is taken off the socket unread: a host announces itself
+        // every second, and what a flood displaces now comes again.
+        if (gelesen >= DatagrammeJeDurchgang) {
+            m_socket->receiveDatagram(0);
+            continue;
+        }
         // Read whatever size it has, so that an oversized one is taken off the socket too.
         const QNetworkDatagram d = m_socket->receiveDatagram(MaxAnkuendigungsgroesse + 1);
         const TAnkuendigungsempfang e = DekodiereAnkuendigung(d.data());
@@ -221,6 +227,10 @@ void TSpielsucher::lies() {
             return s.adresse == von && s.ankuendigung.port == e.ankuendigung->port;
         });
         if (gleich == m_spiele.end()) {
+            const auto vonDort = std::count_if(m_spiele.begin(), m_spiele.end(),
+                                               [&](const auto& s) { return s.adresse == von; });
+            if (m_spiele.size() >= MaxSpiele || std::size_t(vonDort) >= MaxSpieleJeAdresse)
+                continue;
             m_spiele.push_back({von, *e.ankuendigung, jetzt});
             geaendert = true;
         } else {

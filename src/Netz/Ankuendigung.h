@@ -110,6 +110,12 @@ class TSpielsucher final : public QObject {
     Q_OBJECT
 public:
     static constexpr int Vergessenszeit = 3000; // ms, three announcements missed
+    // Games listed at most, and at most from one address (a PC may open a few on other
+    // ports): whatever a sender makes up, the list stays short and others keep their rows.
+    static constexpr std::size_t MaxSpiele = 32;
+    static constexpr std::size_t MaxSpieleJeAdresse = 4;
+    // Datagrams read in one pass of the event loop; more are taken off unread.
+    static constexpr int DatagrammeJeDurchgang = 64;
 
     explicit TSpielsucher(QObject* parent = nullptr);
     ~TSpielsucher() override;
