@@ -179,7 +179,7 @@ private Q_SLOTS:
         // The latest after the pause, and nothing more while nothing changes.
         QTRY_COMPARE(gesendet.size(), std::size_t(2));
         QCOMPARE(std::get<TWerte>(gesendet[1]).v0, QStringLiteral("200"));
-        QTest::qWait(3 * Werteabstand);
+        QTest::qWait(10 * Werteabstand);
         QCOMPARE(gesendet.size(), std::size_t(2));
         // Values still waiting go before the shot they were aimed with.
         runde.Sitz(1).ZeigeWerte(QStringLiteral("7"), QStringLiteral("0"));
