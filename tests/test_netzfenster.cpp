@@ -250,13 +250,13 @@ void TestNetzfenster::listenzeile_data() {
     QTest::addColumn<int>("frei");
     QTest::addColumn<QString>("zeile");
     const QString v = QStringLiteral(VORLANTH_VERSION);
-    QTest::newRow("zwei frei") << "Anna" << v << 2 << "Anna (192.168.1.20) – 2 Plätze frei";
-    QTest::newRow("einer frei") << "Anna" << v << 1 << "Anna (192.168.1.20) – 1 Platz frei";
-    QTest::newRow("voll") << "Anna" << v << 0 << "Anna (192.168.1.20) – voll";
-    QTest::newRow("ohne Namen") << "" << v << 1 << "192.168.1.20 – 1 Platz frei";
+    QTest::newRow("zwei frei") << "Anna" << v << 2 << "Anna (127.0.0.20) – 2 Plätze frei";
+    QTest::newRow("einer frei") << "Anna" << v << 1 << "Anna (127.0.0.20) – 1 Platz frei";
+    QTest::newRow("voll") << "Anna" << v << 0 << "Anna (127.0.0.20) – voll";
+    QTest::newRow("ohne Namen") << "" << v << 1 << "127.0.0.20 – 1 Platz frei";
     QTest::newRow("andere Version")
         << "Anna"
-        << "0.9" << 1 << "Anna (192.168.1.20) – 1 Platz frei – Version 0.9";
+        << "0.9" << 1 << "Anna (127.0.0.20) – 1 Platz frei – Version 0.9";
 }
 
 // A game's row: its name with the address it came from, its free seats, another version.
@@ -266,7 +266,7 @@ void TestNetzfenster::listenzeile() {
     QFETCH(int, frei);
     QFETCH(QString, zeile);
     TAngekuendigtesSpiel s;
-    s.adresse = QHostAddress(QStringLiteral("192.168.1.20"));
+    s.adresse = QHostAddress(QStringLiteral("127.0.0.20"));
     s.ankuendigung = {name, spielversion, Protokollversion, 47312, frei, 3};
     QCOMPARE(Listenzeile(s), zeile);
 }
@@ -301,8 +301,8 @@ void TestNetzfenster::neueAdresseImWarteraum() {
     fenster.ZeigeZugang(47312, QStringLiteral("K7M2QX"));
     fenster.show();
     QCOMPARE(fenster.Adressen->text(), QStringLiteral("127.0.0.1"));
-    adressen << QHostAddress(QStringLiteral("192.168.1.20"));
-    QTRY_COMPARE_WITH_TIMEOUT(fenster.Adressen->text(), QStringLiteral("192.168.1.20"),
+    adressen << QHostAddress(QStringLiteral("::1"));
+    QTRY_COMPARE_WITH_TIMEOUT(fenster.Adressen->text(), QStringLiteral("127.0.0.1\n::1"),
                               3 * TWarteraum::Adressabstand);
     adressen.removeLast();
     QTRY_COMPARE_WITH_TIMEOUT(fenster.Adressen->text(), QStringLiteral("127.0.0.1"),
@@ -476,10 +476,10 @@ void TestNetzfenster::gastgebername_data() {
     QTest::addColumn<QString>("adresse");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("name");
-    QTest::newRow("aus der Liste") << "192.168.1.20" << 4711 << "wohnzimmer";
-    QTest::newRow("anderer Port") << "192.168.1.20" << 4712 << "192.168.1.20";
-    QTest::newRow("ohne Namen angekündigt") << "192.168.1.21" << 4711 << "192.168.1.21";
-    QTest::newRow("Name mit Steuerzeichen") << "192.168.1.22" << 4711 << "keller";
+    QTest::newRow("aus der Liste") << "127.0.0.20" << 4711 << "wohnzimmer";
+    QTest::newRow("anderer Port") << "127.0.0.20" << 4712 << "127.0.0.20";
+    QTest::newRow("ohne Namen angekündigt") << "127.0.0.21" << 4711 << "127.0.0.21";
+    QTest::newRow("Name mit Steuerzeichen") << "127.0.0.22" << 4711 << "keller";
     QTest::newRow("getippt") << "spiele-pc.fritz.box" << 4711 << "spiele-pc.fritz.box";
 }
 
@@ -496,8 +496,8 @@ void TestNetzfenster::gastgebername() {
         return s;
     };
     const std::vector<TAngekuendigtesSpiel> spiele{
-        spiel("192.168.1.20", QStringLiteral("wohnzimmer")), spiel("192.168.1.21", QString()),
-        spiel("192.168.1.22", QStringLiteral("kel\u0007ler\n"))};
+        spiel("127.0.0.20", QStringLiteral("wohnzimmer")), spiel("127.0.0.21", QString()),
+        spiel("127.0.0.22", QStringLiteral("kel\u0007ler\n"))};
     QCOMPARE(Gastgebername(spiele, adresse, quint16(port)), name);
 }
 

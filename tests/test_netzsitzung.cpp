@@ -826,15 +826,15 @@ private Q_SLOTS:
         QCOMPARE(TCodebremse::Sperre(2), s);
         QCOMPARE(TCodebremse::Sperre(4), 4 * s);
         QCOMPARE(TCodebremse::Sperre(100), 60 * s);
-        QCOMPARE(TCodebremse::Schluessel(QHostAddress(QStringLiteral("2001:db8::1"))),
-                 TCodebremse::Schluessel(QHostAddress(QStringLiteral("2001:db8::ffff:2"))));
-        QVERIFY(TCodebremse::Schluessel(QHostAddress(QStringLiteral("2001:db8:0:1::1"))) !=
-                TCodebremse::Schluessel(QHostAddress(QStringLiteral("2001:db8::1"))));
-        QCOMPARE(TCodebremse::Schluessel(QHostAddress(QStringLiteral("::ffff:10.0.0.7"))),
-                 QStringLiteral("10.0.0.7"));
+        QCOMPARE(TCodebremse::Schluessel(QHostAddress(QStringLiteral("::1"))),
+                 TCodebremse::Schluessel(QHostAddress(QStringLiteral("::2"))));
+        QVERIFY(TCodebremse::Schluessel(QHostAddress(QStringLiteral("0:0:0:1::1"))) !=
+                TCodebremse::Schluessel(QHostAddress(QStringLiteral("::1"))));
+        QCOMPARE(TCodebremse::Schluessel(QHostAddress(QStringLiteral("::ffff:127.0.0.7"))),
+                 QStringLiteral("127.0.0.7"));
 
         TCodebremse b;
-        const QString a = QStringLiteral("10.0.0.1");
+        const QString a = QStringLiteral("127.0.0.1");
         std::int64_t t = 5 * s;
         QVERIFY(b.DarfPruefen(a, t));
         QVERIFY(b.Falsch(a, t));
@@ -849,14 +849,14 @@ private Q_SLOTS:
         t += 20 * s;
         int geprueft = 0;
         for (int k = 0; k < 3 * TCodebremse::Schub; ++k) {
-            const QString x = QStringLiteral("10.1.0.%1").arg(k);
+            const QString x = QStringLiteral("127.0.1.%1").arg(k);
             QVERIFY(b.DarfPruefen(x, t));
             b.Falsch(x, t);
             geprueft += b.DarfPruefen(x, t);
         }
         QCOMPARE(geprueft, TCodebremse::Schub);
-        QVERIFY(!b.DarfPruefen(QStringLiteral("10.1.0.29"), t));
-        QVERIFY(b.DarfPruefen(QStringLiteral("10.1.0.29"), t + s));
+        QVERIFY(!b.DarfPruefen(QStringLiteral("127.0.1.29"), t));
+        QVERIFY(b.DarfPruefen(QStringLiteral("127.0.1.29"), t + s));
         // Forgotten after a while without a wrong code.
         b.Falsch(a, t);
         b.Falsch(a, t);
