@@ -645,57 +645,28 @@ private Q_SLOTS:
     // A joiner's shot as it goes to the host: within the panel's range as typed, beyond it as
     // the panel's edit would make it; the host takes whatever a joiner sends.
     void feuerwerte_data() {
-        QTest::addColumn<QString>("v0");
-        QTest::addColumn<QString>("phi0");
-        QTest::addColumn<QString>("v0Gesendet");
-        QTest::addColumn<QString>("phi0Gesendet");
-        QTest::newRow("im Bereich, wie getippt") << "12.5"
-                                                 << "45"
-                                                 << "12.5"
-                                                 << "45";
-        QTest::newRow("halb getippt") << "-"
-                                      << ""
-                                      << "-"
-                                      << "";
-        QTest::newRow("rückwärts") << "-10"
-                                   << "45"
-                                   << "-10"
-                                   << "45";
-        QTest::newRow("zu schnell") << "25"
-                                    << "45"
-                                    << "19.990"
-                                    << "45";
-        QTest::newRow("zu schnell rückwärts") << "-25"
-                                              << "45"
-                                              << "-19.990"
-                                              << "45";
-        QTest::newRow("riesig") << "1e308"
-                                << "0"
-                                << "19.990"
-                                << "0";
-        QTest::newRow("Winkel über eine Drehung") << "5"
-                                                  << "400"
-                                                  << "5"
-                                                  << "40.000";
-        QTest::newRow("Winkel negativ") << "5"
-                                        << "-90"
-                                        << "5"
-                                        << "270.000";
-        QTest::newRow("Winkel 360 gerundet") << "5"
-                                             << "360.000"
-                                             << "5"
-                                             << "360.000";
+        QTest::addColumn<QStringList>("getippt");  // v0, phi0 as the edits hold them
+        QTest::addColumn<QStringList>("gesendet"); // as they go to the host
+        const auto zeile = [](const char* name, QStringList getippt, QStringList gesendet) {
+            QTest::newRow(name) << getippt << gesendet;
+        };
+        zeile("im Bereich, wie getippt", {"12.5", "45"}, {"12.5", "45"});
+        zeile("halb getippt", {"-", ""}, {"-", ""});
+        zeile("rückwärts", {"-10", "45"}, {"-10", "45"});
+        zeile("zu schnell", {"25", "45"}, {"19.990", "45"});
+        zeile("zu schnell rückwärts", {"-25", "45"}, {"-19.990", "45"});
+        zeile("riesig", {"1e308", "0"}, {"19.990", "0"});
+        zeile("Winkel über eine Drehung", {"5", "400"}, {"5", "40.000"});
+        zeile("Winkel negativ", {"5", "-90"}, {"5", "270.000"});
+        zeile("Winkel 360 gerundet", {"5", "360.000"}, {"5", "360.000"});
     }
     void feuerwerte() {
-        QFETCH(QString, v0);
-        QFETCH(QString, phi0);
-        QFETCH(QString, v0Gesendet);
-        QFETCH(QString, phi0Gesendet);
-        const auto [v, phi] = FeuerwerteFuerGastgeber(v0, phi0);
-        QCOMPARE(v, v0Gesendet);
-        QCOMPARE(phi, phi0Gesendet);
+        QFETCH(QStringList, getippt);
+        QFETCH(QStringList, gesendet);
+        const auto [v, phi] = FeuerwerteFuerGastgeber(getippt[0], getippt[1]);
+        QCOMPARE((QStringList{v, phi}), gesendet);
         QCOMPARE(PruefeFeuerwerte(v, phi), QString());
-        QCOMPARE(PruefeFeuerwerte(v0, phi0).isEmpty(), v0 == v0Gesendet && phi0 == phi0Gesendet);
+        QCOMPARE(PruefeFeuerwerte(getippt[0], getippt[1]).isEmpty(), getippt == gesendet);
     }
 
     // A joined peer that sends what no joiner's game sends is dropped with the goodbye that
