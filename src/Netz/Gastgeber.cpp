@@ -245,8 +245,7 @@ void TGastgeber::empfange(TVerbindung* v, const TNachricht& n) {
                 if (!haeltSitz(*t, f.sitz))
                     qCDebug(lcNetz) << "Feuer für Sitz" << f.sitz << "von" << t->name
                                     << "ignoriert: nicht dessen Sitz";
-                // A joiner's own panel never sends such a shot: it comes from
-                // elsewhere.
+                // A joiner's own panel never sends such a shot: it comes from elsewhere.
                 else if (const QString fehler = PruefeFeuerwerte(f.v0, f.phi0); !fehler.isEmpty())
                     brichAb(*t, TAbschied::UngueltigeNachricht, fehler);
                 else
