@@ -60,8 +60,9 @@ int ungesendet(const QTcpSocket& s) {
 
 // What the host must make of everything one connection sent, as the protocol document says:
 // a frame beyond the limit or empty, a message that is not valid from a joiner, or one out of
-// order (before its join is accepted anything but a join, ping, pong or goodbye; a second join)
-// is invalid and ends the connection; after its own goodbye a peer's order no longer counts,
+// order (before its join is accepted anything but a join, ping, pong or goodbye; a second join),
+// or a shot for one of its own seats with values beyond the panel's range is invalid and ends
+// the connection; after its own goodbye a peer's order no longer counts,
 // but a frame the host reads still has to be valid.
 struct TUrteil {
     bool mussSchliessen = false; // the host has to close this connection
@@ -69,7 +70,7 @@ struct TUrteil {
     std::optional<TBeitritt> beitritt;
 };
 
-TUrteil beurteile(const QByteArray& strom, bool angenommen) {
+TUrteil beurteile(const QByteArray& strom, bool angenommen, const std::vector<int>& sitze) {
     TUrteil u;
     bool abschied = false;
     qsizetype i = 0;
@@ -95,6 +96,9 @@ TUrteil beurteile(const QByteArray& strom, bool angenommen) {
         } else if (!std::holds_alternative<TPing>(n) && !std::holds_alternative<TPong>(n) &&
                    !std::holds_alternative<TTschuess>(n)) {
             falsch = !(u.beitritt && angenommen);
+            if (const auto* f = std::get_if<TFeuer>(&n);
+                f && std::find(sitze.begin(), sitze.end(), f->sitz) != sitze.end())
+                falsch = falsch || !PruefeFeuerwerte(f->v0, f->phi0).isEmpty();
         }
         if (falsch) {
             u.ungueltig = true;
@@ -131,6 +135,7 @@ struct TKunde {
     QByteArray gesendet, empfangen;
     qsizetype gelesen = 0; // of empfangen, the frames already checked
     bool angenommen = false;
+    std::vector<int> sitze; // those its acceptance gave it
     std::optional<TAbschied> abschied; // the host's goodbye
 };
 
@@ -292,7 +297,10 @@ private:
             if (!e.nachricht)
                 fehler("the host's message", m_stueck, nr, "a valid message of the host",
                        e.text.toStdString());
-            if (std::holds_alternative<TAngenommen>(*e.nachricht)) k.angenommen = true;
+            if (const auto* a = std::get_if<TAngenommen>(&*e.nachricht)) {
+                k.angenommen = true;
+                k.sitze = a->sitze;
+            }
             if (const auto* t = std::get_if<TTschuess>(&*e.nachricht)) k.abschied = t->grund;
         }
     }
@@ -303,7 +311,7 @@ private:
             if (!k.socket) continue;
             pruefeEmpfang(k, nr);
             if (!ruhig(k)) continue;
-            const TUrteil u = beurteile(k.gesendet, k.angenommen);
+            const TUrteil u = beurteile(k.gesendet, k.angenommen, k.sitze);
             const bool offen = k.socket->state() != QAbstractSocket::UnconnectedState;
             if (u.mussSchliessen && offen)
                 fehler("a connection that sent something invalid", m_stueck, nr, "closed",

@@ -68,7 +68,9 @@ std::map<std::string, TStuecke> saaten() {
                            // Seat 3 is not Ada's: ignored.
                            {0, 0, rahmen(TWerte{3, QStringLiteral("1"), QStringLiteral("2")})},
                            {0, G::Spielbeginn | G::Ansage, rahmen(TPing{2, 3})},
-                           {0, 0, rahmen(TFeuer{1, QStringLiteral("1e1"), QStringLiteral("-")})}};
+                           {0, 0, rahmen(TFeuer{1, QStringLiteral("1e1"), QStringLiteral("-")})},
+                           // Beyond the panel's range: Ada is dropped.
+                           {0, 0, rahmen(TFeuer{1, QStringLiteral("1e3"), QStringLiteral("-")})}};
     // Every seat taken (the host stops listening), one joiner lost (it listens again), a new
     // one refused because the seat is kept for the lost one's return.
     s["alle_sitze"] = {{0, 0, beitritt(QStringLiteral("Ada"))},
