@@ -2,11 +2,12 @@
 // 127.0.0.1: each input is split into pieces (Gastgeberstrom.h), each piece written to its
 // connection and the event loop run until the host has taken it (read it all, or closed the
 // connection) and this side has read the host's answers. After every piece: the host holds no
-// more connections than its joiners and the pending ones it allows, its seat table is one the
-// session's rules can reach, everything it sent is a valid message of its side, a connection
-// that sent something invalid is closed, and a goodbye for an invalid message follows one.
-// Each run has a host of its own: its interface has no way back to a fresh seat table. The
-// host's clock is the run's own, moved only by the input, so that nothing depends on time.
+// more connections than its joiners and the pending ones it allows, its seat table (checked at
+// every change too) is one the session's rules can reach, everything it sent is a valid message of
+// its side, a connection that sent something invalid is closed, and a goodbye for an invalid
+// message follows one. Each run has a host of its own: its interface has no way back to a fresh
+// seat table. The host's clock is the run's own, moved only by the input, so that nothing depends
+// on time.
 #include "Fuzzpruefung.h"
 #include "Gastgeberstrom.h"
 #include "Netz/Gastgeber.h"
@@ -135,7 +136,7 @@ struct TKunde {
     QByteArray gesendet, empfangen;
     qsizetype gelesen = 0; // of empfangen, the frames already checked
     bool angenommen = false;
-    std::vector<int> sitze; // those its acceptance gave it
+    std::vector<int> sitze;            // those its acceptance gave it
     std::optional<TAbschied> abschied; // the host's goodbye
 };
 
@@ -143,8 +144,14 @@ class TLauf {
 public:
     explicit TLauf(QByteArrayView eingabe) : m_host(anfangssitze(), G::Spielversion()) {
         m_host.SetzeUhr([this] { return m_uhr; });
-        if (!m_host.Lausche(QHostAddress::LocalHost, 0))
+        // The previous run's port again: every run's host closes connections and leaves them
+        // waiting out their time in the kernel, and a new port each run would use up the
+        // system's free ports within a minute of fast runs.
+        static quint16 voriger = 0;
+        if (!m_host.Lausche(QHostAddress::LocalHost, voriger) &&
+            (voriger == 0 || !m_host.Lausche(QHostAddress::LocalHost, 0)))
             fehler("TGastgeber::Lausche", 0, 0, "listening", m_host.Fehlertext().toStdString());
+        voriger = m_host.Port();
         // The corpus's joins carry the placeholder: it becomes this host's code in each
         // connection's bytes, wherever the pieces cut it.
         m_stuecke = G::Zerlege(eingabe);
@@ -164,6 +171,8 @@ public:
         QObject::connect(&m_host, &TGastgeber::SitzeGeaendert, &m_host, [this](const TSitze& s) {
             if (!(s == m_host.Sitze()))
                 fehler("SitzeGeaendert", m_stueck, -1, alsText(m_host.Sitze()), alsText(s));
+            // Each change on its own: one piece may hold several (a return, then a goodbye).
+            pruefeSitze();
         });
         const auto nurEigene = [this](int sitz, const QString&, const QString&) {
             if (sitz < 1 || sitz > MaxSpieler ||
@@ -220,8 +229,8 @@ private:
             m_host.Takt();
         }
         if (s.nachher & G::Spielbeginn) {
-            m_host.BeginneSpiel();
             m_begonnen = true;
+            m_host.BeginneSpiel();
         }
         if (s.nachher & G::Ansage) m_host.SendeZug(TZug{1});
         if (s.nachher) setzeAb();
@@ -341,7 +350,8 @@ private:
     }
 
     // The host's own seats stay as they are; a network seat goes only from waiting to held or
-    // left out, from held to away and back; a held seat has a name and a connected joiner.
+    // left out, from held to away and back, and before the game from held to waiting (its
+    // joiner left on purpose); a held seat has a name and a connected joiner.
     void pruefeSitze() {
         const TSitze& s = m_host.Sitze();
         const TSitze anfang = anfangssitze();
@@ -356,7 +366,8 @@ private:
             } else {
                 switch (e.art) {
                 case TSitzart::NetzOffen:
-                    gut = vorher == TSitzart::NetzOffen && !m_begonnen && e.name.isEmpty();
+                    gut = (vorher == TSitzart::NetzOffen || vorher == TSitzart::NetzBesetzt) &&
+                          !m_begonnen && e.name.isEmpty();
                     break;
                 case TSitzart::Frei:
                     gut = (vorher == TSitzart::NetzOffen || vorher == TSitzart::Frei) &&

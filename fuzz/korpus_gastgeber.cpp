@@ -132,6 +132,12 @@ std::map<std::string, TStuecke> saaten() {
                      {0, G::Schliessen, {}},
                      {1, 0, beitritt(QStringLiteral("Bo"))},
                      {1, G::Stille, rahmen(TPing{1, 1})}};
+    // Lost, back by its name alone, and gone on purpose before the game: its seat waits again.
+    s["zurueck_und_fort"] = {
+        {0, 0, beitritt(QStringLiteral("Ada"))},
+        {0, G::Schliessen, {}},
+        {0, 0, beitritt(QStringLiteral("Ada")) + rahmen(TTschuess{TAbschied::Ende})},
+        {1, 0, beitritt(QStringLiteral("Bo"))}};
     return s;
 }
 
