@@ -70,10 +70,19 @@ TLage erzeugt(std::uint32_t keim, double breite, double hoehe, int n, QList<int>
     return l;
 }
 
+TSchussbild bild(TAusgang ausgang, double annaeherung, std::uint32_t treffer = 0) {
+    TSchussbild b;
+    b.Ausgang = ausgang;
+    b.Treffer = treffer;
+    b.Annaeherung[2] = annaeherung;
+    return b;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TStationsort)
 Q_DECLARE_METATYPE(TPlanetort)
+Q_DECLARE_METATYPE(TSchussbild)
 
 class TestComputer : public QObject {
     Q_OBJECT
@@ -180,6 +189,57 @@ private Q_SLOTS:
             Merke(g, e);
             QVERIFY(g[2].gueltig);
         }
+    }
+
+    // Generated rounds in which some first shot hits an opponent, among them rounds whose fan
+    // of first shots holds long flights: "stark" hits with its first shot, as the live step
+    // flies it.
+    void ersterSchussErzeugt_data() {
+        QTest::addColumn<std::uint32_t>("keim");
+        QTest::addColumn<QSize>("feld");
+        QTest::addColumn<int>("stationen");
+        QTest::addColumn<int>("schuetze");
+        QTest::newRow("1280x1024, Keim 0xecc6e476") << 0xecc6e476u << QSize(1280, 1024) << 3 << 2;
+        QTest::newRow("1920x1080, Keim 0xfd8fb852") << 0xfd8fb852u << QSize(1920, 1080) << 2 << 2;
+        QTest::newRow("3840x2160, Keim 0xff82f4c9") << 0xff82f4c9u << QSize(3840, 2160) << 2 << 2;
+        QTest::newRow("3840x2160, Keim 0xce612656") << 0xce612656u << QSize(3840, 2160) << 5 << 3;
+    }
+    void ersterSchussErzeugt() {
+        QFETCH(std::uint32_t, keim);
+        QFETCH(QSize, feld);
+        QFETCH(int, stationen);
+        QFETCH(int, schuetze);
+        const TLage l = erzeugt(keim, feld.width(), feld.height(), stationen);
+        const TEntscheidung e = Entscheide(l, schuetze, TSpielerart::Stark, TGedaechtnis{}, 1);
+        const TStation& st = l.Stationen[std::size_t(schuetze)];
+        const TMuendung m = Muendung(st.X, st.Y, e.Schuss.phi0);
+        const TSchrittbefund b = fliegeWeiter(l, Abschuss(m.x, m.y, e.Schuss.v0, e.Schuss.phi0));
+        QVERIFY2(TrifftGegner(e.Erwartung, schuetze) && b.Treffer == e.Erwartung.Treffer,
+                 qPrintable(QStringLiteral("v0 %1 phi0 %2: planet %3, stations 0x%4")
+                                .arg(e.Schuss.v0)
+                                .arg(e.Schuss.phi0)
+                                .arg(b.Planeten.Kontakt)
+                                .arg(b.Treffer, 0, 16)));
+    }
+
+    // A shot's worth at its target, smaller is better: every known miss before a shot whose
+    // outcome is unknown, and among those the closer first.
+    void bewertung_data() {
+        QTest::addColumn<TSchussbild>("besser");
+        QTest::addColumn<TSchussbild>("schlechter");
+        QTest::newRow("Treffer vor knappem Fehlschuss")
+            << bild(TAusgang::Station, 0, 1u << 2) << bild(TAusgang::Planet, 1);
+        QTest::newRow("bekannt weit vor ungewiss nah")
+            << bild(TAusgang::Planet, 4e7) << bild(TAusgang::Offen, 1);
+        QTest::newRow("ungewiss nah vor ungewiss weit")
+            << bild(TAusgang::Offen, 100) << bild(TAusgang::Offen, 4e6);
+        QTest::newRow("ungewiss vor der eigenen Station")
+            << bild(TAusgang::Offen, 4e7) << bild(TAusgang::Station, 0, 1u << 1);
+    }
+    void bewertung() {
+        QFETCH(TSchussbild, besser);
+        QFETCH(TSchussbild, schlechter);
+        QVERIFY(Bewertung(besser, 1, 2) < Bewertung(schlechter, 1, 2));
     }
 
     // The straight shot planned on an empty sky meets a planet put in its way: the flight's

@@ -81,6 +81,10 @@ namespace {
 // slowest decision's CPU time).
 // A step budget rather than a clock, so that a decision does not depend on the machine.
 constexpr long Schrittbudget = 400'000;
+// The steps of the first pass at most: the rest refines its best shots.
+constexpr long Rasterbudget = Schrittbudget / 2;
+// A first pass lengthens the flights still under way only by at least this many steps each.
+constexpr long KleinsteVerlaengerung = 16;
 
 double abstand2(double x, double y, double px, double py) {
     return (x - px) * (x - px) + (y - py) * (y - py);
@@ -139,13 +143,11 @@ bool entkommt(const TFeld& f, const TFlugpunkt& p) {
     return r - vmax > f.stationsradius;
 }
 
-TSchussbild simuliere(const TLage& lage, const TFeld& feld, int schuetze, TSchuss schuss,
-                      int grenze) {
-    TSchussbild bild;
-    const TStation& s = lage.Stationen[std::size_t(schuetze)];
-    const TMuendung m = Muendung(s.X, s.Y, schuss.phi0);
-    TFlugpunkt p = Abschuss(m.x, m.y, schuss.v0, schuss.phi0);
-    while (bild.Schritte < grenze) {
+// Steps a forecast whose outcome is still open on from where it stopped, until it ends, is
+// provably gone, or has taken grenze steps in all.
+void fliegeWeiter(const TLage& lage, const TFeld& feld, TSchussbild& bild, int grenze) {
+    TFlugpunkt& p = bild.Ende;
+    while (!bild.Bekannt() && bild.Schritte < grenze) {
         const double ax = p.x, ay = p.y;
         const TSchrittbefund b = Flugschritt(lage.Planeten, lage.Planetenanzahl, lage.Stationen, p);
         ++bild.Schritte;
@@ -155,13 +157,18 @@ TSchussbild simuliere(const TLage& lage, const TFeld& feld, int schuetze, TSchus
             bild.Ausgang = b.Treffer                 ? TAusgang::Station
                            : b.Planeten.Kontakt != 0 ? TAusgang::Planet
                                                      : TAusgang::Feldrand;
-            break;
-        }
-        if (bild.Schritte % 16 == 0 && entkommt(feld, p)) {
+        } else if (bild.Schritte % 16 == 0 && entkommt(feld, p)) {
             bild.Ausgang = TAusgang::Entkommen;
-            break;
         }
     }
+}
+
+// The forecast of a shot before its first step.
+TSchussbild abschuss(const TLage& lage, int schuetze, TSchuss schuss) {
+    TSchussbild bild;
+    const TStation& s = lage.Stationen[std::size_t(schuetze)];
+    const TMuendung m = Muendung(s.X, s.Y, schuss.phi0);
+    bild.Ende = Abschuss(m.x, m.y, schuss.v0, schuss.phi0);
     return bild;
 }
 
@@ -194,6 +201,16 @@ TArtwerte artwerte(TSpielerart art) {
 // or have no known outcome; then the shot as planned goes.
 constexpr int Zitterversuche = 8;
 
+// Shots whose worth is at most this hit an opponent.
+constexpr double Treffergrenze = 0.5;
+// Worths of shots whose outcome is unknown: after every known miss, whose closest approach is
+// within the field's limit, below 1e10 square pixels.
+constexpr double Ungewiss = 1e12;
+// The worth of a shot that hits its own station.
+constexpr double EigeneStation = 1e300;
+// The worth of a shot already fired at the target.
+constexpr double SchonGefeuertWert = 1e250;
+
 struct TVersuch {
     TSchuss schuss;
     TSchussbild bild;
@@ -211,18 +228,28 @@ public:
     bool erschoepft() const { return m_schritte >= Schrittbudget; }
     int versuche() const { return m_versuche; }
 
-    TVersuch probiere(TSchuss s) {
+    // The shot as the edits give it, not yet flown.
+    TVersuch bereite(TSchuss s) {
         s.v0 = std::clamp(s.v0, KleinsteGeschwindigkeit, GroessteGeschwindigkeit);
         s = AlsEingabe(s);
         ++m_versuche;
-        TVersuch v{s, simuliere(m_lage, m_feld, m_schuetze, s, Vorhersagehorizont)};
-        m_schritte += v.bild.Schritte;
+        return {s, abschuss(m_lage, m_schuetze, s)};
+    }
+    // Flies the forecast on to grenze steps in all, if its outcome is open.
+    void weiter(TVersuch& v, int grenze = Vorhersagehorizont) {
+        const int vorher = v.bild.Schritte;
+        fliegeWeiter(m_lage, m_feld, v.bild, grenze);
+        m_schritte += v.bild.Schritte - vorher;
+    }
+    TVersuch probiere(TSchuss s) {
+        TVersuch v = bereite(s);
+        weiter(v);
         return v;
     }
 
     // A shot already fired at this target is worth nothing more: it is never fired again.
     double wert(const TVersuch& v, int ziel) const {
-        if (m_gedaechtnis[std::size_t(ziel)].SchonGefeuert(v.schuss)) return 1e250;
+        if (m_gedaechtnis[std::size_t(ziel)].SchonGefeuert(v.schuss)) return SchonGefeuertWert;
         return Bewertung(v.bild, m_schuetze, ziel);
     }
 
@@ -268,10 +295,6 @@ private:
     long m_schritte = 0;
 };
 
-// Shots whose worth is at most this hit an opponent.
-constexpr double Treffergrenze = 0.5;
-// Worths of shots whose outcome is unknown: after every known miss.
-constexpr double Ungewiss = 1e200;
 // A target counts as reachable for the weaker strengths when the first pass came this close.
 constexpr double Reichweite2 = 60.0 * 60.0;
 
@@ -295,7 +318,9 @@ bool Entkommt(const TLage& lage, const TFlugpunkt& p) {
 }
 
 TSchussbild SimuliereSchuss(const TLage& lage, int schuetze, TSchuss schuss, int grenze) {
-    return simuliere(lage, feldVon(lage), schuetze, schuss, grenze);
+    TSchussbild bild = abschuss(lage, schuetze, schuss);
+    fliegeWeiter(lage, feldVon(lage), bild, grenze);
+    return bild;
 }
 
 bool TrifftGegner(const TSchussbild& bild, int schuetze) {
@@ -303,7 +328,7 @@ bool TrifftGegner(const TSchussbild& bild, int schuetze) {
 }
 
 double Bewertung(const TSchussbild& bild, int schuetze, int ziel) {
-    if (bild.Treffer & (1u << schuetze)) return 1e300;
+    if (bild.Treffer & (1u << schuetze)) return EigeneStation;
     if (!bild.Bekannt()) return Ungewiss + bild.Annaeherung[std::size_t(ziel)];
     if (bild.Treffer & (1u << ziel)) return 0;
     if (bild.Treffer) return Treffergrenze;
@@ -350,22 +375,46 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
     const double dTempo = (GroessteGeschwindigkeit - KleinsteGeschwindigkeit) / w.rasterTempo;
     const double vWinkel = fehl > 0 ? versatz(fehl, dWinkel) : dWinkel / 2;
     const double vTempo = fehl > 0 ? versatz(fehl + 7, dTempo) : dTempo / 2;
-    // Speed by speed, each round the whole circle: steps running out leave no direction out.
     for (int j = 0; j < w.rasterTempo; ++j)
-        for (int k = 0; k < w.rasterWinkel; ++k) {
-            if (suche.abgebrochen()) return e;
-            if (suche.erschoepft()) break;
-            raster.push_back(suche.probiere(
+        for (int k = 0; k < w.rasterWinkel; ++k)
+            raster.push_back(suche.bereite(
                 {KleinsteGeschwindigkeit + vTempo + j * dTempo, vWinkel + k * dWinkel}));
+    // Every shot of the fan flies as far as an equal share of the pass's steps takes it; what
+    // the shots that ended early leave goes in equal shares to those still flying, and so on.
+    // So the whole fan is seen, however long some of its flights are, before any is refined.
+    {
+        long rest = Rasterbudget;
+        int grenze = 0;
+        for (;;) {
+            long offen = 0;
+            for (const TVersuch& v : raster)
+                offen += !v.bild.Bekannt() && v.bild.Schritte == grenze;
+            if (offen == 0 || grenze >= Vorhersagehorizont) break;
+            const long anteil = rest / offen;
+            if (anteil < KleinsteVerlaengerung) break;
+            const int bis = int(std::min<long>(Vorhersagehorizont, grenze + anteil));
+            for (TVersuch& v : raster) {
+                if (v.bild.Bekannt() || v.bild.Schritte != grenze) continue;
+                if (suche.abgebrochen()) return e;
+                suche.weiter(v, bis);
+                rest -= v.bild.Schritte - grenze;
+            }
+            grenze = bis;
         }
+    }
 
+    // The best shots of the fan at ziel; those the pass left open fly on to the horizon.
     auto rasterBeste = [&](int ziel, int anzahl) {
-        std::vector<TVersuch> v = raster;
-        const int n = std::min<int>(anzahl, int(v.size()));
-        std::partial_sort(v.begin(), v.begin() + n, v.end(), [&](const auto& a, const auto& b) {
-            return suche.wert(a, ziel) < suche.wert(b, ziel);
-        });
-        v.resize(std::size_t(n));
+        std::vector<std::pair<double, std::size_t>> folge;
+        for (std::size_t i = 0; i < raster.size(); ++i)
+            folge.emplace_back(suche.wert(raster[i], ziel), i);
+        const std::size_t n = std::min(std::size_t(anzahl), folge.size());
+        std::partial_sort(folge.begin(), folge.begin() + std::ptrdiff_t(n), folge.end());
+        std::vector<TVersuch> v;
+        for (std::size_t k = 0; k < n; ++k) {
+            v.push_back(raster[folge[k].second]);
+            suche.weiter(v.back());
+        }
         return v;
     };
 
@@ -428,7 +477,7 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
         for (int k = 1; k < 64; ++k) {
             TVersuch v = suche.probiere(
                 {bester.schuss.v0, bester.schuss.phi0 + 0.001 * (k % 2 ? (k + 1) / 2 : -k / 2)});
-            if (suche.wert(v, e.Ziel) >= 1e250) continue;
+            if (suche.wert(v, e.Ziel) >= SchonGefeuertWert) continue;
             bester = v;
             break;
         }

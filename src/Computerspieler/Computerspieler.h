@@ -75,6 +75,7 @@ struct TSchussbild {
     TAnnaeherung Annaeherung = KeineAnnaeherungen();
     int Schritte = 0;
     TAusgang Ausgang = TAusgang::Offen;
+    TFlugpunkt Ende; // where the forecast stopped, and how fast it moved there
     bool Bekannt() const { return Ausgang != TAusgang::Offen; }
 };
 // The shot of station schuetze with these values, stepped as the real flight would be until
