@@ -202,6 +202,9 @@ struct TSerie {
     // Shots within 0.01 and 0.01 degrees of an earlier one of the series, and flights that
     // ended as an earlier one did: the same stations, the same planet, after as many steps.
     int fastGleich = 0, gleichesEnde = 0;
+    // Shots whose forecast repeats the outcome of one fired at the same target, and of those
+    // the ones that end in the same place too (as the computer's memory judges them).
+    int ausgangWiederholt = 0, ortWiederholt = 0;
     int selbst = 0;
     std::vector<double> cpu;
     TSchuss erster;
@@ -224,6 +227,11 @@ TSerie serie(const TFall& f, TSpielerart art) {
         const TEntscheidung e = Entscheide(f.lage, f.schuetze, art, g,
                                            std::uint64_t(k) * 31 + std::uint64_t(f.schuetze));
         r.cpu.push_back(threadCpuMs() - c0);
+        if (e.Ziel != 0) {
+            const TWiederholung w = g[std::size_t(e.Ziel)].Wiederholt(e.Schuss, e.Erwartung);
+            r.ausgangWiederholt += w >= TWiederholung::Ausgang;
+            r.ortWiederholt += w >= TWiederholung::Ort;
+        }
         Merke(g, e);
         const TFlug flug = fliege(f.lage, f.schuetze, e.Schuss);
         const TFlugbericht& b = flug.bericht;
@@ -261,12 +269,15 @@ void zeigeSerien(TSpielerart art, const std::vector<TFall>& f, const std::vector
                  const std::vector<char>& decke, int groesse) {
     double summe = 0, summeAndere = 0;
     int n = 0, nie = 0, andere = 0, erste = 0, nah = 0, gleich = 0, selbst = 0;
+    int ausgang = 0, ort = 0;
     double cpu = 0, cpuMax = 0;
     long entscheidungen = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (groesse >= 0 && f[i].groesse != groesse) continue;
         nah += s[i].fastGleich;
         gleich += s[i].gleichesEnde;
+        ausgang += s[i].ausgangWiederholt;
+        ort += s[i].ortWiederholt;
         selbst += s[i].selbst;
         for (double c : s[i].cpu) {
             cpu += c;
@@ -284,11 +295,12 @@ void zeigeSerien(TSpielerart art, const std::vector<TFall>& f, const std::vector
         }
     }
     std::printf("%-7s first shot hits %.3f of the ceiling | shots to a hit %.2f, none in 20 %.3f "
-                "| no hit possible: %.2f shots over %d | near repeats %d, same ending %d, own "
-                "station hit %d | decision CPU mean %.2f max %.2f ms\n",
+                "| no hit possible: %.2f shots over %d | near repeats %d, same ending %d, "
+                "outcome repeated at its target %d (in the same place %d), own station hit %d | "
+                "decision CPU mean %.2f max %.2f ms\n",
                 artname(art), double(erste) / std::max(n, 1), summe / std::max(n, 1),
                 double(nie) / std::max(n, 1), summeAndere / std::max(andere, 1), andere, nah,
-                gleich, selbst, cpu / double(std::max(entscheidungen, 1L)), cpuMax);
+                gleich, ausgang, ort, selbst, cpu / double(std::max(entscheidungen, 1L)), cpuMax);
 }
 
 // Head to head: two computers on rounds of two stations, the game's scoring: 20 for a hit of

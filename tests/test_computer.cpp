@@ -70,6 +70,21 @@ TLage erzeugt(std::uint32_t keim, double breite, double hoehe, int n, QList<int>
     return l;
 }
 
+// The station 1 at (100, 300) and its only opponent at (600, 300), walled in by eight planets.
+TLage ring() {
+    TLage l;
+    l.Planetenanzahl = 8;
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * std::numbers::pi / 4;
+        l.Planeten[std::size_t(k + 1)] =
+            TPlanet{double(int(600 + 50 * std::cos(a))), double(int(300 + 50 * std::sin(a))),
+                    30 * 30 * 30 * 0.05, 30, 0};
+    }
+    l.Stationen[1] = {100, 300, true};
+    l.Stationen[2] = {600, 300, true};
+    return l;
+}
+
 TSchussbild bild(TAusgang ausgang, double annaeherung, std::uint32_t treffer = 0) {
     TSchussbild b;
     b.Ausgang = ausgang;
@@ -82,6 +97,7 @@ TSchussbild bild(TAusgang ausgang, double annaeherung, std::uint32_t treffer = 0
 
 Q_DECLARE_METATYPE(TStationsort)
 Q_DECLARE_METATYPE(TPlanetort)
+Q_DECLARE_METATYPE(TLage)
 Q_DECLARE_METATYPE(TSchussbild)
 
 class TestComputer : public QObject {
@@ -220,6 +236,54 @@ private Q_SLOTS:
                                 .arg(e.Schuss.phi0)
                                 .arg(b.Planeten.Kontakt)
                                 .arg(b.Treffer, 0, 16)));
+    }
+
+    // Where no shot hits, "stark" fires, with what it remembers, shots that end otherwise
+    // than every earlier one: at another planet, or much earlier or later, or leaving in
+    // another direction. Once it has tried every outcome its fan offers, it still fires none
+    // that lands where an earlier one did, nor values within 0.01 and 0.01 degrees of one.
+    void keineWiederholung_data() {
+        QTest::addColumn<TLage>("lage");
+        QTest::addColumn<int>("schuetze");
+        QTest::addColumn<int>("verschieden"); // the first shots of which no two end alike
+        QTest::newRow("Ring aus Planeten") << ring() << 1 << 20;
+        QTest::newRow("3840x2160, Keim 0x1fd4f702")
+            << erzeugt(0x1fd4f702u, 3840, 2160, 2) << 2 << 20;
+        QTest::newRow("3840x2160, Keim 0xebce3abd, alles versucht")
+            << erzeugt(0xebce3abdu, 3840, 2160, 2) << 2 << 0;
+        QTest::newRow("3840x2160, Keim 0xbb2a164f, zwei Ziele")
+            << erzeugt(0xbb2a164fu, 3840, 2160, 3) << 3 << 0;
+    }
+    void keineWiederholung() {
+        QFETCH(TLage, lage);
+        QFETCH(int, schuetze);
+        QFETCH(int, verschieden);
+        TGedaechtnis g;
+        QList<TEntscheidung> frueher;
+        for (int k = 0; k < 20; ++k) {
+            const TEntscheidung e = Entscheide(lage, schuetze, TSpielerart::Stark, g, k);
+            QVERIFY(e.Ziel != 0);
+            QVERIFY(!TrifftGegner(e.Erwartung, schuetze));
+            for (const TEntscheidung& f : frueher) {
+                const QByteArray wo =
+                    QStringLiteral("shot %1: v0 %2 phi0 %3, earlier v0 %4 phi0 %5")
+                        .arg(k + 1)
+                        .arg(e.Schuss.v0)
+                        .arg(e.Schuss.phi0)
+                        .arg(f.Schuss.v0)
+                        .arg(f.Schuss.phi0)
+                        .toUtf8();
+                QVERIFY2(std::abs(e.Schuss.v0 - f.Schuss.v0) > 0.0105 ||
+                             std::abs(std::remainder(e.Schuss.phi0 - f.Schuss.phi0, 360.0)) >
+                                 0.0105,
+                         wo.constData());
+                QVERIFY2(!GleicherOrt(e.Erwartung, f.Erwartung), wo.constData());
+                if (k < verschieden)
+                    QVERIFY2(!GleichesEnde(e.Erwartung, f.Erwartung), wo.constData());
+            }
+            frueher << e;
+            Merke(g, e);
+        }
     }
 
     // A shot's worth at its target, smaller is better: every known miss before a shot whose

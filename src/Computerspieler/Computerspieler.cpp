@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -154,6 +155,7 @@ void fliegeWeiter(const TLage& lage, const TFeld& feld, TSchussbild& bild, int g
         NaehereAn(bild.Annaeherung, lage.Stationen, ax, ay, p);
         if (!b.imFlug()) {
             bild.Treffer = b.Treffer;
+            bild.Planet = b.Planeten.Kontakt;
             bild.Ausgang = b.Treffer                 ? TAusgang::Station
                            : b.Planeten.Kontakt != 0 ? TAusgang::Planet
                                                      : TAusgang::Feldrand;
@@ -208,8 +210,10 @@ constexpr double Treffergrenze = 0.5;
 constexpr double Ungewiss = 1e12;
 // The worth of a shot that hits its own station.
 constexpr double EigeneStation = 1e300;
-// The worth of a shot already fired at the target.
-constexpr double SchonGefeuertWert = 1e250;
+// What a miss that repeats shots fired at the target is worth on top, by how far it repeats
+// them: every miss that does not repeat comes before every one that does, and one of the same
+// outcome but elsewhere before one in the same place.
+constexpr double Aufschlag[] = {0, 1e16, 1e20, 1e24, 1e250};
 
 struct TVersuch {
     TSchuss schuss;
@@ -247,10 +251,20 @@ public:
         return v;
     }
 
-    // A shot already fired at this target is worth nothing more: it is never fired again.
+    // A miss that repeats what was fired at this target comes after every one that does not;
+    // a hit of it repeats nothing, as it still stands.
     double wert(const TVersuch& v, int ziel) const {
-        if (m_gedaechtnis[std::size_t(ziel)].SchonGefeuert(v.schuss)) return SchonGefeuertWert;
-        return Bewertung(v.bild, m_schuetze, ziel);
+        const double b = Bewertung(v.bild, m_schuetze, ziel);
+        if (b <= Treffergrenze || b >= EigeneStation) return b;
+        return Aufschlag[std::size_t(wiederholung(v, ziel))] + b;
+    }
+    // Its outcome counts at this target; its values and where it ends at any, since they
+    // look the same whatever it aims at.
+    TWiederholung wiederholung(const TVersuch& v, int ziel) const {
+        TWiederholung w = m_gedaechtnis[std::size_t(ziel)].Wiederholt(v.schuss, v.bild);
+        for (int i = 1; i <= MaxSpieler; ++i)
+            if (i != ziel) w = std::max(w, m_gedaechtnis[std::size_t(i)].Anblick(v.schuss, v.bild));
+        return w;
     }
 
     // A compass search from start: the four neighbours in angle and speed, the best taken,
@@ -306,11 +320,47 @@ double versatz(int n, double schritt) {
 
 } // namespace
 
-bool TErinnerung::SchonGefeuert(TSchuss s) const {
+bool GleichesEnde(const TSchussbild& a, const TSchussbild& b) {
+    return a.Ausgang == b.Ausgang && a.Treffer == b.Treffer && a.Planet == b.Planet &&
+           std::abs(a.Schritte - b.Schritte) <= std::max(a.Schritte, b.Schritte) / 10 + 16;
+}
+
+bool GleicherOrt(const TSchussbild& a, const TSchussbild& b) {
+    if (!GleichesEnde(a, b)) return false;
+    if (a.Ausgang == TAusgang::Entkommen || a.Ausgang == TAusgang::Feldrand) {
+        // Where a flight is proved gone moves with the test's period, and the field's limit is
+        // far beyond the screen: what a player sees is the direction it leaves in.
+        const double kreuz = a.Ende.vx * b.Ende.vy - a.Ende.vy * b.Ende.vx;
+        const double skalar = a.Ende.vx * b.Ende.vx + a.Ende.vy * b.Ende.vy;
+        return std::abs(std::atan2(kreuz, skalar)) <= Richtungsnaehe * std::numbers::pi / 180;
+    }
+    return abstand2(a.Ende.x, a.Ende.y, b.Ende.x, b.Ende.y) <= Endnaehe * Endnaehe;
+}
+
+TWiederholung TErinnerung::Anblick(TSchuss s, const TSchussbild& bild) const {
+    TWiederholung w = TWiederholung::Keine;
+    const int n = std::min(Schuesse, Gedaechtnisgroesse);
+    for (int k = 0; k < n; ++k) {
+        const TSchuss g = Gefeuert[std::size_t(k)];
+        if (g == s) return TWiederholung::Schuss;
+        // Within the edits' 0.01 of speed and 0.01 degrees, with room for rounding in the
+        // third decimal.
+        if (std::abs(g.v0 - s.v0) < 0.0105 &&
+            std::abs(std::remainder(g.phi0 - s.phi0, 360.0)) < 0.0105)
+            w = TWiederholung::Nah;
+        else if (w < TWiederholung::Ort && GleicherOrt(Erwartet[std::size_t(k)], bild))
+            w = TWiederholung::Ort;
+    }
+    return w;
+}
+
+TWiederholung TErinnerung::Wiederholt(TSchuss s, const TSchussbild& bild) const {
+    const TWiederholung w = Anblick(s, bild);
+    if (w != TWiederholung::Keine) return w;
     const int n = std::min(Schuesse, Gedaechtnisgroesse);
     for (int k = 0; k < n; ++k)
-        if (Gefeuert[std::size_t(k)] == s) return true;
-    return false;
+        if (GleichesEnde(Erwartet[std::size_t(k)], bild)) return TWiederholung::Ausgang;
+    return w;
 }
 
 bool Entkommt(const TLage& lage, const TFlugpunkt& p) {
@@ -473,11 +523,11 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
         if (besterWert <= Treffergrenze) break;
     }
     // Every shot found was fired already: the best of them moved by the edits' last digit.
-    if (e.Ziel != 0 && gedaechtnis[std::size_t(e.Ziel)].SchonGefeuert(bester.schuss)) {
+    if (e.Ziel != 0 && suche.wiederholung(bester, e.Ziel) == TWiederholung::Schuss) {
         for (int k = 1; k < 64; ++k) {
             TVersuch v = suche.probiere(
                 {bester.schuss.v0, bester.schuss.phi0 + 0.001 * (k % 2 ? (k + 1) / 2 : -k / 2)});
-            if (suche.wert(v, e.Ziel) >= SchonGefeuertWert) continue;
+            if (suche.wiederholung(v, e.Ziel) == TWiederholung::Schuss) continue;
             bester = v;
             break;
         }
@@ -485,8 +535,8 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
 
     // The hand shakes less with every shot at the same target. The shot that goes is the
     // shaken one, so it is the one checked: one that would hit the shooter, have no known
-    // outcome where the plan has one, or repeat a shot is shaken again, a bounded number of
-    // times, and the plan goes as it is after that.
+    // outcome where the plan has one, or repeat a miss where it ended is shaken again, a
+    // bounded number of times, and the plan goes as it is after that.
     if (w.zitterWinkel > 0 && e.Ziel != 0) {
         const TErinnerung& m = gedaechtnis[std::size_t(e.Ziel)];
         const double f = m.gueltig ? std::pow(w.lernen, m.Schuesse) : 1;
@@ -499,7 +549,9 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
             const TVersuch v = suche.probiere(schuss);
             const bool selbst = (v.bild.Treffer & (1u << schuetze)) != 0;
             const bool ungewiss = !v.bild.Bekannt() && bester.bild.Bekannt();
-            if (!selbst && !ungewiss && !m.SchonGefeuert(v.schuss)) {
+            const bool wiederholt =
+                suche.wert(v, e.Ziel) >= Aufschlag[std::size_t(TWiederholung::Ort)];
+            if (!selbst && !ungewiss && !wiederholt) {
                 bester = v;
                 break;
             }
@@ -519,7 +571,9 @@ void Merke(TGedaechtnis& gedaechtnis, const TEntscheidung& e) {
     // that once it has ended.
     m.Annaeherung = e.Erwartung.Annaeherung[std::size_t(e.Ziel)];
     m.Schuss = e.Schuss;
-    m.Gefeuert[std::size_t(m.Schuesse % TErinnerung::Gedaechtnisgroesse)] = e.Schuss;
+    const auto platz = std::size_t(m.Schuesse % TErinnerung::Gedaechtnisgroesse);
+    m.Gefeuert[platz] = e.Schuss;
+    m.Erwartet[platz] = e.Erwartung;
     m.Schuesse = m.gueltig ? m.Schuesse + 1 : 1;
     m.gueltig = true;
 }
