@@ -1,6 +1,7 @@
-// The computer player: the CPU time of one decision of "stark"; over generated rounds, through
-// the live flight's step, how often a first shot can hit at all, how often each strength hits
-// and after how many shots, its head-to-head points and the longest round of five computers.
+// The computer player: the CPU time of one decision of "stark"; over generated rounds of every
+// field size and planet count, through the live flight's step and per field size, how often a
+// first shot can hit at all, how often each strength hits and after how many shots, how often
+// it nearly repeats a shot; its head-to-head points and the longest round of five computers.
 #include "Benchumgebung.h"
 #include "Computerspieler/Computerspieler.h"
 #include "RaumschiffThreads/Planeten.h"
@@ -21,23 +22,61 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr double Breite = 1920, Hoehe = 1080;
+// The field sizes the rounds are drawn over, from a small monitor's to a 4K one's.
+struct TGroesse {
+    double breite, hoehe;
+};
+constexpr TGroesse Groessen[] = {{1280, 1024}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+constexpr int Groessenanzahl = int(std::size(Groessen));
+// The planet counts a round can have.
+constexpr int WenigstePlaneten = 2, MeistePlaneten = 8;
 
-// Round number k with five stations; with planeten > 0 only systems of that many planets.
-TLage runde(std::uint32_t k, int planeten = 0) {
+// splitmix64's finaliser, so that neighbouring numbers give unrelated seeds: the game's
+// generator, seeded with numbers a fixed step apart, draws its planet counts on a lattice.
+std::uint32_t gemischt(std::uint64_t n) {
+    std::uint64_t z = n + 0x9e3779b97f4a7c15u;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return std::uint32_t((z ^ (z >> 31)) >> 32);
+}
+
+// One stream of seeds for each use, field size and number of stations.
+std::uint64_t strom(int zweck, int groesse, int stationen) {
+    return std::uint64_t(zweck) << 40 | std::uint64_t(groesse) << 36 |
+           std::uint64_t(stationen) << 32;
+}
+
+// The round of this seed with the stations 1..stationen.
+TLage rundeMit(std::uint32_t keim, TGroesse g, int stationen) {
     std::array<bool, MaxSpieler + 1> aktiv{};
-    for (int i = 1; i <= MaxSpieler; ++i) aktiv[std::size_t(i)] = true;
-    for (std::uint32_t keim = k * 7919 + 1;; ++keim) {
-        Zufallskeim = keim;
-        const TAufstellung a = Aufstellen(Breite, Hoehe, aktiv);
-        if (planeten > 0 && a.Planetenanzahl != planeten) continue;
-        return LageAusAufstellung(a, aktiv);
+    for (int i = 1; i <= stationen; ++i) aktiv[std::size_t(i)] = true;
+    Zufallskeim = keim;
+    return LageAusAufstellung(Aufstellen(g.breite, g.hoehe, aktiv), aktiv);
+}
+
+struct TGezogen {
+    std::uint32_t keim;
+    TLage lage;
+};
+
+// From the seeds of stream s, jeAnzahl rounds of every planet count, or of the count nur alone.
+std::vector<TGezogen> ziehe(std::uint64_t s, TGroesse g, int stationen, int jeAnzahl, int nur = 0) {
+    std::vector<TGezogen> r;
+    std::array<int, MaxPlaneten + 1> gezogen{};
+    const int gesucht = nur > 0 ? jeAnzahl : (MeistePlaneten - WenigstePlaneten + 1) * jeAnzahl;
+    for (std::uint32_t i = 0; int(r.size()) < gesucht; ++i) {
+        const std::uint32_t keim = gemischt(s | i);
+        const TLage l = rundeMit(keim, g, stationen);
+        if (nur > 0 && l.Planetenanzahl != nur) continue;
+        if (gezogen[std::size_t(l.Planetenanzahl)]++ < jeAnzahl) r.push_back({keim, l});
     }
+    return r;
 }
 
 double threadCpuMs() {
@@ -46,18 +85,20 @@ double threadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Over 16 rounds of 8 planets, each station in turn; the mean is the figure, the slowest
-// decision is printed too.
+// Over 16 rounds of 8 planets and five stations, four of each field size, each station in
+// turn; the mean is the figure, the slowest decision is printed too.
 void EntscheidungStark(benchmark::State& state) {
     std::vector<TLage> runden;
-    for (std::uint32_t k = 0; k < 16; ++k) runden.push_back(runde(k, 8));
+    for (int g = 0; g < Groessenanzahl; ++g)
+        for (const TGezogen& r : ziehe(strom(1, g, 5), Groessen[g], 5, 4, MeistePlaneten))
+            runden.push_back(r.lage);
     std::size_t n = 0;
     double versuche = 0, langsamste = 0;
     for (auto _ : state) {
         const TLage& l = runden[n % runden.size()];
         const double cpu0 = threadCpuMs();
-        const TEntscheidung e =
-            Entscheide(l, 1 + int(n % MaxSpieler), TSpielerart::Stark, TGedaechtnis{}, n);
+        const TEntscheidung e = Entscheide(l, 1 + int(n / runden.size() % MaxSpieler),
+                                           TSpielerart::Stark, TGedaechtnis{}, n);
         langsamste = std::max(langsamste, threadCpuMs() - cpu0);
         benchmark::DoNotOptimize(e);
         versuche += e.Versuche;
@@ -71,22 +112,22 @@ BENCHMARK(EntscheidungStark)->Unit(benchmark::kMillisecond)->MinTime(2);
 // ---------------------------------------------------------------------------------------
 // The computers as a player meets them: every shot flown by the live flight's step on the
 // round's tables, with no horizon and no escape test, only a generous step limit that is
-// reported. Generated rounds of 2, 3 and 5 stations, every station in turn the shooter.
+// reported. Generated rounds of every field size and planet count with 2, 3 and 5 stations,
+// every station in turn the shooter.
 
 constexpr long Flugschrittgrenze = 2'000'000;
 std::atomic<long> abgeschnitteneFluege{0};
 
-TLage rundeMit(std::uint32_t keim, int stationen) {
-    std::array<bool, MaxSpieler + 1> aktiv{};
-    for (int i = 1; i <= stationen; ++i) aktiv[std::size_t(i)] = true;
-    Zufallskeim = keim;
-    return LageAusAufstellung(Aufstellen(Breite, Hoehe, aktiv), aktiv);
-}
+struct TFlug {
+    TFlugbericht bericht;
+    long schritte = 0;
+};
 
 // The flight as the live one steps it: Flugschritt on the tables, the approaches measured as the
 // live flight measures them, until a planet, the field's limit or a station ends it.
-TFlugbericht fliege(const TLage& l, int schuetze, TSchuss s) {
-    TFlugbericht b;
+TFlug fliege(const TLage& l, int schuetze, TSchuss s) {
+    TFlug f;
+    TFlugbericht& b = f.bericht;
     b.Schuetze = schuetze;
     b.v0 = s.v0;
     b.phi0 = s.phi0;
@@ -94,18 +135,19 @@ TFlugbericht fliege(const TLage& l, int schuetze, TSchuss s) {
     const TStation& st = l.Stationen[std::size_t(schuetze)];
     const TMuendung m = Muendung(st.X, st.Y, s.phi0);
     TFlugpunkt p = Abschuss(m.x, m.y, s.v0, s.phi0);
-    for (long k = 0; k < Flugschrittgrenze; ++k) {
+    for (; f.schritte < Flugschrittgrenze; ++f.schritte) {
         const double ax = p.x, ay = p.y;
-        const TSchrittbefund f = Flugschritt(l.Planeten, l.Planetenanzahl, l.Stationen, p);
+        const TSchrittbefund befund = Flugschritt(l.Planeten, l.Planetenanzahl, l.Stationen, p);
         NaehereAn(b.Annaeherung, l.Stationen, ax, ay, p);
-        if (!f.imFlug()) {
-            b.Treffer = f.Treffer;
-            b.Planet = f.Planeten.Kontakt;
-            return b;
+        if (!befund.imFlug()) {
+            b.Treffer = befund.Treffer;
+            b.Planet = befund.Planeten.Kontakt;
+            ++f.schritte;
+            return f;
         }
     }
     ++abgeschnitteneFluege;
-    return b;
+    return f;
 }
 
 bool trifftGegner(const TFlugbericht& b, int schuetze) {
@@ -114,25 +156,26 @@ bool trifftGegner(const TFlugbericht& b, int schuetze) {
 
 struct TFall {
     TLage lage;
-    int schuetze;
-    int stationen;
+    std::uint32_t keim;
+    int groesse, stationen, schuetze;
 };
+
+constexpr int RundenJePlanetenzahl = 3;
 
 std::vector<TFall> faelle() {
     std::vector<TFall> f;
-    for (int n : {2, 3, 5})
-        for (std::uint32_t k = 0; k < 40; ++k) {
-            const TLage l = rundeMit(90001 + k * 7919 + std::uint32_t(n), n);
-            for (int s = 1; s <= n; ++s) f.push_back({l, s, n});
-        }
+    for (int g = 0; g < Groessenanzahl; ++g)
+        for (int n : {2, 3, 5})
+            for (const TGezogen& r : ziehe(strom(2, g, n), Groessen[g], n, RundenJePlanetenzahl))
+                for (int s = 1; s <= n; ++s) f.push_back({r.lage, r.keim, g, n, s});
     return f;
 }
 
-// Runs arbeit(i) for i in 0..n-1 on a few workers.
+// Runs arbeit(i) for i in 0..n-1 on four workers.
 void parallel(std::size_t n, const std::function<void(std::size_t)>& arbeit) {
     std::atomic<std::size_t> naechster{0};
     std::vector<std::thread> t;
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 4; ++k)
         t.emplace_back([&] {
             for (std::size_t i; (i = naechster++) < n;) arbeit(i);
         });
@@ -148,35 +191,64 @@ bool rasterTrifft(const TFall& f, int winkel, int tempo) {
             const TSchuss s = AlsEingabe({GroessteGeschwindigkeit * j / tempo, 360.0 * k / winkel});
             const TSchussbild b = SimuliereSchuss(f.lage, f.schuetze, s, 20000);
             if (TrifftGegner(b, f.schuetze) &&
-                trifftGegner(fliege(f.lage, f.schuetze, s), f.schuetze))
+                trifftGegner(fliege(f.lage, f.schuetze, s).bericht, f.schuetze))
                 return true;
         }
     return false;
 }
 
 struct TSerie {
-    int schuesse = 0; // until a hit; grenze + 1 without
-    int wiederholt = 0, selbst = 0;
+    int schuesse = 0; // until a hit; Schussgrenze + 1 without
+    // Shots within 0.01 and 0.01 degrees of an earlier one of the series, and flights that
+    // ended as an earlier one did: the same stations, the same planet, after as many steps.
+    int fastGleich = 0, gleichesEnde = 0;
+    // Shots whose forecast repeats the outcome of one fired at the same target, and of those
+    // the ones that end in the same place too (as the computer's memory judges them).
+    int ausgangWiederholt = 0, ortWiederholt = 0;
+    int selbst = 0;
     std::vector<double> cpu;
+    TSchuss erster;
+    TFlug ersterFlug;
 };
 
 constexpr int Schussgrenze = 20;
 
+double winkelabstand(double a, double b) {
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return std::min(d, 360 - d);
+}
+
 TSerie serie(const TFall& f, TSpielerart art) {
     TSerie r;
     TGedaechtnis g;
-    int zielVorher = 0;
-    TSchuss vorher;
+    std::vector<std::pair<TSchuss, TFlug>> frueher;
     for (int k = 1; k <= Schussgrenze; ++k) {
         const double c0 = threadCpuMs();
         const TEntscheidung e = Entscheide(f.lage, f.schuetze, art, g,
                                            std::uint64_t(k) * 31 + std::uint64_t(f.schuetze));
         r.cpu.push_back(threadCpuMs() - c0);
-        if (e.Ziel == zielVorher && e.Schuss == vorher) ++r.wiederholt;
-        zielVorher = e.Ziel;
-        vorher = e.Schuss;
+        if (e.Ziel != 0) {
+            const TWiederholung w = g[std::size_t(e.Ziel)].Wiederholt(e.Schuss, e.Erwartung);
+            r.ausgangWiederholt += w >= TWiederholung::Ausgang;
+            r.ortWiederholt += w >= TWiederholung::Ort;
+        }
         Merke(g, e);
-        const TFlugbericht b = fliege(f.lage, f.schuetze, e.Schuss);
+        const TFlug flug = fliege(f.lage, f.schuetze, e.Schuss);
+        const TFlugbericht& b = flug.bericht;
+        if (k == 1) {
+            r.erster = e.Schuss;
+            r.ersterFlug = flug;
+        }
+        bool nah = false, gleich = false;
+        for (const auto& [s, v] : frueher) {
+            nah |= std::abs(s.v0 - e.Schuss.v0) <= 0.0100001 &&
+                   winkelabstand(s.phi0, e.Schuss.phi0) <= 0.0100001;
+            gleich |= v.bericht.Treffer == b.Treffer && v.bericht.Planet == b.Planet &&
+                      v.schritte == flug.schritte;
+        }
+        r.fastGleich += nah;
+        r.gleichesEnde += gleich;
+        frueher.emplace_back(e.Schuss, flug);
         if (b.Treffer & (1u << f.schuetze)) ++r.selbst;
         if (trifftGegner(b, f.schuetze)) {
             r.schuesse = k;
@@ -188,13 +260,24 @@ TSerie serie(const TFall& f, TSpielerart art) {
     return r;
 }
 
-void zeigeSerien(const char* art, const std::vector<TSerie>& s, const std::vector<char>& decke) {
+const char* artname(TSpielerart art) {
+    return art == TSpielerart::Stark ? "stark" : art == TSpielerart::Mittel ? "mittel" : "leicht";
+}
+
+// The series of one strength on the cases of field size groesse (all sizes with -1).
+void zeigeSerien(TSpielerart art, const std::vector<TFall>& f, const std::vector<TSerie>& s,
+                 const std::vector<char>& decke, int groesse) {
     double summe = 0, summeAndere = 0;
-    int n = 0, nie = 0, andere = 0, erste = 0, wiederholt = 0, selbst = 0;
+    int n = 0, nie = 0, andere = 0, erste = 0, nah = 0, gleich = 0, selbst = 0;
+    int ausgang = 0, ort = 0;
     double cpu = 0, cpuMax = 0;
     long entscheidungen = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        wiederholt += s[i].wiederholt;
+        if (groesse >= 0 && f[i].groesse != groesse) continue;
+        nah += s[i].fastGleich;
+        gleich += s[i].gleichesEnde;
+        ausgang += s[i].ausgangWiederholt;
+        ort += s[i].ortWiederholt;
         selbst += s[i].selbst;
         for (double c : s[i].cpu) {
             cpu += c;
@@ -211,12 +294,13 @@ void zeigeSerien(const char* art, const std::vector<TSerie>& s, const std::vecto
             ++andere;
         }
     }
-    std::printf("%-7s first shot hits %.3f | shots to a hit %.2f, none in 20 %.3f (over %d "
-                "hittable cases) | others: %.2f shots over %d | repeats %d, own station hit %d | "
+    std::printf("%-7s first shot hits %.3f of the ceiling | shots to a hit %.2f, none in 20 %.3f "
+                "| no hit possible: %.2f shots over %d | near repeats %d, same ending %d, "
+                "outcome repeated at its target %d (in the same place %d), own station hit %d | "
                 "decision CPU mean %.2f max %.2f ms\n",
-                art, double(erste) / std::max(n, 1), summe / std::max(n, 1),
-                double(nie) / std::max(n, 1), n, summeAndere / std::max(andere, 1), andere,
-                wiederholt, selbst, cpu / double(std::max(entscheidungen, 1L)), cpuMax);
+                artname(art), double(erste) / std::max(n, 1), summe / std::max(n, 1),
+                double(nie) / std::max(n, 1), summeAndere / std::max(andere, 1), andere, nah,
+                gleich, ausgang, ort, selbst, cpu / double(std::max(entscheidungen, 1L)), cpuMax);
 }
 
 // Head to head: two computers on rounds of two stations, the game's scoring: 20 for a hit of
@@ -232,7 +316,8 @@ TPunkte duell(TSpielerart x, TSpielerart y, int runden) {
     p.b.resize(std::size_t(runden));
     std::vector<TLage> lagen;
     for (int r = 0; r < runden; ++r)
-        lagen.push_back(rundeMit(70001 + std::uint32_t(r) * 104729, 2));
+        lagen.push_back(
+            rundeMit(gemischt(strom(3, 0, 2) | std::uint32_t(r)), Groessen[r % Groessenanzahl], 2));
     parallel(std::size_t(runden), [&](std::size_t r) {
         TLage l = lagen[r];
         const TSpielerart art[3] = {TSpielerart::Mensch, x, y};
@@ -243,7 +328,7 @@ TPunkte duell(TSpielerart x, TSpielerart y, int runden) {
             const TEntscheidung e =
                 Entscheide(l, amZug, art[amZug], g[std::size_t(amZug)], std::uint64_t(k) * 17 + r);
             Merke(g[std::size_t(amZug)], e);
-            const TFlugbericht b = fliege(l, amZug, e.Schuss);
+            const TFlugbericht b = fliege(l, amZug, e.Schuss).bericht;
             MerkeFlug(g[std::size_t(amZug)], b);
             for (int i = 1; i <= 2; ++i)
                 if (b.Treffer & (1u << i)) {
@@ -281,8 +366,12 @@ void fuenfComputer() {
     const TSpielerart arten[6] = {TSpielerart::Mensch, TSpielerart::Stark,  TSpielerart::Mittel,
                                   TSpielerart::Leicht, TSpielerart::Mittel, TSpielerart::Leicht};
     std::vector<int> laenge(Runden), neu(Runden);
+    std::vector<TLage> lagen;
+    for (int r = 0; r < Runden; ++r)
+        lagen.push_back(
+            rundeMit(gemischt(strom(4, 0, 5) | std::uint32_t(r)), Groessen[r % Groessenanzahl], 5));
     parallel(Runden, [&](std::size_t r) {
-        TLage l = rundeMit(50021 + std::uint32_t(r) * 7717, 5);
+        TLage l = lagen[r];
         std::array<TGedaechtnis, MaxSpieler + 1> g{};
         int amZug = 1, seitFall = 0, schuesse = 0, uebrig = 5;
         while (uebrig > 1 && schuesse < 2000) {
@@ -290,7 +379,7 @@ void fuenfComputer() {
                 const TEntscheidung e = Entscheide(l, amZug, arten[amZug], g[std::size_t(amZug)],
                                                    std::uint64_t(schuesse) * 13 + r);
                 Merke(g[std::size_t(amZug)], e);
-                const TFlugbericht b = fliege(l, amZug, e.Schuss);
+                const TFlugbericht b = fliege(l, amZug, e.Schuss).bericht;
                 MerkeFlug(g[std::size_t(amZug)], b);
                 ++schuesse;
                 ++seitFall;
@@ -315,8 +404,9 @@ void fuenfComputer() {
         laengste = std::max(laengste, laenge[r]);
         regel += neu[r];
     }
-    std::printf("five computers (stark, mittel, leicht, mittel, leicht), %d rounds: longest %d "
-                "shots (about %d s at a second a shot), rolled anew by the minute rule %d times\n",
+    std::printf("five computers (stark, mittel, leicht, mittel, leicht), %d rounds over the field "
+                "sizes: longest %d shots (about %d s at a second a shot), rolled anew by the "
+                "minute rule %d times\n",
                 Runden, laengste, laengste, regel);
 }
 
@@ -329,31 +419,47 @@ void Spielstaerke(benchmark::State& state) {
             grob[i] = rasterTrifft(f[i], 360, 100);
             fein[i] = grob[i] || rasterTrifft(f[i], 720, 200);
         });
-        int nGrob = 0, nFein = 0;
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            nGrob += grob[i];
-            nFein += fein[i];
-        }
-        std::printf("\n== %zu cases (40 rounds each of 2, 3, 5 stations, %gx%g, every station the "
-                    "shooter)\n",
-                    f.size(), Breite, Hoehe);
-        std::printf("ceiling: a first shot hits an opponent in %.3f (grid 360 x 101) and %.3f "
-                    "(grid 720 x 201) of the cases\n",
-                    double(nGrob) / double(f.size()), double(nFein) / double(f.size()));
-        for (TSpielerart art : {TSpielerart::Stark, TSpielerart::Mittel, TSpielerart::Leicht}) {
+        const TSpielerart arten[3] = {TSpielerart::Stark, TSpielerart::Mittel, TSpielerart::Leicht};
+        std::vector<std::vector<TSerie>> serien;
+        for (TSpielerart art : arten) {
             std::vector<TSerie> s(f.size());
             parallel(f.size(), [&](std::size_t i) { s[i] = serie(f[i], art); });
-            zeigeSerien(art == TSpielerart::Stark    ? "stark"
-                        : art == TSpielerart::Mittel ? "mittel"
-                                                     : "leicht",
-                        s, fein);
-            if (art == TSpielerart::Stark) {
-                int erste = 0;
-                for (std::size_t i = 0; i < f.size(); ++i) erste += fein[i] && s[i].schuesse == 1;
-                std::printf("stark first shot / ceiling: %.3f\n", double(erste) / double(nFein));
-            }
+            serien.push_back(std::move(s));
         }
-        std::printf("head to head, 100 rounds of two stations per pairing, either starting:\n");
+        for (int g = -1; g < Groessenanzahl; ++g) {
+            int faelleHier = 0, nGrob = 0, nFein = 0;
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                if (g >= 0 && f[i].groesse != g) continue;
+                ++faelleHier;
+                nGrob += grob[i];
+                nFein += fein[i];
+            }
+            if (g < 0)
+                std::printf("\n== all field sizes: %d cases\n", faelleHier);
+            else
+                std::printf("\n== %gx%g: %d cases (%d rounds of each planet count %d..%d with 2, "
+                            "3 and 5 stations, every station the shooter)\n",
+                            Groessen[g].breite, Groessen[g].hoehe, faelleHier, RundenJePlanetenzahl,
+                            WenigstePlaneten, MeistePlaneten);
+            std::printf("ceiling: a first shot hits an opponent in %.3f (grid 360 x 101) and %.3f "
+                        "(grid 720 x 201) of the cases; no first shot hits in %.3f\n",
+                        double(nGrob) / faelleHier, double(nFein) / faelleHier,
+                        1 - double(nFein) / faelleHier);
+            for (std::size_t a = 0; a < 3; ++a) zeigeSerien(arten[a], f, serien[a], fein, g);
+        }
+        std::printf("\n\"stark\" missing with its first shot where one hits:\n");
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            const TSerie& s = serien[0][i];
+            if (!fein[i] || s.schuesse == 1) continue;
+            const TFlugbericht& b = s.ersterFlug.bericht;
+            std::printf("  %gx%g, seed 0x%08x, %d stations, shooter %d: v0 %.3f, phi %.3f, "
+                        "planet %d touched (0 none), stations hit 0x%x, after %ld steps\n",
+                        Groessen[f[i].groesse].breite, Groessen[f[i].groesse].hoehe, f[i].keim,
+                        f[i].stationen, f[i].schuetze, s.erster.v0, s.erster.phi0, b.Planet,
+                        b.Treffer, s.ersterFlug.schritte);
+        }
+        std::printf("\nhead to head, 100 rounds of two stations over the field sizes per "
+                    "pairing, either starting:\n");
         const std::pair<TSpielerart, TSpielerart> paare[3] = {
             {TSpielerart::Stark, TSpielerart::Mittel},
             {TSpielerart::Mittel, TSpielerart::Leicht},
@@ -414,12 +520,14 @@ TPhase messePhase(bool denken, int dauerMs) {
     // As a computer's turn thinks: a low-priority thread, a copy of a round of 8 planets.
     QThread* denker = nullptr;
     if (denken) {
-        denker = QThread::create([&, lage = runde(7, 8)] {
-            for (std::uint64_t k = 0; laeuft; ++k) {
-                Entscheide(lage, 1 + int(k % MaxSpieler), TSpielerart::Stark, TGedaechtnis{}, k);
-                ++entscheidungen;
-            }
-        });
+        denker = QThread::create(
+            [&, lage = ziehe(strom(5, 1, 5), Groessen[1], 5, 1, MeistePlaneten).front().lage] {
+                for (std::uint64_t k = 0; laeuft; ++k) {
+                    Entscheide(lage, 1 + int(k % MaxSpieler), TSpielerart::Stark, TGedaechtnis{},
+                               k);
+                    ++entscheidungen;
+                }
+            });
         denker->start(QThread::LowPriority);
     }
     // The input device an event names is created on first use: here, not in the sender.

@@ -70,10 +70,35 @@ TLage erzeugt(std::uint32_t keim, double breite, double hoehe, int n, QList<int>
     return l;
 }
 
+// The station 1 at (100, 300) and its only opponent at (600, 300), walled in by eight planets.
+TLage ring() {
+    TLage l;
+    l.Planetenanzahl = 8;
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * std::numbers::pi / 4;
+        l.Planeten[std::size_t(k + 1)] =
+            TPlanet{double(int(600 + 50 * std::cos(a))), double(int(300 + 50 * std::sin(a))),
+                    30 * 30 * 30 * 0.05, 30, 0};
+    }
+    l.Stationen[1] = {100, 300, true};
+    l.Stationen[2] = {600, 300, true};
+    return l;
+}
+
+TSchussbild bild(TAusgang ausgang, double annaeherung, std::uint32_t treffer = 0) {
+    TSchussbild b;
+    b.Ausgang = ausgang;
+    b.Treffer = treffer;
+    b.Annaeherung[2] = annaeherung;
+    return b;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TStationsort)
 Q_DECLARE_METATYPE(TPlanetort)
+Q_DECLARE_METATYPE(TLage)
+Q_DECLARE_METATYPE(TSchussbild)
 
 class TestComputer : public QObject {
     Q_OBJECT
@@ -180,6 +205,105 @@ private Q_SLOTS:
             Merke(g, e);
             QVERIFY(g[2].gueltig);
         }
+    }
+
+    // Generated rounds in which some first shot hits an opponent, among them rounds whose fan
+    // of first shots holds long flights: "stark" hits with its first shot, as the live step
+    // flies it.
+    void ersterSchussErzeugt_data() {
+        QTest::addColumn<std::uint32_t>("keim");
+        QTest::addColumn<QSize>("feld");
+        QTest::addColumn<int>("stationen");
+        QTest::addColumn<int>("schuetze");
+        QTest::newRow("1280x1024, Keim 0xecc6e476") << 0xecc6e476u << QSize(1280, 1024) << 3 << 2;
+        QTest::newRow("1920x1080, Keim 0xfd8fb852") << 0xfd8fb852u << QSize(1920, 1080) << 2 << 2;
+        QTest::newRow("3840x2160, Keim 0xff82f4c9") << 0xff82f4c9u << QSize(3840, 2160) << 2 << 2;
+        QTest::newRow("3840x2160, Keim 0xce612656") << 0xce612656u << QSize(3840, 2160) << 5 << 3;
+    }
+    void ersterSchussErzeugt() {
+        QFETCH(std::uint32_t, keim);
+        QFETCH(QSize, feld);
+        QFETCH(int, stationen);
+        QFETCH(int, schuetze);
+        const TLage l = erzeugt(keim, feld.width(), feld.height(), stationen);
+        const TEntscheidung e = Entscheide(l, schuetze, TSpielerart::Stark, TGedaechtnis{}, 1);
+        const TStation& st = l.Stationen[std::size_t(schuetze)];
+        const TMuendung m = Muendung(st.X, st.Y, e.Schuss.phi0);
+        const TSchrittbefund b = fliegeWeiter(l, Abschuss(m.x, m.y, e.Schuss.v0, e.Schuss.phi0));
+        QVERIFY2(TrifftGegner(e.Erwartung, schuetze) && b.Treffer == e.Erwartung.Treffer,
+                 qPrintable(QStringLiteral("v0 %1 phi0 %2: planet %3, stations 0x%4")
+                                .arg(e.Schuss.v0)
+                                .arg(e.Schuss.phi0)
+                                .arg(b.Planeten.Kontakt)
+                                .arg(b.Treffer, 0, 16)));
+    }
+
+    // Where no shot hits, "stark" fires, with what it remembers, shots that end otherwise
+    // than every earlier one: at another planet, or much earlier or later, or leaving in
+    // another direction. Once it has tried every outcome its fan offers, it still fires none
+    // that lands where an earlier one did, nor values within 0.01 and 0.01 degrees of one.
+    void keineWiederholung_data() {
+        QTest::addColumn<TLage>("lage");
+        QTest::addColumn<int>("schuetze");
+        QTest::addColumn<int>("verschieden"); // the first shots of which no two end alike
+        QTest::newRow("Ring aus Planeten") << ring() << 1 << 20;
+        QTest::newRow("3840x2160, Keim 0x1fd4f702")
+            << erzeugt(0x1fd4f702u, 3840, 2160, 2) << 2 << 20;
+        QTest::newRow("3840x2160, Keim 0xebce3abd, alles versucht")
+            << erzeugt(0xebce3abdu, 3840, 2160, 2) << 2 << 0;
+        QTest::newRow("3840x2160, Keim 0xbb2a164f, zwei Ziele")
+            << erzeugt(0xbb2a164fu, 3840, 2160, 3) << 3 << 0;
+    }
+    void keineWiederholung() {
+        QFETCH(TLage, lage);
+        QFETCH(int, schuetze);
+        QFETCH(int, verschieden);
+        TGedaechtnis g;
+        QList<TEntscheidung> frueher;
+        for (int k = 0; k < 20; ++k) {
+            const TEntscheidung e = Entscheide(lage, schuetze, TSpielerart::Stark, g, k);
+            QVERIFY(e.Ziel != 0);
+            QVERIFY(!TrifftGegner(e.Erwartung, schuetze));
+            for (const TEntscheidung& f : frueher) {
+                const QByteArray wo =
+                    QStringLiteral("shot %1: v0 %2 phi0 %3, earlier v0 %4 phi0 %5")
+                        .arg(k + 1)
+                        .arg(e.Schuss.v0)
+                        .arg(e.Schuss.phi0)
+                        .arg(f.Schuss.v0)
+                        .arg(f.Schuss.phi0)
+                        .toUtf8();
+                QVERIFY2(std::abs(e.Schuss.v0 - f.Schuss.v0) > 0.0105 ||
+                             std::abs(std::remainder(e.Schuss.phi0 - f.Schuss.phi0, 360.0)) >
+                                 0.0105,
+                         wo.constData());
+                QVERIFY2(!GleicherOrt(e.Erwartung, f.Erwartung), wo.constData());
+                if (k < verschieden)
+                    QVERIFY2(!GleichesEnde(e.Erwartung, f.Erwartung), wo.constData());
+            }
+            frueher << e;
+            Merke(g, e);
+        }
+    }
+
+    // A shot's worth at its target, smaller is better: every known miss before a shot whose
+    // outcome is unknown, and among those the closer first.
+    void bewertung_data() {
+        QTest::addColumn<TSchussbild>("besser");
+        QTest::addColumn<TSchussbild>("schlechter");
+        QTest::newRow("Treffer vor knappem Fehlschuss")
+            << bild(TAusgang::Station, 0, 1u << 2) << bild(TAusgang::Planet, 1);
+        QTest::newRow("bekannt weit vor ungewiss nah")
+            << bild(TAusgang::Planet, 4e7) << bild(TAusgang::Offen, 1);
+        QTest::newRow("ungewiss nah vor ungewiss weit")
+            << bild(TAusgang::Offen, 100) << bild(TAusgang::Offen, 4e6);
+        QTest::newRow("ungewiss vor der eigenen Station")
+            << bild(TAusgang::Offen, 4e7) << bild(TAusgang::Station, 0, 1u << 1);
+    }
+    void bewertung() {
+        QFETCH(TSchussbild, besser);
+        QFETCH(TSchussbild, schlechter);
+        QVERIFY(Bewertung(besser, 1, 2) < Bewertung(schlechter, 1, 2));
     }
 
     // The straight shot planned on an empty sky meets a planet put in its way: the flight's

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -81,6 +82,10 @@ namespace {
 // slowest decision's CPU time).
 // A step budget rather than a clock, so that a decision does not depend on the machine.
 constexpr long Schrittbudget = 400'000;
+// The steps of the first pass at most: the rest refines its best shots.
+constexpr long Rasterbudget = Schrittbudget / 2;
+// A first pass lengthens the flights still under way only by at least this many steps each.
+constexpr long KleinsteVerlaengerung = 16;
 
 double abstand2(double x, double y, double px, double py) {
     return (x - px) * (x - px) + (y - py) * (y - py);
@@ -139,29 +144,33 @@ bool entkommt(const TFeld& f, const TFlugpunkt& p) {
     return r - vmax > f.stationsradius;
 }
 
-TSchussbild simuliere(const TLage& lage, const TFeld& feld, int schuetze, TSchuss schuss,
-                      int grenze) {
-    TSchussbild bild;
-    const TStation& s = lage.Stationen[std::size_t(schuetze)];
-    const TMuendung m = Muendung(s.X, s.Y, schuss.phi0);
-    TFlugpunkt p = Abschuss(m.x, m.y, schuss.v0, schuss.phi0);
-    while (bild.Schritte < grenze) {
+// Steps a forecast whose outcome is still open on from where it stopped, until it ends, is
+// provably gone, or has taken grenze steps in all.
+void fliegeWeiter(const TLage& lage, const TFeld& feld, TSchussbild& bild, int grenze) {
+    TFlugpunkt& p = bild.Ende;
+    while (!bild.Bekannt() && bild.Schritte < grenze) {
         const double ax = p.x, ay = p.y;
         const TSchrittbefund b = Flugschritt(lage.Planeten, lage.Planetenanzahl, lage.Stationen, p);
         ++bild.Schritte;
         NaehereAn(bild.Annaeherung, lage.Stationen, ax, ay, p);
         if (!b.imFlug()) {
             bild.Treffer = b.Treffer;
+            bild.Planet = b.Planeten.Kontakt;
             bild.Ausgang = b.Treffer                 ? TAusgang::Station
                            : b.Planeten.Kontakt != 0 ? TAusgang::Planet
                                                      : TAusgang::Feldrand;
-            break;
-        }
-        if (bild.Schritte % 16 == 0 && entkommt(feld, p)) {
+        } else if (bild.Schritte % 16 == 0 && entkommt(feld, p)) {
             bild.Ausgang = TAusgang::Entkommen;
-            break;
         }
     }
+}
+
+// The forecast of a shot before its first step.
+TSchussbild abschuss(const TLage& lage, int schuetze, TSchuss schuss) {
+    TSchussbild bild;
+    const TStation& s = lage.Stationen[std::size_t(schuetze)];
+    const TMuendung m = Muendung(s.X, s.Y, schuss.phi0);
+    bild.Ende = Abschuss(m.x, m.y, schuss.v0, schuss.phi0);
     return bild;
 }
 
@@ -194,6 +203,18 @@ TArtwerte artwerte(TSpielerart art) {
 // or have no known outcome; then the shot as planned goes.
 constexpr int Zitterversuche = 8;
 
+// Shots whose worth is at most this hit an opponent.
+constexpr double Treffergrenze = 0.5;
+// Worths of shots whose outcome is unknown: after every known miss, whose closest approach is
+// within the field's limit, below 1e10 square pixels.
+constexpr double Ungewiss = 1e12;
+// The worth of a shot that hits its own station.
+constexpr double EigeneStation = 1e300;
+// What a miss that repeats shots fired at the target is worth on top, by how far it repeats
+// them: every miss that does not repeat comes before every one that does, and one of the same
+// outcome but elsewhere before one in the same place.
+constexpr double Aufschlag[] = {0, 1e16, 1e20, 1e24, 1e250};
+
 struct TVersuch {
     TSchuss schuss;
     TSchussbild bild;
@@ -211,19 +232,39 @@ public:
     bool erschoepft() const { return m_schritte >= Schrittbudget; }
     int versuche() const { return m_versuche; }
 
-    TVersuch probiere(TSchuss s) {
+    // The shot as the edits give it, not yet flown.
+    TVersuch bereite(TSchuss s) {
         s.v0 = std::clamp(s.v0, KleinsteGeschwindigkeit, GroessteGeschwindigkeit);
         s = AlsEingabe(s);
         ++m_versuche;
-        TVersuch v{s, simuliere(m_lage, m_feld, m_schuetze, s, Vorhersagehorizont)};
-        m_schritte += v.bild.Schritte;
+        return {s, abschuss(m_lage, m_schuetze, s)};
+    }
+    // Flies the forecast on to grenze steps in all, if its outcome is open.
+    void weiter(TVersuch& v, int grenze = Vorhersagehorizont) {
+        const int vorher = v.bild.Schritte;
+        fliegeWeiter(m_lage, m_feld, v.bild, grenze);
+        m_schritte += v.bild.Schritte - vorher;
+    }
+    TVersuch probiere(TSchuss s) {
+        TVersuch v = bereite(s);
+        weiter(v);
         return v;
     }
 
-    // A shot already fired at this target is worth nothing more: it is never fired again.
+    // A miss that repeats what was fired at this target comes after every one that does not;
+    // a hit of it repeats nothing, as it still stands.
     double wert(const TVersuch& v, int ziel) const {
-        if (m_gedaechtnis[std::size_t(ziel)].SchonGefeuert(v.schuss)) return 1e250;
-        return Bewertung(v.bild, m_schuetze, ziel);
+        const double b = Bewertung(v.bild, m_schuetze, ziel);
+        if (b <= Treffergrenze || b >= EigeneStation) return b;
+        return Aufschlag[std::size_t(wiederholung(v, ziel))] + b;
+    }
+    // Its outcome counts at this target; its values and where it ends at any, since they
+    // look the same whatever it aims at.
+    TWiederholung wiederholung(const TVersuch& v, int ziel) const {
+        TWiederholung w = m_gedaechtnis[std::size_t(ziel)].Wiederholt(v.schuss, v.bild);
+        for (int i = 1; i <= MaxSpieler; ++i)
+            if (i != ziel) w = std::max(w, m_gedaechtnis[std::size_t(i)].Anblick(v.schuss, v.bild));
+        return w;
     }
 
     // A compass search from start: the four neighbours in angle and speed, the best taken,
@@ -268,10 +309,6 @@ private:
     long m_schritte = 0;
 };
 
-// Shots whose worth is at most this hit an opponent.
-constexpr double Treffergrenze = 0.5;
-// Worths of shots whose outcome is unknown: after every known miss.
-constexpr double Ungewiss = 1e200;
 // A target counts as reachable for the weaker strengths when the first pass came this close.
 constexpr double Reichweite2 = 60.0 * 60.0;
 
@@ -283,11 +320,47 @@ double versatz(int n, double schritt) {
 
 } // namespace
 
-bool TErinnerung::SchonGefeuert(TSchuss s) const {
+bool GleichesEnde(const TSchussbild& a, const TSchussbild& b) {
+    return a.Ausgang == b.Ausgang && a.Treffer == b.Treffer && a.Planet == b.Planet &&
+           std::abs(a.Schritte - b.Schritte) <= std::max(a.Schritte, b.Schritte) / 10 + 16;
+}
+
+bool GleicherOrt(const TSchussbild& a, const TSchussbild& b) {
+    if (!GleichesEnde(a, b)) return false;
+    if (a.Ausgang == TAusgang::Entkommen || a.Ausgang == TAusgang::Feldrand) {
+        // Where a flight is proved gone moves with the test's period, and the field's limit is
+        // far beyond the screen: what a player sees is the direction it leaves in.
+        const double kreuz = a.Ende.vx * b.Ende.vy - a.Ende.vy * b.Ende.vx;
+        const double skalar = a.Ende.vx * b.Ende.vx + a.Ende.vy * b.Ende.vy;
+        return std::abs(std::atan2(kreuz, skalar)) <= Richtungsnaehe * std::numbers::pi / 180;
+    }
+    return abstand2(a.Ende.x, a.Ende.y, b.Ende.x, b.Ende.y) <= Endnaehe * Endnaehe;
+}
+
+TWiederholung TErinnerung::Anblick(TSchuss s, const TSchussbild& bild) const {
+    TWiederholung w = TWiederholung::Keine;
+    const int n = std::min(Schuesse, Gedaechtnisgroesse);
+    for (int k = 0; k < n; ++k) {
+        const TSchuss g = Gefeuert[std::size_t(k)];
+        if (g == s) return TWiederholung::Schuss;
+        // Within the edits' 0.01 of speed and 0.01 degrees, with room for rounding in the
+        // third decimal.
+        if (std::abs(g.v0 - s.v0) < 0.0105 &&
+            std::abs(std::remainder(g.phi0 - s.phi0, 360.0)) < 0.0105)
+            w = TWiederholung::Nah;
+        else if (w < TWiederholung::Ort && GleicherOrt(Erwartet[std::size_t(k)], bild))
+            w = TWiederholung::Ort;
+    }
+    return w;
+}
+
+TWiederholung TErinnerung::Wiederholt(TSchuss s, const TSchussbild& bild) const {
+    const TWiederholung w = Anblick(s, bild);
+    if (w != TWiederholung::Keine) return w;
     const int n = std::min(Schuesse, Gedaechtnisgroesse);
     for (int k = 0; k < n; ++k)
-        if (Gefeuert[std::size_t(k)] == s) return true;
-    return false;
+        if (GleichesEnde(Erwartet[std::size_t(k)], bild)) return TWiederholung::Ausgang;
+    return w;
 }
 
 bool Entkommt(const TLage& lage, const TFlugpunkt& p) {
@@ -295,7 +368,9 @@ bool Entkommt(const TLage& lage, const TFlugpunkt& p) {
 }
 
 TSchussbild SimuliereSchuss(const TLage& lage, int schuetze, TSchuss schuss, int grenze) {
-    return simuliere(lage, feldVon(lage), schuetze, schuss, grenze);
+    TSchussbild bild = abschuss(lage, schuetze, schuss);
+    fliegeWeiter(lage, feldVon(lage), bild, grenze);
+    return bild;
 }
 
 bool TrifftGegner(const TSchussbild& bild, int schuetze) {
@@ -303,7 +378,7 @@ bool TrifftGegner(const TSchussbild& bild, int schuetze) {
 }
 
 double Bewertung(const TSchussbild& bild, int schuetze, int ziel) {
-    if (bild.Treffer & (1u << schuetze)) return 1e300;
+    if (bild.Treffer & (1u << schuetze)) return EigeneStation;
     if (!bild.Bekannt()) return Ungewiss + bild.Annaeherung[std::size_t(ziel)];
     if (bild.Treffer & (1u << ziel)) return 0;
     if (bild.Treffer) return Treffergrenze;
@@ -350,22 +425,46 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
     const double dTempo = (GroessteGeschwindigkeit - KleinsteGeschwindigkeit) / w.rasterTempo;
     const double vWinkel = fehl > 0 ? versatz(fehl, dWinkel) : dWinkel / 2;
     const double vTempo = fehl > 0 ? versatz(fehl + 7, dTempo) : dTempo / 2;
-    // Speed by speed, each round the whole circle: steps running out leave no direction out.
     for (int j = 0; j < w.rasterTempo; ++j)
-        for (int k = 0; k < w.rasterWinkel; ++k) {
-            if (suche.abgebrochen()) return e;
-            if (suche.erschoepft()) break;
-            raster.push_back(suche.probiere(
+        for (int k = 0; k < w.rasterWinkel; ++k)
+            raster.push_back(suche.bereite(
                 {KleinsteGeschwindigkeit + vTempo + j * dTempo, vWinkel + k * dWinkel}));
+    // Every shot of the fan flies as far as an equal share of the pass's steps takes it; what
+    // the shots that ended early leave goes in equal shares to those still flying, and so on.
+    // So the whole fan is seen, however long some of its flights are, before any is refined.
+    {
+        long rest = Rasterbudget;
+        int grenze = 0;
+        for (;;) {
+            long offen = 0;
+            for (const TVersuch& v : raster)
+                offen += !v.bild.Bekannt() && v.bild.Schritte == grenze;
+            if (offen == 0 || grenze >= Vorhersagehorizont) break;
+            const long anteil = rest / offen;
+            if (anteil < KleinsteVerlaengerung) break;
+            const int bis = int(std::min<long>(Vorhersagehorizont, grenze + anteil));
+            for (TVersuch& v : raster) {
+                if (v.bild.Bekannt() || v.bild.Schritte != grenze) continue;
+                if (suche.abgebrochen()) return e;
+                suche.weiter(v, bis);
+                rest -= v.bild.Schritte - grenze;
+            }
+            grenze = bis;
         }
+    }
 
+    // The best shots of the fan at ziel; those the pass left open fly on to the horizon.
     auto rasterBeste = [&](int ziel, int anzahl) {
-        std::vector<TVersuch> v = raster;
-        const int n = std::min<int>(anzahl, int(v.size()));
-        std::partial_sort(v.begin(), v.begin() + n, v.end(), [&](const auto& a, const auto& b) {
-            return suche.wert(a, ziel) < suche.wert(b, ziel);
-        });
-        v.resize(std::size_t(n));
+        std::vector<std::pair<double, std::size_t>> folge;
+        for (std::size_t i = 0; i < raster.size(); ++i)
+            folge.emplace_back(suche.wert(raster[i], ziel), i);
+        const std::size_t n = std::min(std::size_t(anzahl), folge.size());
+        std::partial_sort(folge.begin(), folge.begin() + std::ptrdiff_t(n), folge.end());
+        std::vector<TVersuch> v;
+        for (std::size_t k = 0; k < n; ++k) {
+            v.push_back(raster[folge[k].second]);
+            suche.weiter(v.back());
+        }
         return v;
     };
 
@@ -424,11 +523,11 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
         if (besterWert <= Treffergrenze) break;
     }
     // Every shot found was fired already: the best of them moved by the edits' last digit.
-    if (e.Ziel != 0 && gedaechtnis[std::size_t(e.Ziel)].SchonGefeuert(bester.schuss)) {
+    if (e.Ziel != 0 && suche.wiederholung(bester, e.Ziel) == TWiederholung::Schuss) {
         for (int k = 1; k < 64; ++k) {
             TVersuch v = suche.probiere(
                 {bester.schuss.v0, bester.schuss.phi0 + 0.001 * (k % 2 ? (k + 1) / 2 : -k / 2)});
-            if (suche.wert(v, e.Ziel) >= 1e250) continue;
+            if (suche.wiederholung(v, e.Ziel) == TWiederholung::Schuss) continue;
             bester = v;
             break;
         }
@@ -436,8 +535,8 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
 
     // The hand shakes less with every shot at the same target. The shot that goes is the
     // shaken one, so it is the one checked: one that would hit the shooter, have no known
-    // outcome where the plan has one, or repeat a shot is shaken again, a bounded number of
-    // times, and the plan goes as it is after that.
+    // outcome where the plan has one, or repeat a miss where it ended is shaken again, a
+    // bounded number of times, and the plan goes as it is after that.
     if (w.zitterWinkel > 0 && e.Ziel != 0) {
         const TErinnerung& m = gedaechtnis[std::size_t(e.Ziel)];
         const double f = m.gueltig ? std::pow(w.lernen, m.Schuesse) : 1;
@@ -450,7 +549,9 @@ TEntscheidung Entscheide(const TLage& lage, int schuetze, TSpielerart art,
             const TVersuch v = suche.probiere(schuss);
             const bool selbst = (v.bild.Treffer & (1u << schuetze)) != 0;
             const bool ungewiss = !v.bild.Bekannt() && bester.bild.Bekannt();
-            if (!selbst && !ungewiss && !m.SchonGefeuert(v.schuss)) {
+            const bool wiederholt =
+                suche.wert(v, e.Ziel) >= Aufschlag[std::size_t(TWiederholung::Ort)];
+            if (!selbst && !ungewiss && !wiederholt) {
                 bester = v;
                 break;
             }
@@ -470,7 +571,9 @@ void Merke(TGedaechtnis& gedaechtnis, const TEntscheidung& e) {
     // that once it has ended.
     m.Annaeherung = e.Erwartung.Annaeherung[std::size_t(e.Ziel)];
     m.Schuss = e.Schuss;
-    m.Gefeuert[std::size_t(m.Schuesse % TErinnerung::Gedaechtnisgroesse)] = e.Schuss;
+    const auto platz = std::size_t(m.Schuesse % TErinnerung::Gedaechtnisgroesse);
+    m.Gefeuert[platz] = e.Schuss;
+    m.Erwartet[platz] = e.Erwartung;
     m.Schuesse = m.gueltig ? m.Schuesse + 1 : 1;
     m.gueltig = true;
 }

@@ -75,12 +75,24 @@ struct TSchussbild {
     TAnnaeherung Annaeherung = KeineAnnaeherungen();
     int Schritte = 0;
     TAusgang Ausgang = TAusgang::Offen;
+    std::int32_t Planet = 0; // the planet touched, 0 none
+    TFlugpunkt Ende;         // where the forecast stopped, and how fast it moved there
     bool Bekannt() const { return Ausgang != TAusgang::Offen; }
 };
 // The shot of station schuetze with these values, stepped as the real flight would be until
 // it ends, is provably gone, or reaches grenze steps.
 TSchussbild SimuliereSchuss(const TLage& lage, int schuetze, TSchuss schuss,
                             int grenze = Vorhersagehorizont);
+
+// Two forecasts with the same outcome: they end the same way, at the same stations or planet,
+// after about as many steps (within a tenth and the escape test's period).
+bool GleichesEnde(const TSchussbild& a, const TSchussbild& b);
+// Two forecasts with the same outcome that also end in the same place: within Endnaehe pixels,
+// a station's width with its barrel, or, leaving the field, in directions within Richtungsnaehe
+// degrees.
+inline constexpr double Endnaehe = 20;
+inline constexpr double Richtungsnaehe = 2;
+bool GleicherOrt(const TSchussbild& a, const TSchussbild& b);
 
 // The escape criterion. Let C be the centre of the box around the planets and the stations in
 // play, Rp the largest distance from C that a planet's contact reaches (centre distance +
@@ -102,17 +114,29 @@ bool TrifftGegner(const TSchussbild& bild, int schuetze);
 // the nearest. Zeroes fill the rest.
 std::array<int, MaxSpieler> Zielfolge(const TLage& lage, int schuetze);
 
+// How far a shot repeats the shots fired at a target, the least first: not at all; the same
+// outcome as one of them (GleichesEnde); the same place too (GleicherOrt); values within the
+// edits' 0.01 of speed and 0.01 degrees of angle of one; the very values of one.
+enum class TWiederholung : std::uint8_t { Keine, Ausgang, Ort, Nah, Schuss };
+
 // What a computer knows of its shots at one target in this round: the latest and its closest
-// approach (from the real flight once it has ended), and the shots already fired at it, none
-// of which it fires at it again.
+// approach (from the real flight once it has ended), and the shots already fired at it with
+// their forecasts. While it has another choice it fires no miss at any target that looks like
+// one of them, nor one at this target with the same outcome, and it never fires their values
+// again.
 struct TErinnerung {
     bool gueltig = false;
     TSchuss Schuss;
     double Annaeherung = KeineAnnaeherung;
     int Schuesse = 0; // fired at this target so far
     static constexpr int Gedaechtnisgroesse = 24;
-    std::array<TSchuss, Gedaechtnisgroesse> Gefeuert{}; // the latest shots, cyclically
-    bool SchonGefeuert(TSchuss s) const;
+    std::array<TSchuss, Gedaechtnisgroesse> Gefeuert{};     // the latest shots, cyclically
+    std::array<TSchussbild, Gedaechtnisgroesse> Erwartet{}; // their forecasts
+    // How far the shot s, whose forecast is bild, repeats those fired at this target.
+    TWiederholung Wiederholt(TSchuss s, const TSchussbild& bild) const;
+    // The same by what a player sees alone, its values and where it ends: Keine, Ort, Nah or
+    // Schuss.
+    TWiederholung Anblick(TSchuss s, const TSchussbild& bild) const;
 };
 using TGedaechtnis = std::array<TErinnerung, MaxSpieler + 1>; // per target
 
