@@ -71,6 +71,8 @@ private:
 } // namespace
 
 TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
+    // The game goes on only here: it must not be minimised where nothing could bring it back.
+    VerbieteMinimierenOhneRueckweg(this);
     setWindowTitle(QStringLiteral("Vorlanth"));
     setFont(Schrift(TSchriftart::MsSansSerif, 11));
     QPalette pal = palette();
