@@ -152,6 +152,8 @@ private Q_SLOTS:
     void minimiert_data() {
         festeFensterZeilen();
         QTest::newRow("Schlachtfeld") << 4;
+        // Opened anew over the ranking, it would cover it: the ranking goes on as its button does.
+        QTest::newRow("Schlachtfeld unter der Rangliste") << 5;
     }
     void minimiert() {
         QFETCH(int, fenster);
@@ -160,29 +162,35 @@ private Q_SLOTS:
         // battlefield from the window manager's list, at the player's hand.
         if ((fenster == 2 || fenster == 3) && !aufWayland())
             QSKIP("a window manager brings it back");
-        if (fenster == 4 && !aufWayland()) QSKIP("the battlefield may be minimised here");
+        if (fenster >= 4 && !aufWayland()) QSKIP("the battlefield may be minimised here");
+        const bool unterRangliste = fenster == 5;
+        if (unterRangliste) fenster = 4;
         QWidget* w = festesFenster(fenster);
         if (fenster == 2 || fenster == 4) beginneSpiel();
         const int planeten = Planetenanzahl;
-        if (fenster == 2) {
+        if (fenster == 2 || unterRangliste) {
             Spieler[2].aktiv = false;
             Spieleranzahl = 1;
         }
         bool weiter = false, vonSelbst = false;
         QTimer::singleShot(0, [&] {
             if (fenster < 2) w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(QTest::qWaitForWindowExposed(unterRangliste ? Auswertung : w));
             minimiereWieDieTitelleiste(w);
             warte();
             weiter = true;
-            vonSelbst = !w->isVisible();
+            vonSelbst = !(unterRangliste ? Auswertung : w)->isVisible();
             // A dialog still open is ended here, so that the test goes on.
-            if (fenster == 2 && Auswertung->isVisible()) Auswertung->Button1->click();
+            if (Auswertung->isVisible()) Auswertung->Button1->click();
             if (fenster == 3 && f_info->isVisible()) f_info->Button1->click();
         });
-        if (fenster == 2) F_Universum->Runde().Auswertungszeit();
+        if (fenster == 2 || unterRangliste) F_Universum->Runde().Auswertungszeit();
         if (fenster == 3) Willkommen->b_info->click(); // opens the instructions modally
         QVERIFY(LaufeSchleife(3000, [&] { return weiter; }));
+        if (unterRangliste) {
+            QVERIFY(vonSelbst);
+            QCOMPARE(Spieleranzahl, 2);
+        }
         if (fenster < 2 || fenster == 4) {
             QVERIFY(aufDemSchirm(w));
         } else if (fenster == 2) {
@@ -195,7 +203,7 @@ private Q_SLOTS:
         }
         if (fenster == 4) {
             QVERIFY(F_Universum->isMaximized());
-            QCOMPARE(Planetenanzahl, planeten);
+            if (!unterRangliste) QCOMPARE(Planetenanzahl, planeten);
             QVERIFY(LaufeSchleife(2000, stationenGezeichnet));
             F_Universum->close();
         }

@@ -1,6 +1,7 @@
 #include "programm/Fensterbau.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
@@ -134,6 +135,15 @@ public:
         m_besitzer = besitzer;
         besitzer->installEventFilter(this);
     }
+    // A dialog still open over its owner when the owner is opened anew would lie under it:
+    // it ends as its own button ends it.
+    static void BeendeDialogeVon(QWidget* besitzer) {
+        for (QWidget* fenster : QApplication::topLevelWidgets()) {
+            auto* wache = fenster->findChild<TBesitzerwache*>(QString::fromLatin1(Name),
+                                                              Qt::FindDirectChildrenOnly);
+            if (wache && wache->m_besitzer == besitzer) wache->geheWeiter();
+        }
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
@@ -170,8 +180,10 @@ class TMinimierwache final : public QObject {
 public:
     explicit TMinimierwache(QWidget* fenster) : QObject(fenster), m_fenster(fenster) {
         if (aufWayland())
-            new TMinimierbericht(
-                fenster, [fenster](Qt::WindowStates vorher) { oeffneNeu(fenster, vorher); });
+            new TMinimierbericht(fenster, [fenster](Qt::WindowStates vorher) {
+                TBesitzerwache::BeendeDialogeVon(fenster);
+                oeffneNeu(fenster, vorher);
+            });
         else
             fenster->installEventFilter(this);
     }
