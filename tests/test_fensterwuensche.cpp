@@ -57,9 +57,10 @@ bool mittig(QWidget* w, QWidget* kind, QSize entwurf, QPoint ort) {
     return kind->mapTo(w, QPoint(0, 0)) == ort + QPoint(rest.width() / 2, rest.height() / 2);
 }
 
-// The welcome window, "Wer spielt mit?", the ranking and the instructions, each with a control.
+// The welcome window, "Wer spielt mit?", the ranking and the instructions, each with a control;
+// then the battlefield.
 QWidget* festesFenster(int i) {
-    QWidget* const tafel[] = {Willkommen, Spielernamen, Auswertung, f_info};
+    QWidget* const tafel[] = {Willkommen, Spielernamen, Auswertung, f_info, F_Universum};
     return tafel[i];
 }
 QWidget* knopfIn(int i) {
@@ -74,6 +75,22 @@ void festeFensterZeilen() {
     QTest::newRow("Wer spielt mit?") << 1;
     QTest::newRow("Die Halle der Tapferen") << 2;
     QTest::newRow("Anleitung") << 3;
+}
+
+// What Qt's own title bar does with its minimise button: it asks the native window, not the
+// widget.
+void minimiereWieDieTitelleiste(QWidget* w) {
+    w->windowHandle()->setWindowState(Qt::WindowMinimized);
+}
+
+// The window is on the screen: drawn anew, it is still exposed once the compositor has had
+// time to answer the frame. (A window the compositor keeps off the screen sends no frame back,
+// and Qt then takes it for hidden.)
+bool aufDemSchirm(QWidget* w) {
+    warte();
+    w->repaint();
+    warte();
+    return w->isVisible() && !w->isMinimized() && w->windowHandle()->isExposed();
 }
 
 // Two named seats, played by people; the first round laid out on the maximised battlefield.
@@ -128,41 +145,54 @@ private Q_SLOTS:
         w->hide();
     }
 
-    // No window the game goes on through is lost to a minimise: the welcome window and the
-    // registration come back, the ranking and the instructions, which the compositor alone
-    // could bring back, go on as their button does.
-    void minimiert_data() { festeFensterZeilen(); }
+    // No window the game goes on through is lost to a minimise, also one from Qt's own title
+    // bar: the welcome window and the registration come back, the battlefield too where nothing
+    // else could bring it back (Wayland) and in the state it had; the ranking and the
+    // instructions, which the compositor alone could bring back, go on as their button does.
+    void minimiert_data() {
+        festeFensterZeilen();
+        QTest::newRow("Schlachtfeld") << 4;
+        // Opened anew over the ranking, it would cover it: the ranking goes on as its button does.
+        QTest::newRow("Schlachtfeld unter der Rangliste") << 5;
+    }
     void minimiert() {
         QFETCH(int, fenster);
         Spielumgebung umgebung;
-        // Elsewhere a minimised dialog comes back with the window it belongs to, at the player's
-        // hand.
-        if (fenster >= 2 && !aufWayland()) QSKIP("a window manager brings it back");
+        // Elsewhere a minimised dialog comes back with the window it belongs to, and the
+        // battlefield from the window manager's list, at the player's hand.
+        if ((fenster == 2 || fenster == 3) && !aufWayland())
+            QSKIP("a window manager brings it back");
+        if (fenster >= 4 && !aufWayland()) QSKIP("the battlefield may be minimised here");
+        const bool unterRangliste = fenster == 5;
+        if (unterRangliste) fenster = 4;
         QWidget* w = festesFenster(fenster);
-        if (fenster == 2) {
-            beginneSpiel();
+        if (fenster == 2 || fenster == 4) beginneSpiel();
+        const int planeten = Planetenanzahl;
+        if (fenster == 2 || unterRangliste) {
             Spieler[2].aktiv = false;
             Spieleranzahl = 1;
         }
         bool weiter = false, vonSelbst = false;
         QTimer::singleShot(0, [&] {
             if (fenster < 2) w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w));
-            w->showMinimized();
+            QVERIFY(QTest::qWaitForWindowExposed(unterRangliste ? Auswertung : w));
+            minimiereWieDieTitelleiste(w);
             warte();
             weiter = true;
-            vonSelbst = !w->isVisible();
+            vonSelbst = !(unterRangliste ? Auswertung : w)->isVisible();
             // A dialog still open is ended here, so that the test goes on.
-            if (fenster == 2 && Auswertung->isVisible()) Auswertung->Button1->click();
+            if (Auswertung->isVisible()) Auswertung->Button1->click();
             if (fenster == 3 && f_info->isVisible()) f_info->Button1->click();
         });
-        if (fenster == 2) F_Universum->Runde().Auswertungszeit();
+        if (fenster == 2 || unterRangliste) F_Universum->Runde().Auswertungszeit();
         if (fenster == 3) Willkommen->b_info->click(); // opens the instructions modally
         QVERIFY(LaufeSchleife(3000, [&] { return weiter; }));
-        if (fenster < 2) {
-            QVERIFY(w->isVisible());
-            QVERIFY(!w->isMinimized());
-            QVERIFY(w->windowHandle()->isExposed());
+        if (unterRangliste) {
+            QVERIFY(vonSelbst);
+            QCOMPARE(Spieleranzahl, 2);
+        }
+        if (fenster < 2 || fenster == 4) {
+            QVERIFY(aufDemSchirm(w));
         } else if (fenster == 2) {
             QVERIFY(vonSelbst);
             QCOMPARE(Spieleranzahl, 2);
@@ -171,6 +201,119 @@ private Q_SLOTS:
             QVERIFY(vonSelbst);
             QVERIFY(Willkommen->isVisible());
         }
+        if (fenster == 4) {
+            QVERIFY(F_Universum->isMaximized());
+            if (!unterRangliste) QCOMPARE(Planetenanzahl, planeten);
+            QVERIFY(LaufeSchleife(2000, stationenGezeichnet));
+            F_Universum->close();
+        }
+    }
+
+    // The close box of a window the game goes on through, as the window system sends it. On
+    // Wayland, where Qt's own title bar shows one on every window, it does what the window's
+    // button does: OK starts the game, "o&k" brings the welcome window back, "Los, weiter!" the
+    // next round. Elsewhere those windows ask for no close box, and a close (Alt+F4) is refused.
+    // The battlefield's ends the game everywhere.
+    void schliessen_data() {
+        QTest::addColumn<int>("fenster");
+        QTest::newRow("Wer spielt mit?") << 1;
+        QTest::newRow("Die Halle der Tapferen") << 2;
+        QTest::newRow("Anleitung") << 3;
+        QTest::newRow("Schlachtfeld") << 4;
+    }
+    void schliessen() {
+        QFETCH(int, fenster);
+        Spielumgebung umgebung;
+        QWidget* w = festesFenster(fenster);
+        const bool wieKnopf = aufWayland() || fenster == 4;
+        if (fenster == 1) {
+            Willkommen->b_Start->click();
+            QVERIFY(QTest::qWaitForWindowExposed(Spielernamen));
+        }
+        if (fenster == 2 || fenster == 4) beginneSpiel();
+        if (fenster == 2) {
+            Spieler[2].aktiv = false;
+            Spieleranzahl = 1;
+        }
+        bool gefragt = false, nochOffen = false;
+        const auto schliesse = [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCloseEvent e;
+            QSpontaneKeyEvent::setSpontaneous(&e);
+            // Straight to notify: sendEvent would take the mark off again.
+            QCoreApplication::instance()->notify(w, &e);
+            if (e.isAccepted()) w->hide(); // as the window system's close then does
+            // Whatever the box does, it does within the answer's time.
+            LaufeSchleife(Antwortzeit, [w] { return !w->isVisible(); });
+            gefragt = true;
+            nochOffen = w->isVisible();
+            // A dialog still open is ended here, so that the test goes on.
+            if (fenster == 2 && Auswertung->isVisible()) Auswertung->Button1->click();
+            if (fenster == 3 && f_info->isVisible()) f_info->Button1->click();
+        };
+        if (fenster == 2 || fenster == 3) {
+            QTimer::singleShot(0, schliesse);
+            if (fenster == 2) F_Universum->Runde().Auswertungszeit(); // modal
+            if (fenster == 3) Willkommen->b_info->click();            // modal
+        } else {
+            schliesse();
+        }
+        QVERIFY(gefragt);
+        QCOMPARE(nochOffen, !wieKnopf);
+        if (!wieKnopf) return;
+        switch (fenster) {
+        case 1:
+            QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+            QCOMPARE(Spieleranzahl, 5);
+            F_Universum->close();
+            break;
+        case 2:
+            QCOMPARE(Spieleranzahl, 2);
+            QVERIFY(F_Universum->isVisible());
+            F_Universum->close();
+            break;
+        case 3:
+            QVERIFY(Willkommen->isVisible());
+            break;
+        default:
+            QVERIFY(!Willkommen->isVisible());
+            QVERIFY(!Spielernamen->isVisible());
+        }
+    }
+
+    // A new round in the restored battlefield is laid out for it; maximised again, that round's
+    // field fills the screen, scaled up, every station where the scale puts it.
+    void neueRundeWiederhergestellt() {
+        Spielumgebung umgebung;
+        beginneSpiel();
+        const QSize gross = F_Universum->size();
+        F_Universum->showNormal();
+        QVERIFY(LaufeSchleife(5000, [&] { return F_Universum->size() != gross; }));
+        warte();
+        F_Universum->NeuesSpiel(); // as "Los, weiter!" does
+        const QSize feld = F_Universum->Feld();
+        QCOMPARE(feld, F_Universum->size());
+        F_Universum->showMaximized();
+        QVERIFY(LaufeSchleife(5000, [&] { return F_Universum->size() == gross; }));
+        warte();
+        const TFeldanzeige a = F_Universum->Anzeige();
+        QVERIFY(a.vergroessert);
+        QVERIFY(a.ziel.height() == gross.height() || a.ziel.width() == gross.width());
+        const QImage bild = F_Universum->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dichte = bild.devicePixelRatio();
+        const double mass = double(a.ziel.width()) / feld.width();
+        const int umkreis = int(6 * mass * dichte);
+        for (int i = 1; i <= 2; ++i) {
+            const TSpieler& s = Spieler[std::size_t(i)];
+            const QPoint mitte =
+                (a.ziel.topLeft() + QPoint(int(s.X * mass), int(s.Y * mass))) * dichte;
+            int n = 0;
+            for (int y = mitte.y() - umkreis; y <= mitte.y() + umkreis; ++y)
+                for (int x = mitte.x() - umkreis; x <= mitte.x() + umkreis; ++x)
+                    n += bild.valid(x, y) && ausQRgb(bild.pixel(x, y)) == s.Farbe;
+            QVERIFY2(n >= 4, qPrintable(QStringLiteral("station %1: %2 pixels").arg(i).arg(n)));
+        }
+        F_Universum->close();
     }
 
     // During a round, with a shot in flight and at the ranking, every request of every title
@@ -195,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(Planetenanzahl, planeten);
         QVERIFY(LaufeSchleife(2000, stationenGezeichnet));
 
-        bool gedrueckt = false;
+        bool offen = false;
         QTimer::singleShot(0, [&] {
             // Whatever fails here, the modal window goes, or the test would wait on it for ever.
             const auto weiter = qScopeGuard([] {
@@ -204,18 +347,14 @@ private Q_SLOTS:
             // A slow machine (the thread checker's build) may take its time to show it.
             QVERIFY(QTest::qWaitForWindowExposed(Auswertung, 30000));
             maximiereUndStelleWiederHer(Auswertung);
-            // Its close box, as the window system sends it: refused while people play.
-            QCloseEvent schliessen;
-            QSpontaneKeyEvent::setSpontaneous(&schliessen);
-            QCoreApplication::instance()->notify(Auswertung, &schliessen);
-            gedrueckt = Auswertung->isVisible() && !schliessen.isAccepted();
+            offen = Auswertung->isVisible();
         });
         Spieler[2].aktiv = false;
         Spieleranzahl = 1;
         rundenende->stop();
         rundenende->blockSignals(false);
         F_Universum->Runde().Auswertungszeit();
-        QVERIFY(gedrueckt);
+        QVERIFY(offen);
         QVERIFY(F_Universum->isVisible());
         QCOMPARE(Spieleranzahl, 2);
         QVERIFY(LaufeSchleife(2000, stationenGezeichnet));

@@ -279,11 +279,12 @@ private Q_SLOTS:
         QCOMPARE(zaehle(flaeche().Bild(), Farbe::Teal), 0);
     }
 
-    // In a window smaller than the round's field the whole field is shown scaled down. A drag
-    // there aims at the field point shown under the pointer, as a drag at that point does at
-    // full size: the same edits, the same band and preview on the field's own pixels, and
-    // the release fires those values. The surface keeps the field's size and pixels.
-    void verkleinertWieUnverkleinert_data() {
+    // In a window smaller than the round's field the whole field is shown scaled down, in one
+    // larger in both directions scaled up. A drag there aims at the field point shown under
+    // the pointer, as a drag at that point does at full size: the same edits, the same band
+    // and preview on the field's own pixels, and the release fires those values. The surface
+    // keeps the field's size and pixels.
+    void skaliertWieUnskaliert_data() {
         QTest::addColumn<QSize>("fenster");
         QTest::addColumn<QPoint>("zeiger"); // where field point (450, 300) is shown
         QTest::newRow("halb") << QSize(400, 300) << QPoint(225, 150);
@@ -291,8 +292,11 @@ private Q_SLOTS:
         QTest::newRow("halb, Rand links und rechts") << QSize(460, 300) << QPoint(255, 150);
         QTest::newRow("nur niedriger") << QSize(800, 300) << QPoint(425, 150);
         QTest::newRow("drei Fünftel") << QSize(480, 360) << QPoint(270, 180);
+        QTest::newRow("doppelt") << QSize(1600, 1200) << QPoint(900, 600);
+        QTest::newRow("doppelt, Rand links und rechts") << QSize(1700, 1200) << QPoint(950, 600);
+        QTest::newRow("anderthalb") << QSize(1200, 900) << QPoint(675, 450);
     }
-    void verkleinertWieUnverkleinert() {
+    void skaliertWieUnskaliert() {
         QFETCH(QSize, fenster);
         QFETCH(QPoint, zeiger);
         Spielumgebung umgebung;
@@ -333,7 +337,7 @@ private Q_SLOTS:
 
         F_Universum->resize(fenster);
         QVERIFY(LaufeSchleife(2000, [&] { return F_Universum->size() == fenster; }));
-        QVERIFY(F_Universum->Anzeige().verkleinert);
+        QVERIFY(F_Universum->Anzeige().skaliert());
         QCOMPARE(unterschiede(flaeche().Bild(), vorher), 0);
         QCOMPARE(flaeche().Groesse(), QSize(800, 600));
 

@@ -210,10 +210,10 @@ void TAuswertung::closeEvent(QCloseEvent* e) {
         Q_EMIT SpielBeenden();
         return;
     }
-    // With a person in play the window manager's close is refused: "Los, weiter!" goes on.
-    // A game of computers is left as the battlefield is, by closing it.
+    // With a person in play "Los, weiter!" is the only way on. A game of computers is left as
+    // the battlefield is, by closing it.
     if (!NurComputerImSpiel()) {
-        e->ignore();
+        SchliesseWieKnopf(e, Button1);
         return;
     }
     QDialog::closeEvent(e);

@@ -80,7 +80,7 @@ void TSpielernamen::showEvent(QShowEvent* e) {
 void TSpielernamen::closeEvent(QCloseEvent* e) {
     // The dialog is left through OK only; the program may still close it.
     if (e->spontaneous())
-        e->ignore();
+        SchliesseWieKnopf(e, OK);
     else
         e->accept();
 }

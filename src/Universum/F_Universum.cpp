@@ -71,6 +71,8 @@ private:
 } // namespace
 
 TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
+    // The game goes on only here: it must not be minimised where nothing could bring it back.
+    VerbieteMinimierenOhneRueckweg(this);
     setWindowTitle(QStringLiteral("Vorlanth"));
     setFont(Schrift(TSchriftart::MsSansSerif, 11));
     QPalette pal = palette();
@@ -267,24 +269,25 @@ bool TF_Universum::zeigeVeraendertes() {
     const QRegion r = m_flaeche.NimmVeraendert();
     if (r.isEmpty()) return false;
     const TFeldanzeige a = Anzeige();
-    update(a.verkleinert ? ClientbereichAusFeld(a, r) : r);
+    update(a.skaliert() ? ClientbereichAusFeld(a, r) : r);
     return true;
 }
 
 QSize TF_Universum::Flaechengroesse() const {
-    return Anzeige().verkleinert ? m_flaeche.Groesse() : size();
+    return Anzeige().skaliert() ? m_flaeche.Groesse() : size();
 }
 
 void TF_Universum::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QImage& bild = m_flaeche.Bild();
     const qreal verhaeltnis = devicePixelRatioF();
-    if (const TFeldanzeige a = Anzeige(); a.verkleinert) {
-        // The field scaled down into its place; around it the sky is black.
+    if (const TFeldanzeige a = Anzeige(); a.skaliert()) {
+        // The field scaled into its place; around it the sky is black.
         for (const QRect& r : e->region())
             if (const QRect teil = r & a.ziel; !teil.isEmpty()) {
-                const QImage klein = VerkleinerterAusschnitt(a, bild, teil);
-                ZeichneFeldteil(p, teil.topLeft(), klein, klein.rect(), verhaeltnis);
+                const QImage gezeigt = a.verkleinert ? VerkleinerterAusschnitt(a, bild, teil)
+                                                     : VergroesserterAusschnitt(a, bild, teil);
+                ZeichneFeldteil(p, teil.topLeft(), gezeigt, gezeigt.rect(), verhaeltnis);
             }
         for (const QRect& r : e->region().subtracted(QRegion(a.ziel))) p.fillRect(r, Qt::black);
         return;

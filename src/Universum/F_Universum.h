@@ -8,7 +8,7 @@
 //   Feuer.cpp        the panel's fire action
 //   Zerstoerung.cpp  what a fallen station and an ended flight look and sound like
 //   Zielen.cpp       rubber-band aiming and the trajectory preview
-//   Feldanzeige.cpp  the field scaled down into a window smaller than it
+//   Feldanzeige.cpp  the field scaled into a window of another size
 // The round itself is the model (TRunde) the window holds: the window shows what it does and
 // is the driver of the seats of the people at this PC.
 #include "Runde/Runde.h"
@@ -202,8 +202,8 @@ private:
     void zeigeWerte(int i, const QString& v0, const QString& phi0);
     // Whose turn it is, for a moment, when the panel may not fire.
     void zeigeZughinweis();
-    // The surface's size: the client area's, except while the field is shown scaled down,
-    // when the field's pixels stay as they are.
+    // The surface's size: the client area's, except while the field is shown scaled, when the
+    // field's pixels stay as they are.
     QSize Flaechengroesse() const;
 
     TZeichenflaeche m_flaeche;

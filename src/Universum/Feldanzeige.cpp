@@ -19,11 +19,41 @@ std::int64_t gezeigtBei(std::int64_t s, std::int64_t f, std::int64_t n) {
     return s * n / f;
 }
 
-std::int64_t feldkoordinate(double client, int zielAnfang, int f, int n) {
+// Scaled down, the first field pixel a client pixel stands for; scaled up, the one under it.
+std::int64_t feldkoordinate(double client, int zielAnfang, int f, int n, bool vergroessert) {
     // The pointer far off the window still gives a finite, bounded point.
     constexpr double Grenze = 1 << 30;
-    const double wert = std::ceil((client - zielAnfang) * f / n);
+    const double genau = (client - zielAnfang) * f / n;
+    const double wert = vergroessert ? std::floor(genau) : std::ceil(genau);
     return std::int64_t(std::clamp(wert, -Grenze, Grenze));
+}
+
+// Scaled up, client column t of a target n wide covers the field columns [t * f / n,
+// (t + 1) * f / n) of a field f wide: one field column, or the end of one and the start of
+// the next. The weight is the first one's share of the client pixel, in 256ths.
+struct TAnteil {
+    int erstes = 0, zweites = 0;
+    std::uint32_t gewicht = 256;
+};
+
+TAnteil anteil(std::int64_t t, std::int64_t f, std::int64_t n) {
+    const std::int64_t von = t * f, bis = von + f; // in n-ths of a field pixel
+    const std::int64_t erstes = von / n, grenze = (erstes + 1) * n;
+    TAnteil a;
+    a.erstes = a.zweites = int(erstes);
+    if (bis > grenze) {
+        a.zweites = int(erstes + 1);
+        a.gewicht = std::uint32_t(((grenze - von) * 256 + f / 2) / f);
+    }
+    return a;
+}
+
+// The picture as 32-bit pixels: itself where it has that format already. No shallow copy of
+// the surface's picture, which writes through a pointer of its own.
+const QImage& alsRgb32(const QImage& bild, QImage& umgewandelt) {
+    if (bild.format() == QImage::Format_RGB32) return bild;
+    umgewandelt = bild.convertToFormat(QImage::Format_RGB32);
+    return umgewandelt;
 }
 
 } // namespace
@@ -31,28 +61,33 @@ std::int64_t feldkoordinate(double client, int zielAnfang, int f, int n) {
 TFeldanzeige Feldanzeige(QSize feld, QSize client) {
     TFeldanzeige a;
     a.feld = feld;
-    if (feld.isEmpty() || (client.width() >= feld.width() && client.height() >= feld.height()))
-        return a;
+    if (feld.isEmpty()) return a;
+    const bool passt = client.width() >= feld.width() && client.height() >= feld.height();
+    const bool groesser = client.width() > feld.width() && client.height() > feld.height();
+    if (passt && !groesser) return a;
     const double mass = std::min(double(std::max(client.width(), 0)) / feld.width(),
                                  double(std::max(client.height(), 0)) / feld.height());
-    const int w = std::clamp(int(Runden(feld.width() * mass)), 1, feld.width());
-    const int h = std::clamp(int(Runden(feld.height() * mass)), 1, feld.height());
+    const QSize grenze = passt ? client : feld;
+    const int w = std::clamp(int(Runden(feld.width() * mass)), 1, grenze.width());
+    const int h = std::clamp(int(Runden(feld.height() * mass)), 1, grenze.height());
     a.ziel = QRect((client.width() - w) / 2, (client.height() - h) / 2, w, h);
-    a.verkleinert = true;
+    a.verkleinert = !passt;
+    a.vergroessert = passt;
     return a;
 }
 
 TFeldpunkt FeldpunktAusClient(const TFeldanzeige& a, QPointF client) {
-    if (!a.verkleinert) {
+    if (!a.skaliert()) {
         const QPoint p = client.toPoint(); // as the window has always taken the mouse
         return {p.x(), p.y()};
     }
-    return {feldkoordinate(client.x(), a.ziel.x(), a.feld.width(), a.ziel.width()),
-            feldkoordinate(client.y(), a.ziel.y(), a.feld.height(), a.ziel.height())};
+    return {
+        feldkoordinate(client.x(), a.ziel.x(), a.feld.width(), a.ziel.width(), a.vergroessert),
+        feldkoordinate(client.y(), a.ziel.y(), a.feld.height(), a.ziel.height(), a.vergroessert)};
 }
 
 QRegion ClientbereichAusFeld(const TFeldanzeige& a, const QRegion& feld) {
-    if (!a.verkleinert) return feld;
+    if (!a.skaliert()) return feld;
     const QRect ganz(QPoint(0, 0), a.feld);
     const int fw = a.feld.width(), fh = a.feld.height();
     const int n = a.ziel.width(), m = a.ziel.height();
@@ -62,8 +97,12 @@ QRegion ClientbereichAusFeld(const TFeldanzeige& a, const QRegion& feld) {
         if (innen.isEmpty()) continue;
         const QPoint links_oben(int(gezeigtBei(innen.left(), fw, n)),
                                 int(gezeigtBei(innen.top(), fh, m)));
-        const QPoint rechts_unten(int(gezeigtBei(innen.right(), fw, n)),
-                                  int(gezeigtBei(innen.bottom(), fh, m)));
+        // Scaled up, a field pixel's last client pixel is the one its right edge falls in.
+        const QPoint rechts_unten = a.vergroessert
+                                        ? QPoint(int(anfang(innen.right() + 1, n, fw)) - 1,
+                                                 int(anfang(innen.bottom() + 1, m, fh)) - 1)
+                                        : QPoint(int(gezeigtBei(innen.right(), fw, n)),
+                                                 int(gezeigtBei(innen.bottom(), fh, m)));
         ergebnis += QRect(links_oben, rechts_unten).translated(a.ziel.topLeft());
     }
     return ergebnis;
@@ -74,11 +113,8 @@ QImage VerkleinerterAusschnitt(const TFeldanzeige& a, const QImage& bild, QRect 
     QImage aus(teil.size(), QImage::Format_RGB32);
     aus.fill(0xff000000u);
     if (teil.isEmpty() || !a.verkleinert) return aus;
-    // No shallow copy of the surface's picture, which writes through a pointer of its own.
     QImage umgewandelt;
-    if (bild.format() != QImage::Format_RGB32)
-        umgewandelt = bild.convertToFormat(QImage::Format_RGB32);
-    const QImage& quelle = umgewandelt.isNull() ? bild : umgewandelt;
+    const QImage& quelle = alsRgb32(bild, umgewandelt);
     const int fw = a.feld.width(), fh = a.feld.height();
     const int n = a.ziel.width(), m = a.ziel.height();
     const int qb = std::min(fw, quelle.width()), qh = std::min(fh, quelle.height());
@@ -104,6 +140,50 @@ QImage VerkleinerterAusschnitt(const TFeldanzeige& a, const QImage& bild, QRect 
                 }
                 ziel[s] = 0xff000000u | r | g | b;
             }
+        }
+    }
+    return aus;
+}
+
+QImage VergroesserterAusschnitt(const TFeldanzeige& a, const QImage& bild, QRect teil) {
+    teil &= a.ziel;
+    QImage aus(teil.size(), QImage::Format_RGB32);
+    aus.fill(0xff000000u);
+    if (teil.isEmpty() || !a.vergroessert) return aus;
+    QImage umgewandelt;
+    const QImage& quelle = alsRgb32(bild, umgewandelt);
+    const int fw = a.feld.width(), fh = a.feld.height();
+    const int n = a.ziel.width(), m = a.ziel.height();
+    const int qb = std::min(fw, quelle.width()), qh = std::min(fh, quelle.height());
+    std::vector<TAnteil> spalten(std::size_t(teil.width()));
+    for (int k = 0; k < teil.width(); ++k)
+        spalten[std::size_t(k)] = anteil(teil.left() - a.ziel.left() + k, fw, n);
+    // Outside the picture the field is black.
+    const auto zeileVon = [&](int y) {
+        return y < qh ? reinterpret_cast<const std::uint32_t*>(quelle.constScanLine(y)) : nullptr;
+    };
+    for (int k = 0; k < teil.height(); ++k) {
+        const TAnteil z = anteil(teil.top() - a.ziel.top() + k, fh, m);
+        const std::uint32_t* const oben = zeileVon(z.erstes);
+        const std::uint32_t* const unten = zeileVon(z.zweites);
+        auto* ziel = reinterpret_cast<std::uint32_t*>(aus.scanLine(k));
+        for (int s = 0; s < teil.width(); ++s) {
+            const TAnteil& sp = spalten[std::size_t(s)];
+            const auto punkt = [&](const std::uint32_t* zeile, int x) {
+                return zeile && x < qb ? zeile[x] : 0u;
+            };
+            const std::uint32_t p[4] = {punkt(oben, sp.erstes), punkt(oben, sp.zweites),
+                                        punkt(unten, sp.erstes), punkt(unten, sp.zweites)};
+            const std::uint32_t g[4] = {z.gewicht * sp.gewicht, z.gewicht * (256 - sp.gewicht),
+                                        (256 - z.gewicht) * sp.gewicht,
+                                        (256 - z.gewicht) * (256 - sp.gewicht)};
+            std::uint32_t ergebnis = 0xff000000u;
+            for (int kanal = 0; kanal < 24; kanal += 8) {
+                std::uint32_t summe = 1u << 15; // the weights add up to 1 << 16: rounded
+                for (int i = 0; i < 4; ++i) summe += ((p[i] >> kanal) & 0xffu) * g[i];
+                ergebnis |= (summe >> 16) << kanal;
+            }
+            ziel[s] = ergebnis;
         }
     }
     return aus;

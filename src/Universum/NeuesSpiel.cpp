@@ -23,8 +23,8 @@ void TF_Universum::NeuesSpiel() {
 void TF_Universum::ZeigeRunde(QSize feld) {
     BesetzeSitze();
     m_feld = feld;
-    // The client area's size, or the field's where it is shown scaled down.
-    m_flaeche.SetzeGroesse(Anzeige().verkleinert ? feld : size());
+    // The client area's size, or the field's where it is shown scaled.
+    m_flaeche.SetzeGroesse(Anzeige().skaliert() ? feld : size());
     m_flaeche.SetzePinselfarbe(Farbe::Schwarz);
     m_flaeche.FuelleBisRand(1, 1, Farbe::Fuchsia);
     VergissZielhilfen();

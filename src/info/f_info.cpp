@@ -187,8 +187,9 @@ void Tf_info::keyPressEvent(QKeyEvent* e) {
 }
 
 void Tf_info::closeEvent(QCloseEvent* e) {
+    // "o&k" is the only way out.
     if (e->spontaneous())
-        e->ignore();
+        SchliesseWieKnopf(e, Button1);
     else
         QDialog::closeEvent(e);
 }

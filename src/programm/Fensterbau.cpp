@@ -1,5 +1,8 @@
 #include "programm/Fensterbau.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -22,14 +25,69 @@ bool aufWayland() {
 }
 
 // Brings a minimised window back where only the compositor could: hidden and shown again, it is
-// a window the compositor maps afresh.
-void oeffneNeu(QWidget* fenster) {
+// a window the compositor maps afresh, in the state it had before the minimise.
+void oeffneNeu(QWidget* fenster, Qt::WindowStates zustand) {
     fenster->setProperty(Wiederkehr, true);
     fenster->hide();
-    fenster->setWindowState(fenster->windowState() & ~Qt::WindowMinimized);
+    fenster->setWindowState(zustand & ~Qt::WindowMinimized);
     fenster->show();
+    fenster->raise();
+    fenster->activateWindow();
     fenster->setProperty(Wiederkehr, false);
 }
+
+// On Wayland a minimise reaches the compositor from the native window: Qt's own title bar asks
+// the native window, not the widget, which never learns of it, and the platform at once reports
+// the state back without the minimise, since the protocol has none to report. Calls minimiert,
+// with the state the window had before, once that report has come: from then on the window's
+// state is the platform's again.
+class TMinimierbericht final : public QObject {
+public:
+    TMinimierbericht(QWidget* fenster, std::function<void(Qt::WindowStates)> minimiert)
+        : QObject(fenster), m_fenster(fenster), m_minimiert(std::move(minimiert)) {
+        fenster->installEventFilter(this);
+        verbinde();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        // A change of the window's flags may have given it a new native window.
+        if (e->type() == QEvent::Show) verbinde();
+        return false;
+    }
+
+private:
+    void verbinde() {
+        QWindow* fenster = m_fenster->windowHandle();
+        if (!fenster || fenster == m_nativ) return;
+        disconnect(m_verbindung);
+        m_nativ = fenster;
+        m_vorher = fenster->windowStates() & ~Qt::WindowMinimized;
+        m_offen = false;
+        m_verbindung = connect(fenster, &QWindow::windowStateChanged, this, [this] {
+            const Qt::WindowStates zustand = m_nativ->windowStates();
+            if (zustand & Qt::WindowMinimized) {
+                m_offen = true;
+                return;
+            }
+            if (!m_offen) {
+                m_vorher = zustand;
+                return;
+            }
+            m_offen = false;
+            QTimer::singleShot(0, this, [this, vorher = m_vorher] {
+                if (m_fenster->isVisible()) m_minimiert(vorher);
+            });
+        });
+    }
+
+    QWidget* m_fenster;
+    std::function<void(Qt::WindowStates)> m_minimiert;
+    QPointer<QWindow> m_nativ;
+    QMetaObject::Connection m_verbindung;
+    Qt::WindowStates m_vorher;
+    bool m_offen = false; // minimised, the platform's report still to come
+};
 
 // Keeps a window's controls, laid out for one size, centred in whatever size it has.
 class TMittighalter final : public QObject {
@@ -68,7 +126,7 @@ public:
     static constexpr const char* Name = "Besitzerwache";
     explicit TBesitzerwache(QWidget* dialog) : QObject(dialog), m_dialog(dialog) {
         setObjectName(QString::fromLatin1(Name));
-        dialog->installEventFilter(this);
+        if (aufWayland()) new TMinimierbericht(dialog, [this](Qt::WindowStates) { geheWeiter(); });
     }
     void bewache(QWidget* besitzer, std::function<void()> weiter) {
         m_weiter = std::move(weiter);
@@ -77,14 +135,18 @@ public:
         m_besitzer = besitzer;
         besitzer->installEventFilter(this);
     }
+    // A dialog still open over its owner when the owner is opened anew would lie under it:
+    // it ends as its own button ends it.
+    static void BeendeDialogeVon(QWidget* besitzer) {
+        for (QWidget* fenster : QApplication::topLevelWidgets()) {
+            auto* wache = fenster->findChild<TBesitzerwache*>(QString::fromLatin1(Name),
+                                                              Qt::FindDirectChildrenOnly);
+            if (wache && wache->m_besitzer == besitzer) wache->geheWeiter();
+        }
+    }
 
 protected:
-    bool eventFilter(QObject* empfaenger, QEvent* e) override {
-        if (empfaenger == m_dialog) {
-            if (e->type() == QEvent::WindowStateChange && m_dialog->isMinimized() && aufWayland())
-                QTimer::singleShot(0, this, [this] { geheWeiter(); });
-            return false;
-        }
+    bool eventFilter(QObject*, QEvent* e) override {
         const bool aktiviert =
             e->type() == QEvent::WindowActivate ||
             (e->type() == QEvent::ActivationChange && m_besitzer && m_besitzer->isActiveWindow());
@@ -97,8 +159,8 @@ protected:
     }
 
 private:
-    // The compositor's minimise cannot be undone from here (and the compositor may have already
-    // reported the state gone again), so a dialog still open ends as its own button ends it.
+    // The compositor's minimise cannot be undone from here, and a modal dialog hidden to be shown
+    // anew would end its modal showing: a dialog still open ends as its own button ends it.
     void geheWeiter() {
         if (!m_dialog->isVisible()) return;
         if (m_weiter)
@@ -112,24 +174,25 @@ private:
     std::function<void()> m_weiter;
 };
 
-// Undoes a minimise of the window it watches, once the state change has been handled.
+// Undoes a minimise of the window it watches, once the state change has been handled. On
+// Wayland, where only the compositor could undo it, the window is opened anew.
 class TMinimierwache final : public QObject {
 public:
     explicit TMinimierwache(QWidget* fenster) : QObject(fenster), m_fenster(fenster) {
-        fenster->installEventFilter(this);
+        if (aufWayland())
+            new TMinimierbericht(fenster, [fenster](Qt::WindowStates vorher) {
+                TBesitzerwache::BeendeDialogeVon(fenster);
+                oeffneNeu(fenster, vorher);
+            });
+        else
+            fenster->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::WindowStateChange && m_fenster->isMinimized())
             QTimer::singleShot(0, this, [this] {
-                if (!m_fenster->isVisible()) return;
-                if (aufWayland()) {
-                    // The state the compositor reports may have dropped the minimise already.
-                    oeffneNeu(m_fenster);
-                    return;
-                }
-                if (!m_fenster->isMinimized()) return;
+                if (!m_fenster->isVisible() || !m_fenster->isMinimized()) return;
                 m_fenster->setWindowState(m_fenster->windowState() & ~Qt::WindowMinimized);
                 m_fenster->raise();
                 m_fenster->activateWindow();
@@ -199,6 +262,26 @@ void HalteBeiBesitzer(QWidget* dialog, QWidget* besitzer, std::function<void()> 
 
 void VerbieteMinimieren(QWidget* fenster) {
     new TMinimierwache(fenster);
+}
+
+void VerbieteMinimierenOhneRueckweg(QWidget* fenster) {
+    if (!aufWayland()) return;
+    Qt::WindowFlags art = fenster->windowFlags();
+    // Without its own hints a window has every button; with them it names those it keeps.
+    if (!(art & Qt::CustomizeWindowHint))
+        art |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    fenster->setWindowFlags(art & ~Qt::WindowMinimizeButtonHint);
+    VerbieteMinimieren(fenster);
+}
+
+void SchliesseWieKnopf(QCloseEvent* e, QAbstractButton* knopf) {
+    e->ignore();
+    if (!aufWayland()) return;
+    // After the close event: the button may close the window itself.
+    QTimer::singleShot(0, knopf, [knopf] {
+        if (knopf->window()->isVisible() && knopf->isEnabled()) knopf->click();
+    });
 }
 
 void WaehleFokusTextAus(QWidget* fenster) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
+class QCloseEvent;
 class QLabel;
 class QWidget;
 
@@ -36,8 +38,23 @@ void HalteBeiBesitzer(QWidget* dialog, QWidget* besitzer, std::function<void()> 
 
 // A window that the game never lets be minimised: where a window manager offers the button all
 // the same, a minimised window comes straight back (with no task bar it would be lost); on
-// Wayland, where only the compositor can undo a minimise, the window is opened anew.
+// Wayland, where only the compositor can undo a minimise, the window is opened anew in the state
+// it had. Call before showing.
 void VerbieteMinimieren(QWidget* fenster);
+
+// A window that may be minimised where the window system brings it back (a task bar, a window
+// list), but not on Wayland: the protocol has no way for a program to bring a minimised window
+// back, and a compositor may offer none either (weston's desktop shell has no task bar). There
+// it asks for no minimise button, and a minimise is undone as VerbieteMinimieren does: Qt's own
+// title bar shows the button whatever the flags say. Call before showing.
+void VerbieteMinimierenOhneRueckweg(QWidget* fenster);
+
+// The window system's close of a window that the game leaves only through its own button. On
+// Wayland, where Qt's own title bar shows a close box whatever the window's hints say, the box
+// presses that button (after the close event, so the button may close the window itself); where
+// the window asks for no close box and gets none, only a key such as Alt+F4 sends a close, and it
+// is refused.
+void SchliesseWieKnopf(QCloseEvent* e, QAbstractButton* knopf);
 
 // On a window's opening, the edit that has the focus shows its whole text selected, so that
 // typing replaces it.

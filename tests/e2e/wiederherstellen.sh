@@ -3,7 +3,9 @@
 # window with its title bar on the screen: the window test, run on X instead of offscreen.
 # Then a real game restored by its title bar: the whole round's field is shown scaled down,
 # both stations where the scale puts them, a drag there draws the band from the station to
-# the pointer and its release fires; maximised again, the field is as it was.
+# the pointer and its release fires; maximised again, the field is as it was. A new round in
+# the restored window is laid out for it, and maximised again that round fills the screen's
+# height, scaled up, both stations where the scale puts them.
 spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
 e2e_anzeige
@@ -110,5 +112,53 @@ e2e_schnappschuss "$nachher"
 n=$(e2e_anzahl "$nachher" 00ff00 "20x20+$((E2E_X + 14))+$((E2E_Y + 14))")
 [ "$n" -ge 5 ] || e2e_fehler "the release in the restored window did not pass the turn to green ($n pixels)"
 
+# A new round in the restored window, by a double click on the player's name: laid out for
+# 640 x 480, so shown pixel for pixel there, with stars up to the window's top edge where the
+# scaled-down field had black bands.
+hell() { # bild region: how many pixels there are brighter than half
+    convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format "%[fx:round(mean*w*h)]" info:
+}
+e2e_geometrie "$feld"
+xdotool mousemove $((E2E_X + 80)) $((E2E_Y + 24)) click --repeat 2 --delay 80 1
+xdotool mousemove 0 0
+frist=$(e2e_frist 20)
+neu=$E2E_TMP/neu.png
+while true; do
+    e2e_schnappschuss "$neu"
+    sterne=$(hell "$neu" "380x40+$((E2E_X + 250))+$E2E_Y")
+    [ "$sterne" -ge 3 ] && break
+    e2e_vor_frist "$frist" || e2e_fehler "no new round laid out for the restored window ($sterne stars above)"
+    sleep 0.2
+done
+echo "new round in the restored window: $sterne stars in its top band"
+e2e_station "$neu" ff0000
+rotX=$STATION_X rotY=$STATION_Y
+e2e_station "$neu" 00ff00
+gruenX=$STATION_X gruenY=$STATION_Y
+
+titelleiste "$feld" "$feldW" "$feldH"
+read -r zielW zielH zielX zielY < <(awk -v w="$feldW" -v h="$feldH" 'BEGIN {
+    s = w / 640; if (h / 480 < s) s = h / 480
+    tw = int(640 * s + 0.5); th = int(480 * s + 0.5)
+    printf "%d %d %d %d\n", tw, th, int((w - tw) / 2), int((h - th) / 2) }')
+gross2=$E2E_TMP/gross2.png
+e2e_schnappschuss "$gross2"
+cp "$gross2" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wieder-maximiert.png" 2>/dev/null || true
+umkreis=$((6 * zielW / 640))
+for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
+    read -r farbe x y <<<"$s"
+    GX=$((zielX + x * zielW / 640)) GY=$((zielY + y * zielH / 480))
+    n=$(e2e_anzahl "$gross2" "$farbe" "$((2 * umkreis + 1))x$((2 * umkreis + 1))+$((E2E_X + GX - umkreis))+$((E2E_Y + GY - umkreis))")
+    [ "$n" -ge 4 ] || e2e_fehler "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the maximised window ($n pixels)"
+done
+# The field reaches past 640 x 480: stars in its lower right quarter, none left of it.
+sterne=$(hell "$gross2" "$((zielW / 2))x$((zielH / 2 - 17))+$((E2E_X + zielX + zielW / 2))+$((E2E_Y + zielH / 2))")
+[ "$sterne" -ge 20 ] || e2e_fehler "the maximised window shows the restored round in a corner ($sterne stars in the lower right)"
+if [ "$zielX" -gt 0 ]; then
+    rand=$(hell "$gross2" "${zielX}x$((zielH / 2))+${E2E_X}+$((E2E_Y + zielH / 4))")
+    [ "$rand" -eq 0 ] || e2e_fehler "the sky beside the scaled field is not black ($rand bright pixels)"
+fi
+echo "maximised again: the restored round's field ${zielW} x ${zielH} at ($zielX, $zielY), $sterne stars in its lower right quarter"
+
 e2e_schliessen_beendet "$feld"
-echo "PASS: the restored battlefield shows the whole field scaled, aims and fires there"
+echo "PASS: the restored battlefield shows the whole field scaled, aims and fires there; a round laid out there fills the maximised window"
