@@ -92,6 +92,8 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(&m_hinweisende, &QTimer::timeout, this, [this] {
         // A message written meanwhile stays.
         if (Statustext(1) == m_hinweis) slprint(1, m_textVorHinweis);
+        // The text before may have been the comma's hint, and the comma gone meanwhile.
+        pruefeKomma();
     });
 
     tim_auswertung = m_runde.tim_auswertung;
@@ -222,9 +224,14 @@ bool TF_Universum::merkeEinstellungen() {
     return SchreibeEinstellungen(werte);
 }
 
+QString TF_Universum::bleibenderStatustext() const {
+    return m_hinweisende.isActive() && Statustext(1) == m_hinweis ? m_textVorHinweis
+                                                                  : Statustext(1);
+}
+
 void TF_Universum::zeigeHinweis(const QString& text) {
     // Pressed again within the moment: the text before the first hint comes back.
-    if (!m_hinweisende.isActive() || Statustext(1) != m_hinweis) m_textVorHinweis = Statustext(1);
+    m_textVorHinweis = bleibenderStatustext();
     m_hinweis = text;
     slprint(1, text);
     m_hinweisende.start();

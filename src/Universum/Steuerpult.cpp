@@ -34,6 +34,8 @@ constexpr int NamensAbstand = 4;
 // colours this PC plays.
 constexpr int PultHoehe = 57;
 constexpr QRect HierZeile(8, 56, 214, 14);
+// In panel 1 while an edit holds a comma that ends the number.
+const QString Kommahinweis = QStringLiteral("Punkt statt Komma verwenden");
 
 struct TNamensanzeige {
     QFont schrift;
@@ -121,6 +123,8 @@ void TF_Universum::baueSteuerpult() {
             [this] { Sicher([&] { b_neueschiffeClick(); }); });
     connect(b_v0, &QLineEdit::textChanged, this, [this] { Sicher([&] { b_v0Change(); }); });
     connect(b_phi0, &QLineEdit::textChanged, this, [this] { Sicher([&] { b_phi0Change(); }); });
+    for (QLineEdit* e : {b_v0, b_phi0})
+        connect(e, &QLineEdit::textChanged, this, &TF_Universum::pruefeKomma);
     // In a network game the values a person here sets are seen on the other PCs as well.
     for (QLineEdit* e : {b_v0, b_phi0})
         connect(e, &QLineEdit::textChanged, this, [this] {
@@ -192,6 +196,19 @@ void TF_Universum::SpielerwerteAnzeigen() {
     L_Spielername->setToolTip(n.text == name ? QString() : name);
     L_Spielername->adjustSize();
     l_Spielersymbol->SetzeFarbe(alsQColor(Spieler[std::size_t(aktuellerSpieler)].Farbe));
+}
+
+void TF_Universum::pruefeKomma() {
+    // Said to whoever types here; a seat held elsewhere is told at its own PC.
+    const bool komma =
+        PersonAmZug() && (StopptAmKomma(b_v0->text()) || StopptAmKomma(b_phi0->text()));
+    const bool gezeigt = Statustext(1) == Kommahinweis;
+    if (komma && !gezeigt) {
+        m_textVorKomma = bleibenderStatustext();
+        slprint(1, Kommahinweis);
+    } else if (!komma && gezeigt) {
+        slprint(1, m_textVorKomma);
+    }
 }
 
 void TF_Universum::SetzeHierGespielt(const QString& text) {
