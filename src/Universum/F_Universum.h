@@ -117,6 +117,9 @@ public:
 
     void FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers tasten, int x, int y);
     void FormMouseUp(int x, int y);
+    // Shift pressed (true) or released while aiming: the preview shows or goes at once, at
+    // the band's aim, not only at the next mouse move.
+    void SchalteVorschau(bool umschalt);
     void ZeichneGummiband(int x, int y, bool nurLoeschen);
     void Bahnvorschau(bool nurLoeschen, double winkel, double v);
     void ZeichneBahnvorschau();
