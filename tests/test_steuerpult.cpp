@@ -451,7 +451,6 @@ private Q_SLOTS:
     void ringAufDemPult() {
         QFETCH(int, slot);
         Pult pult;
-        Spieler[1].Name.clear(); // no letters over the ring
         Spieler[1].Farbe = Slotvorgaben[std::size_t(slot)].farbe;
         F_Universum->SpielerwerteAnzeigen();
         const QRect ort = F_Universum->l_Spielersymbol->geometry();
@@ -487,6 +486,20 @@ private Q_SLOTS:
         for (int y = 0; y < bild.height(); ++y)
             for (int x = 0; x < bild.width(); ++x) inFarbe += bild.pixelColor(x, y) == farbe;
         QVERIFY2(inFarbe >= 20, qPrintable(QString::number(inFarbe)));
+    }
+
+    // The ring and the name stand side by side on one line: no letter lies under the ring.
+    void ringNebenDemNamen() {
+        Pult pult;
+        Spieler[1].Name = QStringLiteral("Anke");
+        F_Universum->SpielerwerteAnzeigen();
+        const QRect ring = F_Universum->l_Spielersymbol->geometry();
+        const QRect text = F_Universum->L_Spielername->geometry();
+        QVERIFY2(
+            text.left() > ring.right(),
+            qPrintable(
+                QStringLiteral("ring up to %1, name from %2").arg(ring.right()).arg(text.left())));
+        QVERIFY(text.top() <= ring.center().y() && ring.center().y() <= text.bottom());
     }
 
     // A name of any width ends before the "v": a short one as it is, a wide one in a smaller
