@@ -1,14 +1,24 @@
 // The info window: the instructions, leaving through "o&k" only, and printing to a PDF
 // through the same path that goes to the default printer.
+#include "Auswertungsunit/Auswertung.h"
 #include "Netz/Ankuendigung.h"
 #include "Netz/Sitzung.h"
+#include "Netzfenster/Mitspielen.h"
+#include "Netzfenster/Warten.h"
+#include "Netzfenster/Warteraum.h"
+#include "Spielernameneingabe/Spielernamen.h"
 #include "Testumgebung.h"
 #include "Titel/Willkommen.h"
 #include "info/Anleitung.h"
 #include "info/Druckauftrag.h"
 #include "info/f_info.h"
+#include "programm/Befehlszeile.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPaintEngine>
 #include <QPrintEngine>
@@ -24,6 +34,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <QXmlStreamReader>
 #include <climits>
 #include <functional>
 
@@ -69,6 +80,75 @@ Pdf lies(const QString& datei) {
         if (z.startsWith(QStringLiteral("Title:"))) pdf.titel = z.mid(6).trimmed();
     }
     return pdf;
+}
+
+// Words of a user's text that look like the code's own names: a type's T prefix (TFenster),
+// a capital inside a word (NeuesSpiel, aktuellerSpieler), an underscore beside a small letter
+// (b_neueschiffe; not XDG_CONFIG_HOME), or the code's punctuation (Runde::, Feuere(); not an
+// address such as fd00::1).
+QStringList codenamen(const QString& text) {
+    static const QRegularExpression muster(QStringLiteral(
+        R"(\bT\p{Lu}\p{Ll}\w*|\b\w*\p{Ll}\p{Lu}\w*|\b\w*_\w*|\b\p{Lu}\w*::|\b\w+\(\))"));
+    QStringList gefunden;
+    for (auto treffer = muster.globalMatch(text); treffer.hasNext();) {
+        const QString wort = treffer.next().captured();
+        const bool nurGross = wort.contains(u'_') && wort.toUpper() == wort;
+        if (!nurGross) gefunden << wort;
+    }
+    return gefunden;
+}
+
+QString liesDatei(const QString& datei) {
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// What the metainfo shows a user: its name, summary, description and captions, not the tags,
+// ids and licences around them.
+QString metainfoTexte(const QString& xml) {
+    QString texte;
+    QXmlStreamReader leser(xml);
+    QStringList offen;
+    while (!leser.atEnd()) {
+        leser.readNext();
+        if (leser.isStartElement()) offen << leser.name().toString();
+        if (leser.isEndElement()) offen.removeLast();
+        static const QStringList gezeigt{"name", "summary", "p", "li", "caption", "developer_name"};
+        if (leser.isCharacters() && !offen.isEmpty() && gezeigt.contains(offen.last()))
+            texte += leser.text().toString() + u'\n';
+    }
+    return leser.hasError() ? QString() : texte;
+}
+
+// What the desktop entry shows: the names, the comment and the search words.
+QString starterTexte(const QString& eintrag) {
+    QString texte;
+    for (const QString& zeile : eintrag.split(u'\n'))
+        for (const char* schluessel : {"Name=", "GenericName=", "Comment=", "Keywords="})
+            if (zeile.startsWith(QLatin1String(schluessel)))
+                texte += zeile.mid(int(qstrlen(schluessel))) + u'\n';
+    return texte;
+}
+
+// Every text of a window and its controls that a user can see or hear read out.
+QStringList fenstertexte(const QWidget* fenster) {
+    QStringList texte{fenster->windowTitle()};
+    QList<const QWidget*> alle{fenster};
+    for (const QWidget* w : fenster->findChildren<QWidget*>()) alle << w;
+    for (const QWidget* w : alle) {
+        texte << w->toolTip() << w->accessibleName() << w->whatsThis();
+        if (const auto* l = qobject_cast<const QLabel*>(w)) texte << l->text();
+        if (const auto* k = qobject_cast<const QAbstractButton*>(w)) texte << k->text();
+        if (const auto* e = qobject_cast<const QLineEdit*>(w))
+            texte << e->text() << e->placeholderText();
+        if (const auto* t = qobject_cast<const QTextEdit*>(w)) texte << t->toPlainText();
+        if (const auto* c = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i) texte << c->itemText(i);
+        if (const auto* l = qobject_cast<const QListWidget*>(w))
+            for (int i = 0; i < l->count(); ++i) texte << l->item(i)->text();
+    }
+    texte.removeAll(QString());
+    return texte;
 }
 
 // A printer that takes the whole job without complaint and reports an error once it is done,
@@ -209,6 +289,73 @@ private Q_SLOTS:
         // The only address is a reserved one.
         const QString text = Anleitungstext();
         QCOMPARE(text.count(u'@'), text.count(QStringLiteral("@example.org")));
+    }
+
+    // The detector of code names finds the rename that once reached the instructions, and
+    // leaves ordinary German and the names of ports and settings alone.
+    void codenamenErkannt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("gefunden");
+        QTest::newRow("umbenannte klasse")
+            << "Im TFenster \"Wer spielt mit?\" steht rechts" << QStringList{"TFenster"};
+        QTest::newRow("steuerelement") << "Klick auf b_neueschiffe" << QStringList{"b_neueschiffe"};
+        QTest::newRow("operation") << "ruft NeuesSpiel auf" << QStringList{"NeuesSpiel"};
+        QTest::newRow("aufruf") << "Feuere() in Runde::" << QStringList{"Feuere()", "Runde::"};
+        QTest::newRow("adresse") << "fd00::1 und 192.0.2.2" << QStringList{};
+        QTest::newRow("deutsch") << "Der TCP-Port 47312, F5, Vorlanth-Entwickler und Öl"
+                                 << QStringList{};
+        QTest::newRow("umgebungsvariable")
+            << "$XDG_CONFIG_HOME/Vorlanth/Vorlanth.conf" << QStringList{};
+    }
+    void codenamenErkannt() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, gefunden);
+        QCOMPARE(codenamen(text), gefunden);
+    }
+
+    // No text a user reads names the code: the instructions, --help, the manual page, the
+    // metainfo, the desktop entry and every window's texts.
+    void keineCodenamen_data() {
+        QTest::addColumn<QString>("quelle");
+        for (const char* q :
+             {"Anleitung", "Hilfe", "Handbuchseite", "Metainfo", "Starter", "Fenster"})
+            QTest::newRow(q) << q;
+    }
+    void keineCodenamen() {
+        QFETCH(QString, quelle);
+        const QString ordner = QStringLiteral(VORLANTH_PAKETORDNER);
+        QStringList texte;
+        if (quelle == "Anleitung") {
+            texte << Anleitungstext();
+        } else if (quelle == "Hilfe") {
+            texte << QString::fromStdString(GibHilfetext());
+        } else if (quelle == "Handbuchseite") {
+            texte << liesDatei(ordner + "/vorlanth.6.in");
+        } else if (quelle == "Metainfo") {
+            texte << metainfoTexte(liesDatei(ordner + "/vorlanth.metainfo.xml.in"));
+        } else if (quelle == "Starter") {
+            texte << starterTexte(liesDatei(ordner + "/vorlanth.desktop.in"));
+        } else {
+            Spielumgebung umgebung;
+            meldeAn(1, 100, 100);
+            meldeAn(2, 300, 300);
+            F_Universum->NeuesSpiel();
+            texte << F_Universum->Statustext(0) << F_Universum->Statustext(1);
+            const TMitspielen mitspielen;
+            const TWarten warten;
+            const TWarteraum warteraum;
+            const QList<const QWidget*> fenster{Willkommen, Spielernamen, F_Universum, Auswertung,
+                                                f_info,     &mitspielen,  &warten,     &warteraum};
+            for (const QWidget* w : fenster) texte << fenstertexte(w);
+        }
+        QVERIFY(!texte.join(QString()).trimmed().isEmpty());
+        for (const QString& text : texte) {
+            const QStringList gefunden = codenamen(text);
+            const qsizetype stelle = gefunden.isEmpty() ? 0 : text.indexOf(gefunden.first());
+            QVERIFY2(gefunden.isEmpty(),
+                     qPrintable(gefunden.join(u' ') + " in: \"" +
+                                text.mid(std::max<qsizetype>(0, stelle - 40), 100) + '"'));
+        }
     }
 
     void fenster() {

@@ -213,7 +213,7 @@ private Q_SLOTS:
     void fensterUndSteuerpult() {
         Spielumgebung umgebung;
         QCOMPARE(F_Universum->windowTitle(), QStringLiteral("Vorlanth"));
-        QCOMPARE(F_Universum->Panel1->geometry(), QRect(8, 8, 230, 57));
+        QCOMPARE(F_Universum->Panel1->geometry(), QRect(8, 8, 247, 57));
         QCOMPARE(F_Universum->b_neueschiffe->text(), QStringLiteral("&Feuer!"));
         QVERIFY(F_Universum->b_neueschiffe->isDefault());
         QCOMPARE(F_Universum->b_v0->text(), QStringLiteral("2.50"));

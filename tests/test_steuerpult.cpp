@@ -209,6 +209,101 @@ private Q_SLOTS:
         QCOMPARE(F_Universum->SpinButton1->focusPolicy(), Qt::NoFocus);
     }
 
+    // A comma where the number stops: the status bar says so while an edit holds it and
+    // gives its text back once neither does; a shot fired so says what it read.
+    void kommaImStatus_data() {
+        QTest::addColumn<QString>("v0");
+        QTest::addColumn<QString>("phi0");
+        QTest::addColumn<QString>("danach");  // "verlassen", "weggetippt" or "feuern"
+        QTest::addColumn<QString>("meldung"); // panel 1 afterwards; empty: as before
+        QTest::newRow("geschwindigkeit, verlassen") << "7,5"
+                                                    << ""
+                                                    << "verlassen"
+                                                    << "";
+        QTest::newRow("winkel, weggetippt") << ""
+                                            << "45,5"
+                                            << "weggetippt"
+                                            << "";
+        QTest::newRow("geschwindigkeit, gefeuert") << "7,5"
+                                                   << ""
+                                                   << "feuern"
+                                                   << "Punkt statt Komma: „7,5“ als 7.000 gefeuert";
+        // Leaving one edit for the other rewrites it: only one holds a comma at a time.
+        QTest::newRow("winkel, gefeuert") << ""
+                                          << "45,5"
+                                          << "feuern"
+                                          << "Punkt statt Komma: „45,5“ als 45.000 gefeuert";
+        QTest::newRow("punkt") << "7.5"
+                               << ""
+                               << "feuern"
+                               << "";
+    }
+    void kommaImStatus() {
+        QFETCH(QString, v0);
+        QFETCH(QString, phi0);
+        QFETCH(QString, danach);
+        QFETCH(QString, meldung);
+        Pult pult;
+        const QString vorher = F_Universum->Statustext(1);
+        QVERIFY(!vorher.isEmpty());
+        const bool komma = v0.contains(u',') || phi0.contains(u',');
+        const QString hinweis = QStringLiteral("Punkt statt Komma verwenden");
+        if (!v0.isEmpty()) Pult::tippe(F_Universum->b_v0, v0);
+        if (!phi0.isEmpty()) Pult::tippe(F_Universum->b_phi0, phi0);
+        QCOMPARE(F_Universum->Statustext(1), komma ? hinweis : vorher);
+        if (danach == "verlassen") {
+            Pult::verlasse();
+        } else if (danach == "weggetippt") {
+            QTest::keyClick(F_Universum->b_phi0, Qt::Key_Backspace);
+            QCOMPARE(F_Universum->Statustext(1), hinweis); // "45,"
+            QTest::keyClick(F_Universum->b_phi0, Qt::Key_Backspace);
+        } else {
+            F_Universum->b_neueschiffe->click();
+            QCOMPARE(aktuellerSpieler, 2);
+            if (!v0.isEmpty()) QCOMPARE(Spieler[1].v0, TextZuZahl(v0));
+            if (!phi0.isEmpty()) QCOMPARE(Spieler[1].phi0, TextZuZahl(phi0));
+        }
+        QCOMPARE(F_Universum->Statustext(1), meldung.isEmpty() ? vorher : meldung);
+        QVERIFY(pult.fehler.isEmpty());
+    }
+
+    // Whoever types at a seat held elsewhere is told at their own PC, not here.
+    void kommaAmFremdenSitz() {
+        Pult pult;
+        TSitzhalter fremd;
+        F_Universum->Runde().Besetze(1, &fremd);
+        const QString vorher = F_Universum->Statustext(1);
+        Pult::tippe(F_Universum->b_v0, QStringLiteral("7,5"));
+        QCOMPARE(F_Universum->Statustext(1), vorher);
+        F_Universum->BesetzeSitze();
+    }
+
+    // A setting's hint over the comma's: when it ends, the comma's hint is back only while the
+    // comma is.
+    void kommaUnterEinstellungshinweis_data() {
+        QTest::addColumn<bool>("kommaBleibt");
+        QTest::newRow("komma bleibt") << true;
+        QTest::newRow("komma weg") << false;
+    }
+    void kommaUnterEinstellungshinweis() {
+        QFETCH(bool, kommaBleibt);
+        Pult pult;
+        const QString vorher = F_Universum->Statustext(1);
+        Pult::tippe(F_Universum->b_v0, QStringLiteral("7,5"));
+        F_Universum->WechsleTon();
+        const QString einstellung = F_Universum->Statustext(1);
+        QVERIFY(einstellung.startsWith(QStringLiteral("Ton: ")));
+        if (!kommaBleibt) Pult::verlasse();
+        QCOMPARE(F_Universum->Statustext(1), einstellung);
+        const QString erwartet =
+            kommaBleibt ? QStringLiteral("Punkt statt Komma verwenden") : vorher;
+        QVERIFY2(LaufeSchleife(TF_Universum::HinweisdauerMs + 3000,
+                               [&] { return F_Universum->Statustext(1) != einstellung; }),
+                 qPrintable(F_Universum->Statustext(1)));
+        QCOMPARE(F_Universum->Statustext(1), erwartet);
+        F_Universum->WechsleTon();
+    }
+
     void ueberlaufZeigtFehlerUndBehaeltWert() {
         Pult pult;
         Pult::tippe(F_Universum->b_v0, QStringLiteral("1e40"));
@@ -356,7 +451,6 @@ private Q_SLOTS:
     void ringAufDemPult() {
         QFETCH(int, slot);
         Pult pult;
-        Spieler[1].Name.clear(); // no letters over the ring
         Spieler[1].Farbe = Slotvorgaben[std::size_t(slot)].farbe;
         F_Universum->SpielerwerteAnzeigen();
         const QRect ort = F_Universum->l_Spielersymbol->geometry();
@@ -392,6 +486,20 @@ private Q_SLOTS:
         for (int y = 0; y < bild.height(); ++y)
             for (int x = 0; x < bild.width(); ++x) inFarbe += bild.pixelColor(x, y) == farbe;
         QVERIFY2(inFarbe >= 20, qPrintable(QString::number(inFarbe)));
+    }
+
+    // The ring and the name stand side by side on one line: no letter lies under the ring.
+    void ringNebenDemNamen() {
+        Pult pult;
+        Spieler[1].Name = QStringLiteral("Anke");
+        F_Universum->SpielerwerteAnzeigen();
+        const QRect ring = F_Universum->l_Spielersymbol->geometry();
+        const QRect text = F_Universum->L_Spielername->geometry();
+        QVERIFY2(
+            text.left() > ring.right(),
+            qPrintable(
+                QStringLiteral("ring up to %1, name from %2").arg(ring.right()).arg(text.left())));
+        QVERIFY(text.top() <= ring.center().y() && ring.center().y() <= text.bottom());
     }
 
     // A name of any width ends before the "v": a short one as it is, a wide one in a smaller

@@ -51,6 +51,30 @@ private Q_SLOTS:
             QCOMPARE(ist, wert);
     }
 
+    // A comma counts where the reading stops at it, not where something else stopped it first.
+    void stopptAmKomma_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("komma");
+        QTest::newRow("dezimalkomma") << "7,5" << true;
+        QTest::newRow("punkt") << "7.5" << false;
+        QTest::newRow("komma vorn") << ",5" << true;
+        QTest::newRow("blanks und vorzeichen davor") << "  -7,5" << true;
+        QTest::newRow("nach punkt und ziffern") << "7.5,25" << true;
+        QTest::newRow("statt exponentziffer") << "1e,5" << true;
+        QTest::newRow("nach dem exponenten") << "1e5,3" << true;
+        QTest::newRow("ein blank davor") << "7 ,5" << false;
+        QTest::newRow("buchstabe davor") << "7a,5" << false;
+        QTest::newRow("leer") << "" << false;
+        // Only the first 255 characters are read.
+        QTest::newRow("als 255. zeichen") << QString(254, u'1') + ",5" << true;
+        QTest::newRow("als 256. zeichen") << QString(255, u'1') + ",5" << false;
+    }
+    void stopptAmKomma() {
+        QFETCH(QString, text);
+        QFETCH(bool, komma);
+        QCOMPARE(StopptAmKomma(text), komma);
+    }
+
     void textZuZahlUeberlauf_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("1e400") << "1e400";

@@ -171,6 +171,46 @@ private Q_SLOTS:
         QVERIFY2(n == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(n)));
     }
 
+    // Shift pressed or released while aiming shows or erases the preview at once, wherever
+    // the focus is; the picture is the one a move with or without Shift gives at that point.
+    void umschaltOhneBewegung_data() {
+        QTest::addColumn<QString>("fokus");
+        QTest::newRow("Winkelfeld") << "b_phi0";
+        QTest::newRow("Feuerknopf") << "b_neueschiffe";
+        QTest::newRow("Schlachtfeld") << "F_Universum";
+    }
+    void umschaltOhneBewegung() {
+        QFETCH(QString, fokus);
+        Feld feld;
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        QWidget* w = fokus == "b_phi0"          ? static_cast<QWidget*>(F_Universum->b_phi0)
+                     : fokus == "b_neueschiffe" ? static_cast<QWidget*>(F_Universum->b_neueschiffe)
+                                                : static_cast<QWidget*>(F_Universum);
+        // No band yet: Shift alone draws nothing.
+        QTest::keyPress(w, Qt::Key_Shift);
+        QVERIFY(!F_Universum->VorschauGezeichnet);
+        QTest::keyRelease(w, Qt::Key_Shift);
+
+        const QPoint p(120, 250);
+        zieheMit(p.x(), p.y(), true);
+        const QImage mitVorschau = flaeche().Bild().copy();
+        QVERIFY(zaehle(mitVorschau, Farbe::Teal) > 0);
+        // A move without Shift takes the preview away.
+        zieheMit(p.x(), p.y());
+        const QImage nurBand = flaeche().Bild().copy();
+        QVERIFY(!F_Universum->VorschauGezeichnet);
+        QCOMPARE(zaehle(nurBand, Farbe::Teal), 0);
+
+        QTest::keyPress(w, Qt::Key_Shift);
+        QVERIFY(F_Universum->VorschauGezeichnet);
+        QCOMPARE(unterschiede(flaeche().Bild(), mitVorschau), 0);
+        QTest::keyRelease(w, Qt::Key_Shift);
+        QVERIFY(!F_Universum->VorschauGezeichnet);
+        QCOMPARE(unterschiede(flaeche().Bild(), nurBand), 0);
+        QVERIFY(feld.fehler.isEmpty());
+    }
+
     // A preview meeting no planet draws 500 segments; one meeting a planet still draws the
     // step in which it touches. At speed 1 to the right each segment is one pixel.
     void vorschauSchritte_data() {

@@ -68,6 +68,31 @@ private:
     TF_Universum& m_universum;
 };
 
+// Shift pressed or released while aiming, wherever the battlefield's focus is: an edit keeps
+// the key's release to itself, so the window would not see it. A key passed up from widget
+// to widget is seen here at each; showing or erasing the preview once more changes nothing.
+class TUmschalttaste final : public QObject {
+public:
+    explicit TUmschalttaste(TF_Universum& universum) : QObject(&universum), m_universum(universum) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* empfaenger, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        const auto* taste = static_cast<QKeyEvent*>(e);
+        if (taste->key() != Qt::Key_Shift || taste->isAutoRepeat()) return false;
+        if (!empfaenger->isWidgetType() ||
+            static_cast<QWidget*>(empfaenger)->window() != &m_universum)
+            return false;
+        Sicher([&] { m_universum.SchalteVorschau(e->type() == QEvent::KeyPress); });
+        return false;
+    }
+
+private:
+    TF_Universum& m_universum;
+};
+
 } // namespace
 
 TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -94,6 +119,8 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(&m_hinweisende, &QTimer::timeout, this, [this] {
         // A message written meanwhile stays.
         if (Statustext(1) == m_hinweis) slprint(1, m_textVorHinweis);
+        // The text before may have been the comma's hint, and the comma gone meanwhile.
+        pruefeKomma();
     });
 
     tim_auswertung = m_runde.tim_auswertung;
@@ -108,6 +135,7 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     BesetzeSitze();
     verbindeRunde();
     new TFunktionstasten(*this);
+    new TUmschalttaste(*this);
 
     Statuszeile = new TStatuszeile(this);
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
@@ -224,9 +252,14 @@ bool TF_Universum::merkeEinstellungen() {
     return SchreibeEinstellungen(werte);
 }
 
+QString TF_Universum::bleibenderStatustext() const {
+    return m_hinweisende.isActive() && Statustext(1) == m_hinweis ? m_textVorHinweis
+                                                                  : Statustext(1);
+}
+
 void TF_Universum::zeigeHinweis(const QString& text) {
     // Pressed again within the moment: the text before the first hint comes back.
-    if (!m_hinweisende.isActive() || Statustext(1) != m_hinweis) m_textVorHinweis = Statustext(1);
+    m_textVorHinweis = bleibenderStatustext();
     m_hinweis = text;
     slprint(1, text);
     m_hinweisende.start();

@@ -117,6 +117,9 @@ public:
 
     void FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers tasten, int x, int y);
     void FormMouseUp(int x, int y);
+    // Shift pressed (true) or released while aiming: the preview shows or goes at once, at
+    // the band's aim, not only at the next mouse move.
+    void SchalteVorschau(bool umschalt);
     void ZeichneGummiband(int x, int y, bool nurLoeschen);
     void Bahnvorschau(bool nurLoeschen, double winkel, double v);
     void ZeichneBahnvorschau();
@@ -193,6 +196,11 @@ private:
     void stelleBildtakt(std::chrono::steady_clock::time_point termin);
     // Shows a setting in panel 1 and gives the panel its text back after HinweisdauerMs.
     void zeigeHinweis(const QString& text);
+    // Panel 1's text without a passing hint: what it shows once the hint is over.
+    QString bleibenderStatustext() const;
+    // While an edit of the person on turn here holds a comma where the number stops, panel 1
+    // says to use a point; once neither does, it shows what it showed before.
+    void pruefeKomma();
     // False when the settings could not be written.
     bool merkeEinstellungen();
     // What the round's signals look like and sound like.
@@ -217,6 +225,7 @@ private:
     bool m_imBildtakt = false;                           // a frame is being made
     QTimer m_hinweisende;
     QString m_hinweis, m_textVorHinweis;
+    QString m_textVorKomma;
     // After the surface: flights and clouds draw on it until the round has stopped them.
     TRunde m_runde{m_flaeche};
     TSitzhalter m_personHier;

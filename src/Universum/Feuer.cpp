@@ -4,8 +4,23 @@
 #include "Universum/F_Universum.h"
 #include "Universum/Statuszeile.h"
 #include "programm/Schriftzeichen.h"
+#include "programm/Zahlen.h"
 
 #include <QLineEdit>
+
+namespace {
+// For a shot fired with a comma in an edit: each such text with the value it was read as.
+QString beschreibeKommaschuss(const QString& v0, const QString& phi0) {
+    QStringList gelesen;
+    for (const QString& text : {v0, phi0})
+        if (StopptAmKomma(text))
+            gelesen << QStringLiteral("\u201E%1\u201C als %2")
+                           .arg(text, DreiDezimalen(TextZuZahl(text)));
+    if (gelesen.isEmpty()) return {};
+    return QStringLiteral("Punkt statt Komma: %1 gefeuert")
+        .arg(gelesen.join(QStringLiteral(" und ")));
+}
+} // namespace
 
 bool TF_Universum::PersonAmZug() const {
     return m_runde.Halter(aktuellerSpieler) == &m_personHier;
@@ -18,7 +33,11 @@ void TF_Universum::b_neueschiffeClick() {
         zeigeZughinweis();
         return;
     }
-    m_runde.Sitz(aktuellerSpieler).Feuere(b_v0->text(), b_phi0->text());
+    // The texts as fired: the turn passes inside and rewrites the edits.
+    const QString v0 = b_v0->text(), phi0 = b_phi0->text();
+    if (!m_runde.Sitz(aktuellerSpieler).Feuere(v0, phi0)) return;
+    if (const QString gelesen = beschreibeKommaschuss(v0, phi0); !gelesen.isEmpty())
+        slprint(1, gelesen);
 }
 
 void TF_Universum::zeigeZughinweis() {

@@ -28,12 +28,21 @@ QLabel* neuesLabel(const QString& text, QRect ort, QWidget* eltern) {
 constexpr int NamensSchrift = 13;
 // A name too wide for its room is set smaller, down to this height, and then cut short.
 constexpr int KleinsteNamensSchrift = 9;
-// Free pixels between the name and the "v".
+// Free pixels between the ring and the name, and between the name and the "v".
 constexpr int NamensAbstand = 4;
-// The panel's height, and in a network game the line under its controls that says which
+// The ring stands left of the name, not under its first letter.
+constexpr QRect Symbolort(8, 8, 17, 17);
+constexpr int NamensLinks = Symbolort.right() + 1 + NamensAbstand;
+// The controls right of the name stand a ring's width further right, so that the name beside
+// the ring has room for twelve characters in its font up to the "v".
+constexpr int Versatz = Symbolort.width();
+// The panel's size, and in a network game the line under its controls that says which
 // colours this PC plays.
+constexpr int PultBreite = 230 + Versatz;
 constexpr int PultHoehe = 57;
-constexpr QRect HierZeile(8, 56, 214, 14);
+constexpr QRect HierZeile(8, 56, PultBreite - 16, 14);
+// In panel 1 while an edit holds a comma that ends the number.
+const QString Kommahinweis = QStringLiteral("Punkt statt Komma verwenden");
 
 struct TNamensanzeige {
     QFont schrift;
@@ -55,7 +64,7 @@ TNamensanzeige PasseNamenEin(const QString& name, int platz) {
 
 void TF_Universum::baueSteuerpult() {
     Panel1 = new QFrame(this);
-    Panel1->setGeometry(8, 8, 230, PultHoehe);
+    Panel1->setGeometry(8, 8, PultBreite, PultHoehe);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     Panel1->setAutoFillBackground(true);
@@ -64,9 +73,9 @@ void TF_Universum::baueSteuerpult() {
     Panel1->setPalette(pal);
 
     l_Spielersymbol = new TSpielersymbol(2, Panel1);
-    l_Spielersymbol->setGeometry(8, 8, 17, 17);
+    l_Spielersymbol->setGeometry(Symbolort);
 
-    L_Spielername = neuesLabel(QString(), QRect(12, 8, 96, 16), Panel1);
+    L_Spielername = neuesLabel(QString(), QRect(NamensLinks, 8, 96, 16), Panel1);
     // A name is shown as typed: "<b>Ann</b>" is no markup.
     L_Spielername->setTextFormat(Qt::PlainText);
     // Left-aligned whatever the direction the name is written in.
@@ -76,29 +85,29 @@ void TF_Universum::baueSteuerpult() {
     schwarz.setColor(QPalette::WindowText, Qt::black);
     L_Spielername->setPalette(schwarz);
 
-    Label2 = neuesLabel(QStringLiteral("v"), QRect(115, 8, 6, 13), Panel1);
+    Label2 = neuesLabel(QStringLiteral("v"), QRect(115 + Versatz, 8, 6, 13), Panel1);
     Label2->setToolTip(QStringLiteral("Startgeschwindigkeit"));
-    Label3 = neuesLabel(QStringLiteral("0"), QRect(120, 16, 6, 13), Panel1);
-    Label5 = neuesLabel(QStringLiteral("Winkel"), QRect(168, 8, 40, 13), Panel1);
+    Label3 = neuesLabel(QStringLiteral("0"), QRect(120 + Versatz, 16, 6, 13), Panel1);
+    Label5 = neuesLabel(QStringLiteral("Winkel"), QRect(168 + Versatz, 8, 40, 13), Panel1);
 
     b_neueschiffe = new QPushButton(QStringLiteral("&Feuer!"), Panel1);
-    b_neueschiffe->setGeometry(8, 32, 89, 21);
+    b_neueschiffe->setGeometry(8, 32, 89 + Versatz, 21);
     b_neueschiffe->setDefault(true);
     b_neueschiffe->setAutoDefault(true);
 
     b_v0 = new QLineEdit(QStringLiteral("2.50"), Panel1);
-    b_v0->setGeometry(102, 32, 41, 21);
+    b_v0->setGeometry(102 + Versatz, 32, 41, 21);
     b_v0->setToolTip(QStringLiteral("Abschußgeschwindigkeit"));
 
     SpinButton2 = new TSpinButton(TSpinButton::Glyphen::Dreiecke, Panel1);
-    SpinButton2->setGeometry(143, 30, 15, 24);
+    SpinButton2->setGeometry(143 + Versatz, 30, 15, 24);
 
     b_phi0 = new QLineEdit(QStringLiteral("47.50"), Panel1);
-    b_phi0->setGeometry(159, 32, 49, 21);
+    b_phi0->setGeometry(159 + Versatz, 32, 49, 21);
     b_phi0->setToolTip(QStringLiteral("Abschußwinkel"));
 
     SpinButton1 = new TSpinButton(TSpinButton::Glyphen::Drehpfeile, Panel1);
-    SpinButton1->setGeometry(208, 30, 15, 24);
+    SpinButton1->setGeometry(208 + Versatz, 30, 15, 24);
 
     L_Hier = neuesLabel(QString(), HierZeile, Panel1);
     L_Hier->setTextFormat(Qt::PlainText);
@@ -121,6 +130,8 @@ void TF_Universum::baueSteuerpult() {
             [this] { Sicher([&] { b_neueschiffeClick(); }); });
     connect(b_v0, &QLineEdit::textChanged, this, [this] { Sicher([&] { b_v0Change(); }); });
     connect(b_phi0, &QLineEdit::textChanged, this, [this] { Sicher([&] { b_phi0Change(); }); });
+    for (QLineEdit* e : {b_v0, b_phi0})
+        connect(e, &QLineEdit::textChanged, this, &TF_Universum::pruefeKomma);
     // In a network game the values a person here sets are seen on the other PCs as well.
     for (QLineEdit* e : {b_v0, b_phi0})
         connect(e, &QLineEdit::textChanged, this, [this] {
@@ -192,6 +203,19 @@ void TF_Universum::SpielerwerteAnzeigen() {
     L_Spielername->setToolTip(n.text == name ? QString() : name);
     L_Spielername->adjustSize();
     l_Spielersymbol->SetzeFarbe(alsQColor(Spieler[std::size_t(aktuellerSpieler)].Farbe));
+}
+
+void TF_Universum::pruefeKomma() {
+    // Said to whoever types here; a seat held elsewhere is told at its own PC.
+    const bool komma =
+        PersonAmZug() && (StopptAmKomma(b_v0->text()) || StopptAmKomma(b_phi0->text()));
+    const bool gezeigt = Statustext(1) == Kommahinweis;
+    if (komma && !gezeigt) {
+        m_textVorKomma = bleibenderStatustext();
+        slprint(1, Kommahinweis);
+    } else if (!komma && gezeigt) {
+        slprint(1, m_textVorKomma);
+    }
 }
 
 void TF_Universum::SetzeHierGespielt(const QString& text) {

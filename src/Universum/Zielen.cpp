@@ -17,18 +17,17 @@ namespace {
 constexpr int Vorschauschritte = 500;
 constexpr double Hoechstgeschwindigkeit = 10;
 
-} // namespace
+struct TZiel {
+    double winkel; // degrees in [0, 360)
+    double v;
+};
 
-void TF_Universum::FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers tasten, int x,
-                                 int y) {
-    if (!(knoepfe & Qt::LeftButton)) return;
-    // Nobody here aims for a seat held elsewhere.
-    if (!PersonAmZug()) return;
-    const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
-    // From the pointer to the station, y pointing up: the shot goes the opposite way of the
-    // pull, like a slingshot's.
-    const double dx = double(s.X) - x;
-    const double dy = double(y) - s.Y;
+// The aim of a band from the station to the pointer: the shot goes the opposite way of the
+// pull, like a slingshot's, faster the longer the band.
+TZiel zielAusBand(int stationX, int stationY, int x, int y) {
+    // From the pointer to the station, y pointing up.
+    const double dx = double(stationX) - x;
+    const double dy = double(y) - stationY;
     double winkel;
     if (dx == 0)
         winkel = dy >= 0 ? 90 : -90;
@@ -40,25 +39,42 @@ void TF_Universum::FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers
         winkel += 360;
     double v = 0.1 * std::sqrt(dx * dx + dy * dy);
     if (v > Hoechstgeschwindigkeit) v = Hoechstgeschwindigkeit;
+    return {winkel, v};
+}
+
+} // namespace
+
+void TF_Universum::FormMouseMove(Qt::MouseButtons knoepfe, Qt::KeyboardModifiers tasten, int x,
+                                 int y) {
+    if (!(knoepfe & Qt::LeftButton)) return;
+    // Nobody here aims for a seat held elsewhere.
+    if (!PersonAmZug()) return;
+    const TSpieler& s = Spieler[std::size_t(aktuellerSpieler)];
+    const TZiel ziel = zielAusBand(s.X, s.Y, x, y);
 
     // A changed angle text redraws the station in copy mode. Aids still on the screen there
     // would be overdrawn and their XOR erase would then leave stray pixels, so they go first
-    // and are drawn again afterwards, on top of the station. A kept preview (Shift let go)
-    // only needs that when the station is redrawn.
-    const bool mitUmschalt = tasten & Qt::ShiftModifier;
-    const QString winkeltext = DreiDezimalen(winkel);
-    const bool stationNeu = b_phi0->text() != winkeltext;
-    const bool alteVorschauUmsetzen = VorschauGezeichnet && !mitUmschalt && stationNeu;
+    // and are drawn again afterwards, on top of the station.
     ZeichneGummiband(x, y, true);
-    if (mitUmschalt || alteVorschauUmsetzen) Bahnvorschau(true, 0, 0);
-
-    SetzeEditText(b_phi0, winkeltext);
-    SetzeEditText(b_v0, DreiDezimalen(v));
+    Bahnvorschau(true, 0, 0);
+    SetzeEditText(b_phi0, DreiDezimalen(ziel.winkel));
+    SetzeEditText(b_v0, DreiDezimalen(ziel.v));
     ZeichneGummiband(x, y, false);
-    if (mitUmschalt)
-        Bahnvorschau(false, winkel, v);
-    else if (alteVorschauUmsetzen)
-        ZeichneBahnvorschau(); // the last preview, unchanged
+    // The preview shows while Shift is held, and only then.
+    if (tasten & Qt::ShiftModifier) Bahnvorschau(false, ziel.winkel, ziel.v);
+}
+
+void TF_Universum::SchalteVorschau(bool umschalt) {
+    // Only while a band is drawn for the person on turn here.
+    if (!GummibandGezeichnet || !PersonAmZug()) return;
+    if (!umschalt) {
+        Bahnvorschau(true, 0, 0);
+    } else if (!VorschauGezeichnet) {
+        // The aim of the band on the screen, as its last move computed it.
+        const TZiel ziel =
+            zielAusBand(GummibandStartX, GummibandStartY, GummibandEndeX, GummibandEndeY);
+        Bahnvorschau(false, ziel.winkel, ziel.v);
+    }
 }
 
 void TF_Universum::FormMouseUp(int, int) {

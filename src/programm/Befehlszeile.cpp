@@ -25,6 +25,8 @@ static bool nimmtWert(std::string_view argument) {
     return std::find(mitWert.begin(), mitWert.end(), argument) != mitWert.end();
 }
 
+static const std::string Aufrufzeile = "Usage: vorlanth [--help | --version] [Qt options]\n";
+
 TAufruf LiesBefehlszeile(const std::vector<std::string>& argumente) {
     for (std::size_t i = 0; i < argumente.size(); ++i) {
         const std::string& a = argumente[i];
@@ -35,8 +37,15 @@ TAufruf LiesBefehlszeile(const std::vector<std::string>& argumente) {
     return TAufruf::Spiel;
 }
 
+std::optional<std::string> PruefeUebrigeArgumente(const std::vector<std::string>& uebrig) {
+    if (uebrig.empty()) return std::nullopt;
+    const std::string& a = uebrig.front();
+    const char* was = a.starts_with('-') ? "unbekannte Option" : "unerwartetes Argument";
+    return std::string("vorlanth: ") + was + " \u201E" + a + "\u201C\n" + Aufrufzeile;
+}
+
 std::string GibHilfetext() {
-    return "Usage: vorlanth [--help | --version] [Qt options]\n"
+    return Aufrufzeile +
            "Gravity artillery game for two to five players, at one PC or networked.\n"
            "\n"
            "  -h, --help   show this help and exit\n"

@@ -46,49 +46,66 @@ long long dezimaleGroesse(const std::string& form) {
     return lage + exponent;
 }
 
-} // namespace
+// How far a text reads as a number: the number form up to where it breaks.
+struct TLesung {
+    std::string form;    // the text as far as it is a number, for the exact conversion
+    std::string ziffern; // mantissa digits only, for the fallback rule
+    bool mantisseHatZiffer = false;
+    bool gebrochen = false; // the form breaks at halt
+    qsizetype halt = 0;
+};
 
-double TextZuZahl(const QString& ganzerText) {
-    const QString text = ganzerText.left(MaxZeichen);
+TLesung lies(const QString& text) {
+    TLesung l;
     const auto n = text.size();
     qsizetype i = 0;
     while (i < n && text[i] == u' ') ++i;
 
-    std::string form;    // the text as far as it is a number, for the exact conversion
-    std::string ziffern; // mantissa digits only, for the fallback rule
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) form += char(text[i++].unicode());
-    bool mantisseHatZiffer = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) l.form += char(text[i++].unicode());
     auto leseZiffern = [&](bool mantisse) {
         while (i < n && istZiffer(text[i].unicode())) {
             const char c = char(text[i++].unicode());
-            form += c;
+            l.form += c;
             if (mantisse) {
-                ziffern += c;
-                mantisseHatZiffer = true;
+                l.ziffern += c;
+                l.mantisseHatZiffer = true;
             }
         }
     };
     leseZiffern(true);
     if (i < n && text[i] == u'.') {
-        form += '.';
+        l.form += '.';
         ++i;
         leseZiffern(true);
     }
-    bool gebrochen = false;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        form += 'e';
+        l.form += 'e';
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) form += char(text[i++].unicode());
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) l.form += char(text[i++].unicode());
         const auto vorExponent = i;
         leseZiffern(false);
-        if (i == vorExponent) gebrochen = true; // no digit after the E
+        if (i == vorExponent) l.gebrochen = true; // no digit after the E
     }
-    if (i < n) gebrochen = true;
+    if (i < n) l.gebrochen = true;
+    l.halt = i;
+    return l;
+}
 
-    if (gebrochen) return ziffernAlsGanzzahl(ziffern);
-    if (!mantisseHatZiffer) return 0.0; // "", "+", ".", "-."
+} // namespace
+
+bool StopptAmKomma(const QString& ganzerText) {
+    const QString text = ganzerText.left(MaxZeichen);
+    const qsizetype halt = lies(text).halt;
+    return halt < text.size() && text[halt] == u',';
+}
+
+double TextZuZahl(const QString& ganzerText) {
+    const TLesung l = lies(ganzerText.left(MaxZeichen));
+    if (l.gebrochen) return ziffernAlsGanzzahl(l.ziffern);
+    if (!l.mantisseHatZiffer) return 0.0; // "", "+", ".", "-."
 
     // from_chars takes no leading plus.
+    const std::string& form = l.form;
     const char* anfang = form.data() + (form[0] == '+' ? 1 : 0);
     double wert = 0.0;
     const auto [_, fehler] = std::from_chars(anfang, form.data() + form.size(), wert);

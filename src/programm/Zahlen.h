@@ -5,6 +5,10 @@
 // Edit text to double; throws Fliesskommaueberlauf for a value beyond the double range.
 double TextZuZahl(const QString& text);
 
+// Whether TextZuZahl stops reading the text at a comma: a decimal comma where the point belongs,
+// so that only the digits before it count as the value's, or all digits taken together.
+bool StopptAmKomma(const QString& text);
+
 // Exactly three decimals, halves away from zero on the exact binary value; a negative value
 // keeps its sign even when it rounds to zero.
 QString DreiDezimalen(double wert);

@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
         break;
     }
     TAnwendung anwendung(argc, argv);
+    // The application object has taken Qt's own options out of argv; the rest is no option.
+    if (const auto fehler = PruefeUebrigeArgumente({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+        std::cerr << *fehler;
+        return 2;
+    }
     TFenster fenster;
     fenster.Willkommen().show();
     return TAnwendung::exec();

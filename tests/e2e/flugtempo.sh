@@ -17,7 +17,7 @@ klicke() {
 farbmitte() {
     local bild=$1 farbe=$2 x=$3 y=$4
     convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
-        -fill black -draw "rectangle 0,0 240,70" -draw "rectangle $((x - 15)),$((y - 15)) $((x + 15)),$((y + 15))" \
+        -fill black -draw "rectangle 0,0 260,70" -draw "rectangle $((x - 15)),$((y - 15)) $((x + 15)),$((y + 15))" \
         -fill black +opaque "#$farbe" -fill white -opaque "#$farbe" -colorspace gray -threshold 50% \
         -define connected-components:verbose=true -connected-components 8 null: |
         awk '/\(255/ { split($3, c, ","); n += $4; x += c[1] * $4; y += c[2] * $4 }

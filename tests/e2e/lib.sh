@@ -217,7 +217,7 @@ e2e_geometrie() {
 e2e_station() { # bild farbe [mindestens]
     local bild=$1 farbe=$2 mindestens=${3:-20}
     read -r STATION_X STATION_Y < <(convert "$bild" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
-        -fill black -draw "rectangle 0,0 240,70" txt:- |
+        -fill black -draw "rectangle 0,0 260,70" txt:- |
         awk -v f="#$(echo "$farbe" | tr 'a-f' 'A-F')" -v m="$mindestens" \
             'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
             END { if (n < m) exit 1; printf "%d %d\n", x / n, y / n }') ||

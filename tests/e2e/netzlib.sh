@@ -149,7 +149,7 @@ feldbild() { # pc datei
     e2e_geometrie "${feld[$1]}"
     e2e_schnappschuss "$E2E_TMP/voll.png"
     convert "$E2E_TMP/voll.png" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
-        -fill black -draw "rectangle 0,0 240,90" "$2"
+        -fill black -draw "rectangle 0,0 260,90" "$2"
 }
 
 # The ranking of every PC named, waited for and compared with the host's: its list and its

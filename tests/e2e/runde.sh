@@ -69,7 +69,7 @@ runde1=$E2E_TMP/runde1.png
 # colour of the player on turn).
 auf_dem_feld() { # bild farbe
     echo $(($(e2e_anzahl "$1" "$2" "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}") -
-        $(e2e_anzahl "$1" "$2" "241x71+${E2E_X}+${E2E_Y}")))
+        $(e2e_anzahl "$1" "$2" "261x71+${E2E_X}+${E2E_Y}")))
 }
 beide_stationen() { # bild
     e2e_schnappschuss "$1"

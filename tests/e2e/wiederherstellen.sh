@@ -81,7 +81,7 @@ wieder=$E2E_TMP/wieder.png
 e2e_schnappschuss "$wieder"
 region="${feldW}x$((feldH - 17))+${E2E_X}+${E2E_Y}"
 ohne_pult() { # the panel's edit has a blinking cursor
-    convert "$1" -crop "$region" +repage -fill black -draw "rectangle 0,0 240,70" "$2"
+    convert "$1" -crop "$region" +repage -fill black -draw "rectangle 0,0 260,70" "$2"
 }
 ohne_pult "$gross" "$E2E_TMP/gross-feld.png"
 ohne_pult "$wieder" "$E2E_TMP/wieder-feld.png"
