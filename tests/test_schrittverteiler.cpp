@@ -1,8 +1,9 @@
 // The step hop's hand-over of several steps in one request, with plain worker threads and
 // step bodies that only note what ran: the paced pass runs the due steps of all requests in
-// the order of their due times, every one that is due; an unpaced request runs up to
-// Schubgroesse steps in a row; requests go back unrun when the pace is switched off or the
-// hop ends. And the rule of the unpaced flights' shares, on plain accounts.
+// the order of their due times, every one that is due; an unpaced request runs Schubgroesse
+// steps in a row, more for a flight behind the others and fewer for one ahead; requests go
+// back unrun when the pace is switched off or the hop ends. And the rule of those shares
+// itself, on plain accounts.
 #include "RaumschiffThreads/Schrittverteiler.h"
 #include "RaumschiffThreads/Schubkonten.h"
 #include "Testumgebung.h"
@@ -94,6 +95,24 @@ struct TSofortfluege {
     int runde = 0;
 };
 
+// One unpaced request of a worker thread of its own, through the hop; the steps it ran.
+int sofortAnfrage(TSchrittverteiler& v, TSchubkonto& konto) {
+    int n = 0;
+    std::atomic<bool> zurueck{false};
+    TArbeiter arbeiter(v);
+    arbeiter.faden = std::thread([&] {
+        auto schritt = [&] {
+            ++n;
+            return true;
+        };
+        v.SynchronisiereSchritte(schritt, konto);
+        zurueck = true;
+    });
+    if (!LaufeSchleife(10000, [&] { return zurueck.load(); })) return -1;
+    arbeiter.faden.join();
+    return n;
+}
+
 } // namespace
 
 class TestSchrittverteiler : public QObject {
@@ -157,31 +176,56 @@ private Q_SLOTS:
         QVERIFY(folge.empty());
     }
 
-    // Unpaced: one request runs Schubgroesse steps in a row, or fewer when its flight ends.
+    // Unpaced: one request runs Schubgroesse steps in a row, or fewer when its flight ends;
+    // then its account closes.
     void sofortImSchub_data() {
         QTest::addColumn<int>("ende");
         QTest::addColumn<int>("erwartet");
-        QTest::newRow("fliegt weiter") << 0 << TSchrittverteiler::Schubgroesse;
-        QTest::newRow("endet im fuenften") << 5 << 5;
-        QTest::newRow("endet im ersten") << 1 << 1;
+        QTest::addColumn<int>("offen");
+        QTest::newRow("fliegt weiter") << 0 << TSchrittverteiler::Schubgroesse << 1;
+        QTest::newRow("endet im fuenften") << 5 << 5 << 0;
+        QTest::newRow("endet im ersten") << 1 << 1 << 0;
     }
     void sofortImSchub() {
         QFETCH(int, ende);
         QFETCH(int, erwartet);
+        QFETCH(int, offen);
         TSchrittverteiler v;
         v.SetzeFlugtempoSofort(true);
         int n = 0;
         std::atomic<bool> zurueck{false};
         bool ergebnis = false;
+        TSchubkonto konto;
         TArbeiter arbeiter(v);
         arbeiter.faden = std::thread([&] {
             auto schritt = [&] { return ++n != ende; };
-            ergebnis = v.SynchronisiereSchritte(schritt);
+            ergebnis = v.SynchronisiereSchritte(schritt, konto);
             zurueck = true;
         });
         QVERIFY(LaufeSchleife(10000, [&] { return zurueck.load(); }));
         QVERIFY(ergebnis);
         QCOMPARE(n, erwartet);
+        QCOMPARE(v.Schubkonten().Anzahl, std::int64_t(offen));
+    }
+
+    // Through the hop: b asks once while a asks ten times; then b, behind, gets more than
+    // Schubgroesse and a, ahead, fewer. Once the pace has been switched, the accounts start
+    // anew and b, asking first, gets Schubgroesse.
+    void sofortNachKonto() {
+        TSchrittverteiler v;
+        v.SetzeFlugtempoSofort(true);
+        TSchubkonto a, b;
+        QCOMPARE(sofortAnfrage(v, a), TSchrittverteiler::Schubgroesse);
+        QCOMPARE(sofortAnfrage(v, b), TSchrittverteiler::Schubgroesse);
+        for (int k = 0; k < 10; ++k) QVERIFY(sofortAnfrage(v, a) > 0);
+        QVERIFY(sofortAnfrage(v, b) > TSchrittverteiler::Schubgroesse);
+        const int vorn = sofortAnfrage(v, a);
+        QVERIFY2(vorn > 0 && vorn < TSchrittverteiler::Schubgroesse,
+                 qPrintable(QString::number(vorn)));
+        for (int k = 0; k < 10; ++k) QVERIFY(sofortAnfrage(v, a) > 0);
+        v.SetzeFlugtempoSofort(false);
+        v.SetzeFlugtempoSofort(true);
+        QCOMPARE(sofortAnfrage(v, b), TSchrittverteiler::Schubgroesse);
     }
 
     // The share of one request, from the accounts as they stand: three open accounts, with a
