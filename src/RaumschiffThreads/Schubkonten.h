@@ -3,8 +3,8 @@
 // hop so that the rule can be checked without threads.
 //
 // With many flights on few cores the workers come back to the hop when the system runs them,
-// and some come back later than others, often for a whole second; with the same number of
-// steps a request those flights fall behind. So every unpaced flight has an account of the
+// and some come back later than others, the same ones for many rounds; with the same number
+// of steps a request those flights fall behind. So every unpaced flight has an account of the
 // steps it has run. A flight behind the mean of all accounts gets what it lacks on top of its
 // request, a bounded amount a request, and a flight ahead gets less, down to a bound, until
 // they are level again. A flight far behind (its worker did not run for long) is forgiven the
