@@ -56,13 +56,15 @@ void TRaumschiff::run() {
     };
     // Unpaced, a request's steps end with the pace switched on again.
     auto sofort = [&] { return schritt() && m_verteiler.FlugtempoSofort(); };
+    // The unpaced steps this flight has had, against the others', for as long as it flies.
+    TSchubkonto konto;
     bool warSofort = false;
     do {
         const bool istSofort = m_verteiler.FlugtempoSofort();
         if (warSofort && !istSofort) termin = Uhrwerk::now();
         warSofort = istSofort;
         if (istSofort) {
-            if (!m_verteiler.SynchronisiereSchritte(sofort)) return;
+            if (!m_verteiler.SynchronisiereSchritte(sofort, konto)) return;
         } else {
             wartete = termin <= Uhrwerk::now();
             if (!m_verteiler.SynchronisiereImTakt(imTakt, termin)) return;

@@ -132,11 +132,14 @@ bool TSchrittverteiler::event(QEvent* e) {
     return true;
 }
 
-bool TSchrittverteiler::fuehreAus(Auftrag* a, int n) {
+bool TSchrittverteiler::fuehreAus(Auftrag* a, int n, int& gelaufen) {
     // Nothing may unwind through the waiting worker or the event loop.
+    gelaufen = 0;
     try {
-        for (int k = 0; k < n; ++k)
+        while (gelaufen < n) {
+            ++gelaufen;
             if (!a->rumpf(a->daten)) return false;
+        }
         return true;
     } catch (const std::exception& fehler) {
         const QString text = QString::fromUtf8(fehler.what());
@@ -183,7 +186,10 @@ void TSchrittverteiler::stapelAusfuehren() {
             m_warteschlange.pop_front();
             m_wartend.store(m_warteschlange.size());
         }
-        fuehreAus(a, a->schub);
+        if (a->konto) a->schub = TeileSchubZu(m_schubkonten, *a->konto);
+        int gelaufen = 0;
+        const bool weiter = fuehreAus(a, a->schub, gelaufen);
+        if (a->konto) VerbucheSchub(m_schubkonten, *a->konto, gelaufen, weiter);
         a->ausgefuehrt = true;
         --rundeRest;
         wiederkehrErwartet = a->kommtWieder;
@@ -214,12 +220,16 @@ bool TSchrittverteiler::SchlafeBisNaechsterTakt() {
 
 void TSchrittverteiler::SetzeFlugtempoSofort(bool sofort) {
     std::vector<Auftrag*> zurueck;
+    bool gewechselt = false;
     {
         // Under the lock, so that no paced request comes in after the switch and waits.
         std::lock_guard sperre(m_mutex);
-        m_sofort.store(sofort);
+        gewechselt = m_sofort.exchange(sofort) != sofort;
         if (sofort) zurueck.swap(m_imTakt);
     }
+    // A flight whose last unpaced request ran to its end before the switch goes on paced
+    // without closing its account; so all of them close here.
+    if (gewechselt) SchliesseSchubkonten(m_schubkonten);
     // Their workers go on unpaced from where they are, without waiting for the due time.
     for (Auftrag* a : zurueck) gibTaktZurueck(a);
 }
@@ -346,7 +356,8 @@ void TSchrittverteiler::bedieneImTakt(bool vorBild) {
             m_faellig.begin(), m_faellig.end(),
             [](const Auftrag* x, const Auftrag* y) { return x->termin < y->termin; });
         Auftrag* a = *naechster;
-        const bool weiter = fuehreAus(a, 1) && !m_ende.load();
+        int gelaufen = 0;
+        const bool weiter = fuehreAus(a, 1, gelaufen) && !m_ende.load();
         a->ausgefuehrt = true;
         a->termin += Taktabstand;
         --a->schub;

@@ -21,10 +21,12 @@
 // with one more call. Waking a thread costs the waker several microseconds; so the
 // user-interface thread pays for one per round.
 //
-// A flight hands over more than one step at a time. Unpaced, a request runs up to Schubgroesse
-// of its steps in a row, so that a worker's sleep and wake-up, which costs far more than a
-// step, is paid once for all of them. Paced, a worker asks for its next Taktschub steps, each
-// with its due time, and sleeps until they have run. Those requests wait in a list of their
+// A flight hands over more than one step at a time. Unpaced, a request runs Schubgroesse of its
+// steps in a row, so that a worker's sleep and wake-up, which costs far more than a step, is
+// paid once for all of them; more when the flight has fallen behind the others, fewer when it
+// is ahead (TSchubkonten): which worker the system runs when is not ours to choose, how many
+// steps each request runs is. Paced, a worker asks for its next Taktschub steps, each with its
+// due time, and sleeps until they have run. Those requests wait in a list of their
 // own, which the user-interface thread serves in passes: right before each frame of the
 // battlefield (BedieneFaellige), or from a timer of its own, at most once a frame period,
 // when no frame comes, and at once for a step already overdue when it is asked for. A pass
@@ -38,6 +40,8 @@
 // worker thread is stopped cleanly: raise the flag, wake every waiting or sleeping worker,
 // wait for each. Since no worker then waits on the user-interface thread, waiting for them
 // cannot deadlock.
+#include "RaumschiffThreads/Schubkonten.h"
+
 #include <QObject>
 #include <QTimer>
 #include <atomic>
@@ -62,10 +66,10 @@ public:
     explicit TSchrittverteiler(QObject* parent = nullptr);
     ~TSchrittverteiler() override;
 
-    // Most steps of an unpaced flight in one request: so many that with 200 flights on two
-    // cores the steps, not the workers' wake-ups, take the time, and each flight is back in
-    // the queue before its next turn (bench_flug --nur-sofort prints how even they are).
-    static constexpr int Schubgroesse = 32;
+    // Steps of an unpaced flight in one request when it is level with the others: so many
+    // that with 200 flights on two cores the steps, not the workers' wake-ups, take the time
+    // (bench_flug --nur-sofort prints how even the flights are).
+    static constexpr int Schubgroesse = TSchubkonten::Grundschub;
     // Steps of a paced flight in one request: those due by the pass that runs its sixteenth,
     // a sixteenth of a second, some frames.
     static constexpr int Taktschub = 16;
@@ -87,14 +91,16 @@ public:
         return einreihen(a);
     }
 
-    // Worker thread, an unpaced flight: runs schritt (a step; false when the flight has
-    // ended) on the user-interface thread up to Schubgroesse times in a row, and returns once
-    // they have run. False as for Synchronisiere.
-    template <typename F> bool SynchronisiereSchritte(F& schritt) {
+    // Worker thread, an unpaced flight: runs schritt (a step; false when the flight's unpaced
+    // steps end) on the user-interface thread Schubgroesse times in a row, more while the
+    // flight is behind the others and fewer while it is ahead, and returns once they have run.
+    // konto is the flight's, the same for all its requests; only the user-interface thread
+    // uses it. False as for Synchronisiere.
+    template <typename F> bool SynchronisiereSchritte(F& schritt, TSchubkonto& konto) {
         Auftrag a;
         a.rumpf = [](void* f) { return bool((*static_cast<F*>(f))()); };
         a.daten = &schritt;
-        a.schub = Schubgroesse;
+        a.konto = &konto;
         a.kommtWieder = true;
         return einreihen(a);
     }
@@ -136,6 +142,8 @@ public:
     void SetzeBildabstand(std::chrono::steady_clock::duration abstand);
     // Paced requests waiting for their pass; for tests.
     std::size_t WartendImTakt() const;
+    // The accounts of the unpaced flights; for tests, on the user-interface thread.
+    const TSchubkonten& Schubkonten() const { return m_schubkonten; }
 
     // User-interface thread: watches a thread object from its birth until it is deleted.
     void Anmelden(QThread* t);
@@ -159,6 +167,7 @@ private:
         bool (*rumpf)(void*) = nullptr; // false: no more of this request
         void* daten = nullptr;
         int schub = 1;
+        TSchubkonto* konto = nullptr; // unpaced: the flight's account, which sets schub
         bool kommtWieder = false;
         std::chrono::steady_clock::time_point termin; // paced: due time of the next step
         bool ausgefuehrt = false;
@@ -170,8 +179,9 @@ private:
     // Marks a as done, and notes when its worker sleeps. After this a is not touched again.
     void gibZurueck(Auftrag* a);
     void weckeRunde();
-    // Runs up to n calls of a's body; false when one returned false or threw.
-    bool fuehreAus(Auftrag* a, int n);
+    // Runs up to n calls of a's body, and counts them into gelaufen; false when one returned
+    // false or threw.
+    bool fuehreAus(Auftrag* a, int n, int& gelaufen);
 
     // The paced requests.
     bool imTaktEinreihen(Auftrag& a);
@@ -199,6 +209,7 @@ private:
     // Set for the first worker woken in a round: it wakes the others.
     std::atomic<bool> m_weitergeben{false};
     bool m_schlaeferFertig = false; // a sleeper's step ran in this batch (user-interface thread)
+    TSchubkonten m_schubkonten;     // user-interface thread
     void stapelAusfuehren();
 
     mutable std::mutex m_mutex;
