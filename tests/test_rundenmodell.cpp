@@ -76,7 +76,8 @@ class TestRundenmodell : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Steps, separated by ';': "F i v0 phi0" seat i fires, "T s o" the shot of s hits o,
-    // "L i" station i falls, "E" the round is evaluated, "Z" everybody back, "N" a new round;
+    // "L i" station i falls, "O" the ranking opens, "E" the round is evaluated, "Z" everybody
+    // back, "N" a new round;
     // following a host: "G" from now on, "A i v0 phi0" the host launched i's shot, "S i" the
     // turn is i's, "X o s p1,p2,p3" o falls to s's shot with these points.
     void skript_data() {
@@ -106,6 +107,25 @@ private Q_SLOTS:
                            "= Zug 1, 1 im Spiel (1), Punkte 62,0,0, total 62,0,0",
                            "= Zug 1, 2 im Spiel (12), Punkte 62,0,0, total 62,0,0", "H neue Runde",
                            "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 62,0,0"};
+        // However the new round is asked for, the ranking's end comes first, as its button's.
+        QTest::newRow("eine neue Runde unter der offenen Rangliste")
+            << 2 << QStringLiteral("L 2; O; E; N")
+            << QStringList{"Gesprengt 2",
+                           "H gefallen",
+                           "Auswertung laeuft",
+                           "= Zug 1, 1 im Spiel (1), Punkte 0,0,0, total 0,0,0",
+                           "= Zug 1, 1 im Spiel (1), Punkte 0,0,0, total 0,0,0",
+                           "Meldung 1: Spieler rot hat überlebt! (42 Bonuspunkte)",
+                           "= Zug 1, 1 im Spiel (1), Punkte 42,0,0, total 42,0,0",
+                           "Auswertung beendet",
+                           "H neue Runde",
+                           "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 42,0,0"};
+        // The double click in the middle of a round: a station fallen in it stays out.
+        QTest::newRow("eine neue Runde mitten in der Runde")
+            << 3 << QStringLiteral("L 2; N")
+            << QStringList{"Gesprengt 2", "H gefallen",
+                           "= Zug 1, 2 im Spiel (13), Punkte 0,0,0, total 0,0,0", "H neue Runde",
+                           "= Zug 1, 2 im Spiel (13), Punkte 0,0,0, total 0,0,0"};
         QTest::newRow("eine Station fällt, die nicht am Zug ist; drei im Spiel")
             << 3 << QStringLiteral("L 2; F 1 1 0; F 3 1 0")
             << QStringList{"Gesprengt 2",
@@ -221,6 +241,8 @@ private Q_SLOTS:
                     [&](int i) { protokoll << QStringLiteral("Gesprengt %1").arg(i); });
             connect(&runde, &TRunde::ZugGewechselt, this,
                     [&](int i) { protokoll << QStringLiteral("Zug %1").arg(i); });
+            connect(&runde, &TRunde::AuswertungBeendet, this,
+                    [&] { protokoll << QStringLiteral("Auswertung beendet"); });
             connect(&runde, &TRunde::FeuerGewuenscht, this,
                     [&](int i, const QString& v0, const QString& phi0) {
                         protokoll << QStringLiteral("Wunsch %1 %2 %3").arg(i).arg(v0, phi0);
@@ -236,6 +258,8 @@ private Q_SLOTS:
                     runde.Getroffen(zahl(1), zahl(2));
                 } else if (w[0] == u"L") {
                     runde.LoescheSpieler(zahl(1), 1, 0);
+                } else if (w[0] == u"O") {
+                    runde.SetzeAuswertungOffen(true);
                 } else if (w[0] == u"E") {
                     runde.BeendeRunde();
                     QVERIFY(!runde.tim_auswertung->isActive());
@@ -257,6 +281,7 @@ private Q_SLOTS:
                     runde.WuerfleRunde(QSize(800, 600));
                     QVERIFY(Planetenanzahl >= 1);
                     for (int i = 1; i <= 2; ++i) QVERIFY(Spieler[std::size_t(i)].X > 0);
+                    QVERIFY(!runde.AuswertungOffen());
                     runde.BeginneRunde();
                 }
                 if (runde.tim_auswertung->isActive() && !liefVorher)

@@ -263,7 +263,15 @@ void TRunde::SchalteAuswertungEin() {
     if (!tim_auswertung->isActive()) tim_auswertung->start();
 }
 
+void TRunde::BeendeAuswertung() {
+    if (!m_auswertungOffen) return;
+    HoleAlleZurueck();
+    m_auswertungOffen = false;
+    Q_EMIT AuswertungBeendet();
+}
+
 void TRunde::WuerfleRunde(QSize feld) {
+    BeendeAuswertung();
     ZufallskeimAusUhrzeit();
     std::array<bool, MaxSpieler + 1> aktiv{};
     for (int i = 1; i <= MaxSpieler; ++i) aktiv[std::size_t(i)] = Spieler[std::size_t(i)].aktiv;

@@ -111,6 +111,7 @@ public:
     void SchalteAuswertungEin();
 
     // A new planetary system for a field of this size and a place for every station in play.
+    // An evaluation still open is ended first (BeendeAuswertung).
     void WuerfleRunde(QSize feld);
     // The drivers learn of the new round; call once the round is shown.
     void BeginneRunde();
@@ -121,6 +122,11 @@ public:
     // While the round's evaluation is shown.
     bool AuswertungOffen() const { return m_auswertungOffen; }
     void SetzeAuswertungOffen(bool offen) { m_auswertungOffen = offen; }
+    // An open evaluation ends as "Los, weiter!" ends it: every registered player back, the
+    // evaluated round's flights stopped, and the ranking told to go (AuswertungBeendet), so
+    // that the next round is neither taken for evaluated nor rolled over by the ranking.
+    // Nothing happens while no evaluation is open.
+    void BeendeAuswertung();
     // A round in which no station has fallen for this long, with every seat in play held by
     // a driver that decides by itself, is stalled.
     static constexpr std::int64_t Stillstandszeit = 60000; // ms
@@ -206,6 +212,8 @@ Q_SIGNALS:
     // totals; neither while following.
     void RundeBegonnen();
     void RundeAusgewertet();
+    // A new round is being rolled while the evaluation was open: the ranking goes.
+    void AuswertungBeendet();
 
 private:
     friend class TSitz;
