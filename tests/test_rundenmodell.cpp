@@ -1,6 +1,6 @@
 // The round's course without any window: short scripted rounds, the signals they give in their
 // order, and the tables after every step; the report of a landed flight to the drivers, and a
-// round of self-deciding drivers that stalls.
+// round of self-deciding drivers that stalls, and when the stall is looked for.
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Runde.h"
 #include "Spielernameneingabe/Spieler.h"
@@ -46,13 +46,11 @@ QString tafel() {
 // A driver that decides by itself, or a person, and keeps the reports of landed flights.
 class TBerichtshalter final : public TSitzhalter {
 public:
-    explicit TBerichtshalter(bool selbst) : m_selbst(selbst) {}
+    explicit TBerichtshalter(bool selbst) : Selbst(selbst) {}
     void SchussGelandet(const TFlugbericht& b) override { Berichte.push_back(b); }
-    bool Selbsttaetig() const override { return m_selbst; }
+    bool Selbsttaetig() const override { return Selbst; }
     std::vector<TFlugbericht> Berichte;
-
-private:
-    bool m_selbst;
+    bool Selbst;
 };
 
 void stelleDreiAuf(int spieler) {
@@ -423,6 +421,60 @@ private Q_SLOTS:
             runde.PruefeStillstand();
             QCOMPARE(int(stillstand.count()), erwartet[k]);
         }
+        runde.BeendeAlleThreads();
+    }
+
+    // The stall timer wakes the program every second: only in a round that can stall, so that
+    // a battlefield with people in play, or none yet, never wakes for it. Seats 1..3 named;
+    // sitze: who holds them ('C' a driver that decides by itself, 'M' a person), then, after
+    // the round's start, wechsel: "i C"/"i M" seat i to another driver, "i wird C" seat i's
+    // driver starts to decide by itself and the turn passes, "folgt" the round follows a host.
+    void stillstandstakt_data() {
+        QTest::addColumn<QString>("sitze");
+        QTest::addColumn<bool>("beginnt");
+        QTest::addColumn<QString>("wechsel");
+        QTest::addColumn<bool>("vorher"); // active after the start
+        QTest::addColumn<bool>("nachher");
+        QTest::newRow("Menschen") << "MMM" << true << "" << false << false;
+        QTest::newRow("ein Mensch dabei") << "CMC" << true << "" << false << false;
+        QTest::newRow("nur Computer") << "CCC" << true << "" << true << true;
+        QTest::newRow("nur Computer, vor der ersten Runde")
+            << "CCC" << false << "" << false << false;
+        QTest::newRow("ein Computer übernimmt den Sitz eines Menschen")
+            << "CMC" << true << "2 C" << false << true;
+        QTest::newRow("ein Mensch übernimmt den Sitz eines Computers")
+            << "CCC" << true << "2 M" << true << false;
+        QTest::newRow("der Halter entscheidet nun selbst")
+            << "CMC" << true << "2 wird C" << false << true;
+        QTest::newRow("einem Gastgeber folgend") << "CCC" << true << "folgt" << true << false;
+    }
+    void stillstandstakt() {
+        QFETCH(QString, sitze);
+        QFETCH(bool, beginnt);
+        QFETCH(QString, wechsel);
+        QFETCH(bool, vorher);
+        QFETCH(bool, nachher);
+        stelleDreiAuf(3);
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        TBerichtshalter computer(true), person(false), wechselnd(false);
+        const auto eigene = std::make_unique<TRunde>(flaeche);
+        TRunde& runde = *eigene;
+        for (int i = 1; i <= 3; ++i)
+            runde.Besetze(i, sitze[i - 1] == u'C' ? &computer : i == 2 ? &wechselnd : &person);
+        if (beginnt) runde.BeginneRunde();
+        QCOMPARE(runde.StillstandstaktAktiv(), vorher);
+        const QStringList w = wechsel.split(u' ');
+        if (wechsel == u"folgt") {
+            runde.SetzeGefolgt(true);
+        } else if (w.size() == 3) {
+            wechselnd.Selbst = true;
+            runde.GibZugWeiter();
+        } else if (w.size() == 2) {
+            runde.Besetze(w[0].toInt(), w[1] == u"C" ? &computer : &person);
+        }
+        QCOMPARE(runde.StillstandstaktAktiv(), nachher);
+        runde.SetzeGefolgt(false);
         runde.BeendeAlleThreads();
     }
 };
