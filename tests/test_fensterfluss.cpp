@@ -1,5 +1,6 @@
 // The window flow: welcome, registration, battlefield, and how the program ends.
 #include "Auswertungsunit/Auswertung.h"
+#include "Computerspieler/Computerzug.h"
 #include "Spielernameneingabe/Spielernamen.h"
 #include "Testumgebung.h"
 #include "Titel/Willkommen.h"
@@ -285,6 +286,51 @@ private Q_SLOTS:
         QVERIFY(schliessknopf);
         QVERIFY(!F_Universum->isVisible());
         QVERIFY(!Auswertung->isVisible());
+    }
+
+    // Every way a game of computers goes on from its ranking rolls one new round, which is
+    // not taken for evaluated: the ranking closes, its own timer is stopped and cannot throw
+    // that round away, everybody is back, and the computers fire in it.
+    void neueRundeSchliesstDieRangliste_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Doppelklick auf den Namen") << QStringLiteral("Doppelklick");
+        QTest::newRow("Los, weiter!") << QStringLiteral("Knopf");
+        QTest::newRow("die Rangliste geht von selbst weiter") << QStringLiteral("Zeitgeber");
+    }
+    void neueRundeSchliesstDieRangliste() {
+        QFETCH(QString, weg);
+        constexpr int Selbstweiter = 300; // ms
+        Spielumgebung umgebung;
+        rundeZuEnde(TSpielerart::Leicht);
+        F_Universum->Computerzug().SetzeBedenkzeit(50);
+        F_Universum->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F_Universum));
+        TRunde& runde = F_Universum->Runde();
+        Auswertung->Selbstweiter->setInterval(Selbstweiter);
+        runde.Auswertungszeit(); // returns at once
+        QVERIFY(Auswertung->isVisible());
+        QVERIFY(runde.AuswertungOffen());
+        QSignalSpy begonnen(&runde, &TRunde::RundeBegonnen);
+        QSignalSpy abgefeuert(&runde, &TRunde::Abgefeuert);
+        if (weg == u"Doppelklick") {
+            QTest::mouseDClick(F_Universum->L_Spielername, Qt::LeftButton);
+            // QTest leaves the button down after a double click, and the computers wait
+            // while it is held.
+            QTest::mouseRelease(F_Universum->L_Spielername, Qt::LeftButton);
+        } else if (weg == u"Knopf") {
+            Auswertung->Button1->click();
+        } else {
+            QVERIFY(LaufeSchleife(Selbstweiter * 10, [&] { return begonnen.count() > 0; }));
+        }
+        QCOMPARE(begonnen.count(), 1);
+        QVERIFY(!Auswertung->isVisible());
+        QVERIFY(!runde.AuswertungOffen());
+        QVERIFY(!Auswertung->Selbstweiter->isActive());
+        QCOMPARE(Spieleranzahl, 2);
+        QVERIFY(LaufeSchleife(10000, [&] { return abgefeuert.count() > 0; }));
+        LaufeSchleife(Selbstweiter * 2);
+        QCOMPARE(begonnen.count(), 1);
+        QVERIFY(umgebung.fehler.isEmpty());
     }
 
     // With a person in play the ranking is modal and has no way out but "Los, weiter!".

@@ -1,6 +1,6 @@
 // The round's course without any window: short scripted rounds, the signals they give in their
 // order, and the tables after every step; the report of a landed flight to the drivers, and a
-// round of self-deciding drivers that stalls.
+// round of self-deciding drivers that stalls, and when the stall is looked for.
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Runde.h"
 #include "Spielernameneingabe/Spieler.h"
@@ -46,13 +46,11 @@ QString tafel() {
 // A driver that decides by itself, or a person, and keeps the reports of landed flights.
 class TBerichtshalter final : public TSitzhalter {
 public:
-    explicit TBerichtshalter(bool selbst) : m_selbst(selbst) {}
+    explicit TBerichtshalter(bool selbst) : Selbst(selbst) {}
     void SchussGelandet(const TFlugbericht& b) override { Berichte.push_back(b); }
-    bool Selbsttaetig() const override { return m_selbst; }
+    bool Selbsttaetig() const override { return Selbst; }
     std::vector<TFlugbericht> Berichte;
-
-private:
-    bool m_selbst;
+    bool Selbst;
 };
 
 void stelleDreiAuf(int spieler) {
@@ -76,7 +74,8 @@ class TestRundenmodell : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Steps, separated by ';': "F i v0 phi0" seat i fires, "T s o" the shot of s hits o,
-    // "L i" station i falls, "E" the round is evaluated, "Z" everybody back, "N" a new round;
+    // "L i" station i falls, "O" the ranking opens, "E" the round is evaluated, "Z" everybody
+    // back, "N" a new round;
     // following a host: "G" from now on, "A i v0 phi0" the host launched i's shot, "S i" the
     // turn is i's, "X o s p1,p2,p3" o falls to s's shot with these points.
     void skript_data() {
@@ -106,6 +105,25 @@ private Q_SLOTS:
                            "= Zug 1, 1 im Spiel (1), Punkte 62,0,0, total 62,0,0",
                            "= Zug 1, 2 im Spiel (12), Punkte 62,0,0, total 62,0,0", "H neue Runde",
                            "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 62,0,0"};
+        // However the new round is asked for, the ranking's end comes first, as its button's.
+        QTest::newRow("eine neue Runde unter der offenen Rangliste")
+            << 2 << QStringLiteral("L 2; O; E; N")
+            << QStringList{"Gesprengt 2",
+                           "H gefallen",
+                           "Auswertung laeuft",
+                           "= Zug 1, 1 im Spiel (1), Punkte 0,0,0, total 0,0,0",
+                           "= Zug 1, 1 im Spiel (1), Punkte 0,0,0, total 0,0,0",
+                           "Meldung 1: Spieler rot hat überlebt! (42 Bonuspunkte)",
+                           "= Zug 1, 1 im Spiel (1), Punkte 42,0,0, total 42,0,0",
+                           "Auswertung beendet",
+                           "H neue Runde",
+                           "= Zug 1, 2 im Spiel (12), Punkte 0,0,0, total 42,0,0"};
+        // The double click in the middle of a round: a station fallen in it stays out.
+        QTest::newRow("eine neue Runde mitten in der Runde")
+            << 3 << QStringLiteral("L 2; N")
+            << QStringList{"Gesprengt 2", "H gefallen",
+                           "= Zug 1, 2 im Spiel (13), Punkte 0,0,0, total 0,0,0", "H neue Runde",
+                           "= Zug 1, 2 im Spiel (13), Punkte 0,0,0, total 0,0,0"};
         QTest::newRow("eine Station fällt, die nicht am Zug ist; drei im Spiel")
             << 3 << QStringLiteral("L 2; F 1 1 0; F 3 1 0")
             << QStringList{"Gesprengt 2",
@@ -221,6 +239,8 @@ private Q_SLOTS:
                     [&](int i) { protokoll << QStringLiteral("Gesprengt %1").arg(i); });
             connect(&runde, &TRunde::ZugGewechselt, this,
                     [&](int i) { protokoll << QStringLiteral("Zug %1").arg(i); });
+            connect(&runde, &TRunde::AuswertungBeendet, this,
+                    [&] { protokoll << QStringLiteral("Auswertung beendet"); });
             connect(&runde, &TRunde::FeuerGewuenscht, this,
                     [&](int i, const QString& v0, const QString& phi0) {
                         protokoll << QStringLiteral("Wunsch %1 %2 %3").arg(i).arg(v0, phi0);
@@ -236,6 +256,8 @@ private Q_SLOTS:
                     runde.Getroffen(zahl(1), zahl(2));
                 } else if (w[0] == u"L") {
                     runde.LoescheSpieler(zahl(1), 1, 0);
+                } else if (w[0] == u"O") {
+                    runde.SetzeAuswertungOffen(true);
                 } else if (w[0] == u"E") {
                     runde.BeendeRunde();
                     QVERIFY(!runde.tim_auswertung->isActive());
@@ -257,6 +279,7 @@ private Q_SLOTS:
                     runde.WuerfleRunde(QSize(800, 600));
                     QVERIFY(Planetenanzahl >= 1);
                     for (int i = 1; i <= 2; ++i) QVERIFY(Spieler[std::size_t(i)].X > 0);
+                    QVERIFY(!runde.AuswertungOffen());
                     runde.BeginneRunde();
                 }
                 if (runde.tim_auswertung->isActive() && !liefVorher)
@@ -398,6 +421,60 @@ private Q_SLOTS:
             runde.PruefeStillstand();
             QCOMPARE(int(stillstand.count()), erwartet[k]);
         }
+        runde.BeendeAlleThreads();
+    }
+
+    // The stall timer wakes the program every second: only in a round that can stall, so that
+    // a battlefield with people in play, or none yet, never wakes for it. Seats 1..3 named;
+    // sitze: who holds them ('C' a driver that decides by itself, 'M' a person), then, after
+    // the round's start, wechsel: "i C"/"i M" seat i to another driver, "i wird C" seat i's
+    // driver starts to decide by itself and the turn passes, "folgt" the round follows a host.
+    void stillstandstakt_data() {
+        QTest::addColumn<QString>("sitze");
+        QTest::addColumn<bool>("beginnt");
+        QTest::addColumn<QString>("wechsel");
+        QTest::addColumn<bool>("vorher"); // active after the start
+        QTest::addColumn<bool>("nachher");
+        QTest::newRow("Menschen") << "MMM" << true << "" << false << false;
+        QTest::newRow("ein Mensch dabei") << "CMC" << true << "" << false << false;
+        QTest::newRow("nur Computer") << "CCC" << true << "" << true << true;
+        QTest::newRow("nur Computer, vor der ersten Runde")
+            << "CCC" << false << "" << false << false;
+        QTest::newRow("ein Computer übernimmt den Sitz eines Menschen")
+            << "CMC" << true << "2 C" << false << true;
+        QTest::newRow("ein Mensch übernimmt den Sitz eines Computers")
+            << "CCC" << true << "2 M" << true << false;
+        QTest::newRow("der Halter entscheidet nun selbst")
+            << "CMC" << true << "2 wird C" << false << true;
+        QTest::newRow("einem Gastgeber folgend") << "CCC" << true << "folgt" << true << false;
+    }
+    void stillstandstakt() {
+        QFETCH(QString, sitze);
+        QFETCH(bool, beginnt);
+        QFETCH(QString, wechsel);
+        QFETCH(bool, vorher);
+        QFETCH(bool, nachher);
+        stelleDreiAuf(3);
+        TZeichenflaeche flaeche;
+        flaeche.SetzeGroesse(QSize(800, 600));
+        TBerichtshalter computer(true), person(false), wechselnd(false);
+        const auto eigene = std::make_unique<TRunde>(flaeche);
+        TRunde& runde = *eigene;
+        for (int i = 1; i <= 3; ++i)
+            runde.Besetze(i, sitze[i - 1] == u'C' ? &computer : i == 2 ? &wechselnd : &person);
+        if (beginnt) runde.BeginneRunde();
+        QCOMPARE(runde.StillstandstaktAktiv(), vorher);
+        const QStringList w = wechsel.split(u' ');
+        if (wechsel == u"folgt") {
+            runde.SetzeGefolgt(true);
+        } else if (w.size() == 3) {
+            wechselnd.Selbst = true;
+            runde.GibZugWeiter();
+        } else if (w.size() == 2) {
+            runde.Besetze(w[0].toInt(), w[1] == u"C" ? &computer : &person);
+        }
+        QCOMPARE(runde.StillstandstaktAktiv(), nachher);
+        runde.SetzeGefolgt(false);
         runde.BeendeAlleThreads();
     }
 };

@@ -361,7 +361,7 @@ private Q_SLOTS:
     }
 
     // The left button's double click only; at a PC that follows a host elsewhere, never: the
-    // host rolls the rounds there.
+    // host rolls the rounds there. Under an open ranking it is the next round.
     void doppelklickAufNamenNeueRunde_data() {
         QTest::addColumn<Qt::MouseButton>("knopf");
         QTest::addColumn<bool>("gefolgt");
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QTest::newRow("rechts") << Qt::RightButton << false << false << false;
         QTest::newRow("mitte") << Qt::MiddleButton << false << false << false;
         QTest::newRow("links, einem Gastgeber folgend") << Qt::LeftButton << true << false << false;
-        QTest::newRow("links, unter der Rangliste") << Qt::LeftButton << false << true << false;
+        QTest::newRow("links, unter der Rangliste") << Qt::LeftButton << false << true << true;
     }
     void doppelklickAufNamenNeueRunde() {
         QFETCH(Qt::MouseButton, knopf);

@@ -183,7 +183,10 @@ void TAuswertung::hideEvent(QHideEvent* e) {
     if (m_frage && !e->spontaneous()) m_frage->reject();
     QDialog::hideEvent(e);
     // Minimising is no end of the evaluation.
-    if (!e->spontaneous()) Q_EMIT Verborgen();
+    if (e->spontaneous()) return;
+    // Gone before it ran out, for a round rolled meanwhile: it must not roll the next one.
+    Selbstweiter->stop();
+    Q_EMIT Verborgen();
 }
 
 void TAuswertung::keyPressEvent(QKeyEvent* e) {

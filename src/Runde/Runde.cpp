@@ -61,13 +61,28 @@ void TRunde::SetzeUhr(TUhr uhr) {
     m_letzterFall = m_uhr();
 }
 
-void TRunde::PruefeStillstand() {
-    if (m_gefolgt || Spieleranzahl < 2 || tim_auswertung->isActive() || m_auswertungOffen) return;
+bool TRunde::Selbstlaufend() const {
+    if (m_gefolgt) return false;
     for (int i = 1; i <= MaxSpieler; ++i) {
         if (Spieler[std::size_t(i)].Name.isEmpty()) continue;
         const TSitzhalter* h = Halter(i);
-        if (!h || !h->Selbsttaetig()) return; // people decide for themselves
+        if (!h || !h->Selbsttaetig()) return false; // people decide for themselves
     }
+    return true;
+}
+
+void TRunde::stelleStillstandstakt() {
+    const bool laufen = m_begonnen && Selbstlaufend();
+    if (laufen == m_stillstandstakt.isActive()) return;
+    if (laufen)
+        m_stillstandstakt.start();
+    else
+        m_stillstandstakt.stop();
+}
+
+void TRunde::PruefeStillstand() {
+    if (Spieleranzahl < 2 || tim_auswertung->isActive() || m_auswertungOffen || !Selbstlaufend())
+        return;
     const std::int64_t jetzt = m_uhr();
     if (jetzt - m_letzterFall < Stillstandszeit) return;
     m_letzterFall = jetzt;
@@ -82,12 +97,19 @@ void TRunde::Besetze(int nummer, TSitzhalter* halter) {
     m_sitze[std::size_t(nummer)].m_halter = halter;
     if (halter && std::find(m_halter.begin(), m_halter.end(), halter) == m_halter.end())
         m_halter.push_back(halter);
+    stelleStillstandstakt();
 }
 
 void TRunde::Entlasse(TSitzhalter* halter) {
     m_halter.erase(std::remove(m_halter.begin(), m_halter.end(), halter), m_halter.end());
     for (TSitz& s : m_sitze)
         if (s.m_halter == halter) s.m_halter = nullptr;
+    stelleStillstandstakt();
+}
+
+void TRunde::SetzeGefolgt(bool gefolgt) {
+    m_gefolgt = gefolgt;
+    stelleStillstandstakt();
 }
 
 bool TRunde::Entschieden() const {
@@ -191,6 +213,7 @@ void TRunde::GibZugWeiter() {
     aktuellerSpieler = NaechsterSpieler(aktuellerSpieler);
     Q_EMIT ZugGewechselt(aktuellerSpieler);
     for (TSitzhalter* h : m_halter) h->Zugwechsel(false);
+    stelleStillstandstakt();
 }
 
 void TRunde::OrbitGeaendert() {
@@ -263,7 +286,15 @@ void TRunde::SchalteAuswertungEin() {
     if (!tim_auswertung->isActive()) tim_auswertung->start();
 }
 
+void TRunde::BeendeAuswertung() {
+    if (!m_auswertungOffen) return;
+    HoleAlleZurueck();
+    m_auswertungOffen = false;
+    Q_EMIT AuswertungBeendet();
+}
+
 void TRunde::WuerfleRunde(QSize feld) {
+    BeendeAuswertung();
     ZufallskeimAusUhrzeit();
     std::array<bool, MaxSpieler + 1> aktiv{};
     for (int i = 1; i <= MaxSpieler; ++i) aktiv[std::size_t(i)] = Spieler[std::size_t(i)].aktiv;
@@ -283,7 +314,8 @@ void TRunde::WuerfleRunde(QSize feld) {
 
 void TRunde::BeginneRunde() {
     m_letzterFall = m_uhr();
-    if (!m_stillstandstakt.isActive()) m_stillstandstakt.start();
+    m_begonnen = true;
+    stelleStillstandstakt();
     for (TSitzhalter* h : m_halter) h->Zugwechsel(true);
     if (!m_gefolgt) Q_EMIT RundeBegonnen();
 }

@@ -111,6 +111,7 @@ public:
     void SchalteAuswertungEin();
 
     // A new planetary system for a field of this size and a place for every station in play.
+    // An evaluation still open is ended first (BeendeAuswertung).
     void WuerfleRunde(QSize feld);
     // The drivers learn of the new round; call once the round is shown.
     void BeginneRunde();
@@ -121,15 +122,25 @@ public:
     // While the round's evaluation is shown.
     bool AuswertungOffen() const { return m_auswertungOffen; }
     void SetzeAuswertungOffen(bool offen) { m_auswertungOffen = offen; }
+    // An open evaluation ends as "Los, weiter!" ends it: every registered player back, the
+    // evaluated round's flights stopped, and the ranking told to go (AuswertungBeendet), so
+    // that the next round is neither taken for evaluated nor rolled over by the ranking.
+    // Nothing happens while no evaluation is open.
+    void BeendeAuswertung();
     // A round in which no station has fallen for this long, with every seat in play held by
     // a driver that decides by itself, is stalled.
     static constexpr std::int64_t Stillstandszeit = 60000; // ms
+    // Every named seat is held by a driver that decides by itself, and the round follows no
+    // host: the only kind of round that can stall.
+    bool Selbstlaufend() const;
     // The clock the stall is measured on, in ms; tests set one of their own.
     using TUhr = Uhr::TMsUhr;
     void SetzeUhr(TUhr uhr);
-    // Emits Stillstand once when the round has stalled; a timer of the round calls it every
-    // second from the round's start on.
+    // Emits Stillstand once when the round has stalled. A timer of the round calls it every
+    // second, from the first round's start on and only while the round is Selbstlaufend, so
+    // that a battlefield with people in play never wakes for it.
     void PruefeStillstand();
+    bool StillstandstaktAktiv() const { return m_stillstandstakt.isActive(); }
 
     // "Los, weiter!": every flight and cloud stops after its next step, every registered
     // player is back in play.
@@ -143,7 +154,7 @@ public:
     // and the round's end, and this round shows what it announces. A seat held here that is on
     // turn asks the host to fire (FeuerGewuenscht) instead of firing; hits and falls found by
     // this round's own flights count for nothing, and it never stalls.
-    void SetzeGefolgt(bool gefolgt) { m_gefolgt = gefolgt; }
+    void SetzeGefolgt(bool gefolgt);
     bool Gefolgt() const { return m_gefolgt; }
     // Following: the host launched seat i's shot number schuss with exactly these values. The
     // turn stays. None flies once the round is decided, as none would at the host.
@@ -206,6 +217,8 @@ Q_SIGNALS:
     // totals; neither while following.
     void RundeBegonnen();
     void RundeAusgewertet();
+    // A new round is being rolled while the evaluation was open: the ranking goes.
+    void AuswertungBeendet();
 
 private:
     friend class TSitz;
@@ -220,6 +233,10 @@ private:
     // Station i is out of play: its debris, one station fewer, the drivers told. The turn
     // and the round-end timer are the caller's.
     void nimmAusDemSpiel(int i, double vx, double vy);
+    // Starts or stops the stall timer as the seats are held now. Called wherever a seat
+    // changes hands, and at every change of turn for a driver that changed its kind while
+    // holding its seat (a joiner back with a computer of its PC).
+    void stelleStillstandstakt();
 
     TZeichenflaeche& m_flaeche;
     TSchrittverteiler m_verteiler;
@@ -235,5 +252,6 @@ private:
     int m_trefferSchuetze = 0, m_trefferOpfer = 0; // the hit whose fall is about to follow
     TUhr m_uhr;
     std::int64_t m_letzterFall = 0; // on m_uhr: the round's start or the latest fallen station
+    bool m_begonnen = false;        // a first round has begun
     QTimer m_stillstandstakt;
 };

@@ -174,8 +174,8 @@ bool TF_Universum::eventFilter(QObject* objekt, QEvent* e) {
     case QEvent::MouseButtonDblClick:
         // The left button's double click only, as a label's double-click event was.
         if (objekt == L_Spielername && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            // Not under an open ranking: its "Los, weiter!" starts the next round.
-            if (m_runde.AuswertungOffen()) return true;
+            // Under a ranking open beside the battlefield it is the next round, as the
+            // ranking's "Los, weiter!" would be.
             // Following a host elsewhere, the host rolls the rounds.
             if (m_runde.Gefolgt())
                 zeigeHinweis(QStringLiteral("Die nächste Runde beginnt der Gastgeber"));

@@ -110,12 +110,18 @@ void TFenster::verbinde() {
     QObject::connect(
         auswertung, &TAuswertung::Verborgen, runde, [runde] { runde->SetzeAuswertungOffen(false); },
         Qt::DirectConnection);
-    QObject::connect(auswertung, &TAuswertung::Weiter, universum, [runde, universum, auswertung] {
-        runde->HoleAlleZurueck();
-        auswertung->hide();
-        auswertung->close();
-        universum->NeuesSpiel();
-    });
+    // Rolling a round, on whichever path, ends the open evaluation first; the ranking goes then,
+    // hidden and closed, which also ends its modal showing.
+    QObject::connect(
+        runde, &TRunde::AuswertungBeendet, auswertung,
+        [auswertung] {
+            auswertung->hide();
+            auswertung->close();
+        },
+        Qt::DirectConnection);
+    // The open evaluation ends with the roll: every registered player is back.
+    QObject::connect(auswertung, &TAuswertung::Weiter, universum,
+                     [universum] { universum->NeuesSpiel(); });
     QObject::connect(auswertung, &TAuswertung::SpielBeenden, universum, &QWidget::close);
     // At a network game's ranking the battlefield's close asks first, as the ranking's does.
     universum->FrageVorDemSchliessen = [auswertung] { return auswertung->BestaetigeSpielende(); };
