@@ -1,9 +1,9 @@
 #pragma once
 // What every benchmark program needs: the game's application object and its five windows,
 // on the offscreen platform unless another one is asked for.
+#include "Grundlagen/Klang.h"
+#include "Hauptprogramm/Fenster.h"
 #include "Universum/F_Universum.h"
-#include "programm/Fenster.h"
-#include "programm/Klang.h"
 
 #include <QTimer>
 #include <algorithm>

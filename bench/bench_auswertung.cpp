@@ -3,7 +3,7 @@
 #include "Auswertungsunit/Auswertung.h"
 #include "Auswertungsunit/Rangliste.h"
 #include "Benchumgebung.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/F_Universum.h"
 
 namespace {

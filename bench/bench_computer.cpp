@@ -4,10 +4,10 @@
 // it nearly repeats a shot; its head-to-head points and the longest round of five computers.
 #include "Benchumgebung.h"
 #include "Computerspieler/Computerspieler.h"
+#include "Grundlagen/Zufall.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Aufstellung.h"
 #include "Universum/F_Universum.h"
-#include "programm/Zufall.h"
 
 #include <QEventLoop>
 #include <QLineEdit>

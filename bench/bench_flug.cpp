@@ -12,17 +12,17 @@
 // input through the X server (XTest) when libXtst is there.
 #include "Benchumgebung.h"
 #include "Boden.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Grundlagen/Uhr.h"
+#include "Grundlagen/Zufall.h"
+#include "Hauptprogramm/Fenster.h"
 #include "RaumschiffThreads/Gravitation.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "RaumschiffThreads/Raumschiff.h"
 #include "RaumschiffThreads/Truemmer.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Titel/Willkommen.h"
 #include "Universum/F_Universum.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fenster.h"
-#include "programm/Uhr.h"
-#include "programm/Zufall.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -8,14 +8,14 @@
 //
 // Runs on any platform; on an X display (bench/bildschirm.sh) the frames are real ones.
 #include "Boden.h"
+#include "Grundlagen/Klang.h"
+#include "Grundlagen/Uhr.h"
+#include "Hauptprogramm/Fenster.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "RaumschiffThreads/Raumschiff.h"
-#include "Spielernameneingabe/Spieler.h"
 #include "Spielernameneingabe/Spielernamen.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/F_Universum.h"
-#include "programm/Fenster.h"
-#include "programm/Klang.h"
-#include "programm/Uhr.h"
 
 #include <QEventLoop>
 #include <QLineEdit>

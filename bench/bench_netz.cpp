@@ -22,6 +22,8 @@
 // trip of 100 ms; 0 leaves it out); --flutdauer: the flood's length (default 30 s);
 // --nur-flut: (d) alone.
 #include "Benchumgebung.h"
+#include "Grundlagen/Zeichenflaeche.h"
+#include "Hauptprogramm/Fenster.h"
 #include "Netz/Gastgeber.h"
 #include "Netz/Mitspielerverbindung.h"
 #include "Netz/Verbindung.h"
@@ -30,9 +32,7 @@
 #include "Runde/Netzsitz.h"
 #include "Runde/Runde.h"
 #include "Runde/Rundenfunk.h"
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Fenster.h"
-#include "programm/Zeichenflaeche.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

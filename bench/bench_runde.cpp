@@ -2,10 +2,10 @@
 // first frame, at full HD and at 4K (run on a display of that size, such as Xvfb), and on the
 // worst case of eight planets of the largest radius.
 #include "Benchumgebung.h"
+#include "Grundlagen/Zufall.h"
 #include "RaumschiffThreads/Planeten.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/F_Universum.h"
-#include "programm/Zufall.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -13,13 +13,13 @@
 // The time the window manager takes to give the battlefield its maximised size is not the
 // program's own: it is printed on its own, from the battlefield's showing to the first event
 // of its window at the final size, and the rest is printed beside it.
+#include "Grundlagen/Klang.h"
+#include "Hauptprogramm/Fenster.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Runde.h"
 #include "Spielernameneingabe/Spielernamen.h"
 #include "Titel/Willkommen.h"
 #include "Universum/F_Universum.h"
-#include "programm/Fenster.h"
-#include "programm/Klang.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

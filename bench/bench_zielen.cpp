@@ -4,7 +4,7 @@
 #include "Benchumgebung.h"
 #include "RaumschiffThreads/Flugbahn.h"
 #include "RaumschiffThreads/Planeten.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/F_Universum.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The three-decimal form against printf with halves rounded away from zero, and the round
 // trip: a value in range, formatted and read back, gives the value rounded to three decimals.
 #include "Fuzzpruefung.h"
-#include "programm/Zahlen.h"
+#include "Grundlagen/Zahlen.h"
 
 #include <QString>
 #include <cmath>

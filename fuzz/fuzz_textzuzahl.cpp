@@ -2,8 +2,7 @@
 // expression of it), the C library's strtod; elsewhere the digits before the first break, read
 // as one whole number. Overflow must be the overflow error, and nothing else may escape.
 #include "Fuzzpruefung.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Zahlen.h"
+#include "Grundlagen/Zahlen.h"
 
 #include <QString>
 #include <cerrno>

@@ -2,14 +2,14 @@
 // What every widget test needs: the application object the game uses (title, resources, error
 // catching), the five windows, and a clean game state.
 #include "Computerspieler/Computerspieler.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Uhr.h"
+#include "Grundlagen/Zufall.h"
+#include "Hauptprogramm/Fenster.h"
 #include "RaumschiffThreads/Planeten.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/F_Universum.h"
-#include "programm/Bilder.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fenster.h"
-#include "programm/Uhr.h"
-#include "programm/Zufall.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

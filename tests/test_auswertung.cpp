@@ -1,9 +1,9 @@
 // The round's end: ranking, list lines, the evaluation window and the round-end timer.
 #include "Auswertungsunit/Auswertung.h"
 #include "Auswertungsunit/Rangliste.h"
+#include "Grundlagen/Klang.h"
 #include "Testumgebung.h"
 #include "Universum/F_Universum.h"
-#include "programm/Klang.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QStringList, zeilen);
         Spielumgebung umgebung;
         richteRundeEin(namen, punkte, gesamtVorher, aktiv, amZug);
-        F_Universum->SchalteAuswertungEin();
+        F_Universum->Runde().SchalteAuswertungEin();
 
         Auswertung->show();
         QVERIFY(!F_Universum->tim_auswertung->isActive());
@@ -233,7 +233,7 @@ private Q_SLOTS:
         Spielumgebung umgebung;
         richteRundeEin({"A", "B", "", "", ""}, {0, 20, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0},
                        2);
-        F_Universum->SchalteAuswertungEin();
+        F_Universum->Runde().SchalteAuswertungEin();
 
         std::atomic<int> schritte = 0;
         std::atomic<bool> losgelassen = false;
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QThread::msleep(std::uint64_t((phase - uhr.msecsSinceReference() % 1000 + 997) % 1000));
         do uhr.start();
         while (uhr.msecsSinceReference() % 1000 != phase);
-        F_Universum->SchalteAuswertungEin();
+        F_Universum->Runde().SchalteAuswertungEin();
         QTimer::singleShot(4000, &schleife, &QEventLoop::quit);
         schleife.exec();
         F_Universum->tim_auswertung->stop();
@@ -392,11 +392,11 @@ private Q_SLOTS:
         QTimer* timer = F_Universum->tim_auswertung;
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), 2500);
-        F_Universum->SchalteAuswertungEin();
+        F_Universum->Runde().SchalteAuswertungEin();
         QTest::qWait(300);
         // A restart would put the remaining time back up to the whole interval.
         const int vorher = timer->remainingTime();
-        F_Universum->SchalteAuswertungEin();
+        F_Universum->Runde().SchalteAuswertungEin();
         QVERIFY(timer->isActive());
         QVERIFY2(timer->remainingTime() <= vorher,
                  qPrintable(QStringLiteral("%1 > %2").arg(timer->remainingTime()).arg(vorher)));

@@ -1,6 +1,6 @@
 // The command line: --help and --version answer before any window, Qt's own options are the
 // application object's, and anything else is an error.
-#include "programm/Befehlszeile.h"
+#include "Hauptprogramm/Befehlszeile.h"
 
 #include <QApplication>
 #include <QProcess>

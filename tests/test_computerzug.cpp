@@ -4,12 +4,12 @@
 // itself when only computers play.
 #include "Auswertungsunit/Auswertung.h"
 #include "Computerspieler/Computerzug.h"
+#include "Grundlagen/Threadstart.h"
+#include "Grundlagen/Zahlen.h"
 #include "RaumschiffThreads/Raumschiff.h"
 #include "Spielernameneingabe/Spielernamen.h"
 #include "Testumgebung.h"
 #include "Universum/Spielersymbol.h"
-#include "programm/Threadstart.h"
-#include "programm/Zahlen.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -140,10 +140,10 @@ private Q_SLOTS:
         const std::uint64_t gedacht = zug.Zuege();
         QTest::qWait(Pause / 3);
         if (ereignis == u"Station") {
-            F_Universum->LoescheSpieler(1, 0, 0);
+            F_Universum->Runde().LoescheSpieler(1, 0, 0);
             QCOMPARE(aktuellerSpieler, 2);
         } else if (ereignis == u"Rundenende") {
-            F_Universum->LoescheSpieler(2, 0, 0);
+            F_Universum->Runde().LoescheSpieler(2, 0, 0);
             QCOMPARE(Spieleranzahl, 1);
         } else if (ereignis == u"neue Runde") {
             Spielerarten[1] = TSpielerart::Mensch; // so that the new round thinks nothing
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QSignalSpy feuer(&F_Universum->Runde(), &TRunde::Abgefeuert);
         zug.Zugwechsel(true);
         zug.WarteAufDenker();
-        F_Universum->GibZugWeiter(); // as when a person fired in its place
+        F_Universum->Runde().GibZugWeiter(); // as when a person fired in its place
         QCOMPARE(aktuellerSpieler, 2);
         QSignalSpy gezeigt(F_Universum->b_phi0, &QLineEdit::textChanged);
         if (!computer) {

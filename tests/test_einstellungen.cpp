@@ -1,10 +1,10 @@
 // The remembered settings: what a file gives, defaults for a missing or damaged one, the keys
 // F5 and F6 on the battlefield with their moment in the status line, and a restart; links,
 // pipes and oversized files in the settings file's place, and a write that fails.
+#include "Grundlagen/Einstellungen.h"
+#include "Grundlagen/Klang.h"
 #include "Testumgebung.h"
 #include "Universum/F_Universum.h"
-#include "programm/Einstellungen.h"
-#include "programm/Klang.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,10 @@
 // The fire action and the turn advance.
 #include "Computerspieler/Computerzug.h"
+#include "Grundlagen/Threadstart.h"
+#include "Grundlagen/Zahlen.h"
 #include "RaumschiffThreads/Raumschiff.h"
 #include "Testumgebung.h"
 #include "Universum/F_Universum.h"
-#include "programm/Threadstart.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 // The info window: the instructions, leaving through "o&k" only, and printing to a PDF
 // through the same path that goes to the default printer.
 #include "Auswertungsunit/Auswertung.h"
+#include "Hauptprogramm/Befehlszeile.h"
 #include "Netz/Ankuendigung.h"
 #include "Netz/Sitzung.h"
 #include "Netzfenster/Mitspielen.h"
@@ -12,7 +13,6 @@
 #include "info/Anleitung.h"
 #include "info/Druckauftrag.h"
 #include "info/f_info.h"
-#include "programm/Befehlszeile.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 // Klangzeuge instead of a device), and a sound server that goes away and comes back is used
 // again without a word on the terminal.
 #include "Auswertungsunit/Auswertung.h"
+#include "Grundlagen/Klang.h"
+#include "Grundlagen/Klangmischer.h"
 #include "Testumgebung.h"
 #include "Universum/F_Universum.h"
-#include "programm/Klang.h"
-#include "programm/Klangmischer.h"
 
 #include <QFile>
 #include <QLineEdit>

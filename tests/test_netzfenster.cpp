@@ -1,6 +1,7 @@
 // The network game's windows: what the join window takes and refuses, the announced games in
 // its list, the seats and addresses the host's waiting window shows, the joiner's waiting
 // window, and what a joiner is told, and where, when the host ends the connection.
+#include "Hauptprogramm/Netzspiel.h"
 #include "Netz/Ankuendigung.h"
 #include "Netz/Gastgeber.h"
 #include "Netzfenster/Mitspielen.h"
@@ -9,7 +10,6 @@
 #include "Testumgebung.h"
 #include "Titel/Willkommen.h"
 #include "Universum/Spielersymbol.h"
-#include "programm/Netzspiel.h"
 
 #include <QLabel>
 #include <QLineEdit>

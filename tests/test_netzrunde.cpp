@@ -1,6 +1,9 @@
 // A round and the network: what the host's round announces, in its order; a joiner's round
 // showing the host's announcements at their time; the round's state through the tables and
 // back; a joiner's shots at a real host once its round is decided.
+#include "Grundlagen/Anwendung.h"
+#include "Grundlagen/Zeichenflaeche.h"
+#include "Grundlagen/Zufall.h"
 #include "Netz/Gastgeber.h"
 #include "Netz/Mitspielerverbindung.h"
 #include "RaumschiffThreads/Planeten.h"
@@ -8,11 +11,9 @@
 #include "Runde/Netzsitz.h"
 #include "Runde/Runde.h"
 #include "Runde/Rundenfunk.h"
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Fenster.h"
-#include "programm/Zeichenflaeche.h"
-#include "programm/Zufall.h"
+#include "Spieltabelle/Spieler.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -435,7 +436,8 @@ private Q_SLOTS:
 int main(int argc, char** argv) {
     QTemporaryDir einstellungsordner;
     qputenv("XDG_CONFIG_HOME", einstellungsordner.path().toLocal8Bit());
-    TAnwendung anwendung(argc, argv);
+    QGuiApplication anwendung(argc, argv);
+    RichteAnwendungEin();
     TestNetzrunde test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

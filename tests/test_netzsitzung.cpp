@@ -2,6 +2,8 @@
 // host and its joiners inside this process over loopback (joins, seats, foreign and invalid
 // messages, lost and returning joiners, the host closing), and the host's driver of a network
 // seat in a round.
+#include "Grundlagen/Anwendung.h"
+#include "Grundlagen/Zeichenflaeche.h"
 #include "Netz/Gastgeber.h"
 #include "Netz/Mitspielerverbindung.h"
 #include "Netz/Sitzung.h"
@@ -10,10 +12,9 @@
 #include "Runde/Netzsitz.h"
 #include "Runde/Runde.h"
 #include "Runde/Sitzhinweise.h"
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Fenster.h"
-#include "programm/Zeichenflaeche.h"
+#include "Spieltabelle/Spieler.h"
 
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -1112,7 +1113,8 @@ private Q_SLOTS:
 int main(int argc, char** argv) {
     QTemporaryDir einstellungsordner;
     qputenv("XDG_CONFIG_HOME", einstellungsordner.path().toLocal8Bit());
-    TAnwendung anwendung(argc, argv);
+    QGuiApplication anwendung(argc, argv);
+    RichteAnwendungEin();
     TestNetzsitzung test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -1,12 +1,13 @@
 // The round's course without any window: short scripted rounds, the signals they give in their
 // order, and the tables after every step; the report of a landed flight to the drivers, and a
 // round of self-deciding drivers that stalls, and when the stall is looked for.
+#include "Grundlagen/Anwendung.h"
+#include "Grundlagen/Zeichenflaeche.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "Runde/Runde.h"
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Fenster.h"
-#include "programm/Zeichenflaeche.h"
+#include "Spieltabelle/Spieler.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -482,7 +483,8 @@ private Q_SLOTS:
 int main(int argc, char** argv) {
     QTemporaryDir einstellungsordner;
     qputenv("XDG_CONFIG_HOME", einstellungsordner.path().toLocal8Bit());
-    TAnwendung anwendung(argc, argv);
+    QGuiApplication anwendung(argc, argv);
+    RichteAnwendungEin();
     TestRundenmodell test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

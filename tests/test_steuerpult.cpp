@@ -1,9 +1,9 @@
 // The control panel: typing, spin buttons, per-player values, dragging, the error box.
+#include "Grundlagen/Zahlen.h"
 #include "Testumgebung.h"
 #include "Universum/F_Universum.h"
 #include "Universum/Spielersymbol.h"
 #include "Universum/SpinButton.h"
-#include "programm/Zahlen.h"
 
 #include <QDialog>
 #include <QFrame>

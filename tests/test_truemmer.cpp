@@ -1,14 +1,14 @@
 // Station destruction and debris: the blast, the cloud's set-up, its steps with
 // the pixel restoring rule, the turn and the round-end timer.
 #include "Auswertungsunit/Auswertung.h"
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Threadstart.h"
 #include "RaumschiffThreads/Gravitation.h"
 #include "RaumschiffThreads/Raumschiff.h"
 #include "RaumschiffThreads/Truemmer.h"
 #include "Testumgebung.h"
 #include "Titel/Willkommen.h"
 #include "Universum/F_Universum.h"
-#include "programm/Runden.h"
-#include "programm/Threadstart.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,7 +104,7 @@ private Q_SLOTS:
         meldeAn(2, 300, 200);
         aktuellerSpieler = 1;
         weisserGrund();
-        F_Universum->LoescheSpieler(2, 4, -3);
+        F_Universum->Runde().LoescheSpieler(2, 4, -3);
         QVERIFY(!Spieler[2].aktiv);
         const QImage& blast = Spielbild(Blast_);
         QCOMPARE(blast.size(), QSize(20, 20));
@@ -317,11 +317,11 @@ private Q_SLOTS:
         meldeAn(2, 300, 300);
         aktuellerSpieler = 3;
         QVERIFY(!F_Universum->tim_auswertung->isActive());
-        F_Universum->LoescheSpieler(1, 1, 0);
+        F_Universum->Runde().LoescheSpieler(1, 1, 0);
         QCOMPARE(Spieleranzahl, 1);
         QVERIFY(F_Universum->tim_auswertung->isActive());
         F_Universum->tim_auswertung->stop();
-        F_Universum->LoescheSpieler(2, 1, 0);
+        F_Universum->Runde().LoescheSpieler(2, 1, 0);
         QCOMPARE(Spieleranzahl, 0);
         QVERIFY(!F_Universum->tim_auswertung->isActive());
     }
@@ -333,10 +333,10 @@ private Q_SLOTS:
         meldeAn(2, 300, 300);
         meldeAn(3, 500, 300);
         aktuellerSpieler = 1;
-        F_Universum->LoescheSpieler(2, 1, 0);
+        F_Universum->Runde().LoescheSpieler(2, 1, 0);
         QCOMPARE(aktuellerSpieler, 1);
         QVERIFY(!F_Universum->tim_auswertung->isActive());
-        F_Universum->LoescheSpieler(1, 1, 0);
+        F_Universum->Runde().LoescheSpieler(1, 1, 0);
         QCOMPARE(aktuellerSpieler, 3);
         QCOMPARE(F_Universum->L_Spielername->text(), QStringLiteral("Spieler gelb"));
         QVERIFY(F_Universum->tim_auswertung->isActive());
@@ -391,7 +391,7 @@ private Q_SLOTS:
         aktuellerSpieler = 2;
         const auto zurueck = qScopeGuard([] { Threadstarter = [](QThread& t) { t.start(); }; });
         Threadstarter = [](QThread&) {};
-        F_Universum->LoescheSpieler(1, 1, 0);
+        F_Universum->Runde().LoescheSpieler(1, 1, 0);
         QCOMPARE(F_Universum->Verteiler().Anzahl(), std::size_t(0));
         QVERIFY(!Spieler[1].aktiv);
         QCOMPARE(Spieleranzahl, 1);

@@ -1,6 +1,5 @@
 // The panel's number conventions: reading edit texts, the three-decimal form, the angle range.
-#include "programm/Fehlerbox.h"
-#include "programm/Zahlen.h"
+#include "Grundlagen/Zahlen.h"
 
 #include <QtTest>
 #include <cmath>

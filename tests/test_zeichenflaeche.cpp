@@ -1,5 +1,5 @@
 // The battlefield's drawing surface: the pen semantics the game's drawing relies on.
-#include "programm/Zeichenflaeche.h"
+#include "Grundlagen/Zeichenflaeche.h"
 
 #include <QtTest>
 #include <limits>

@@ -1,11 +1,11 @@
 // Mouse aiming: angle and speed from the pointer, the XOR rubber band and trajectory preview,
 // and firing on release.
 #include "Auswertungsunit/Auswertung.h"
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Zahlen.h"
 #include "RaumschiffThreads/Raumschiff.h"
 #include "Testumgebung.h"
 #include "Universum/F_Universum.h"
-#include "programm/Runden.h"
-#include "programm/Zahlen.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // The shared random generator and the rounding rule.
-#include "programm/Runden.h"
-#include "programm/Uhr.h"
-#include "programm/Zufall.h"
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Uhr.h"
+#include "Grundlagen/Zufall.h"
 
 #include <QtTest>
 #include <ctime>

@@ -2,12 +2,12 @@
 
 #include "Auswertungsunit/Rangliste.h"
 #include "Computerspieler/Computerspieler.h"
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Bilder.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fensterbau.h"
-#include "programm/Klang.h"
-#include "programm/Schriften.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Fensterbau/Fensterbau.h"
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Klang.h"
+#include "Grundlagen/Schriften.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "Auswertungsunit/Rangliste.h"
 
-#include "programm/Schriftzeichen.h"
+#include "Grundlagen/Schriftzeichen.h"
 
 #include <algorithm>
 #include <utility>

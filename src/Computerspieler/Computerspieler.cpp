@@ -1,6 +1,6 @@
 #include "Computerspieler/Computerspieler.h"
 
-#include "programm/Zahlen.h"
+#include "Grundlagen/Zahlen.h"
 
 #include <algorithm>
 #include <cmath>

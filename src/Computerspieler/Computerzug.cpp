@@ -1,8 +1,8 @@
 #include "Computerspieler/Computerzug.h"
 
-#include "programm/Schriftzeichen.h"
-#include "programm/Threadstart.h"
-#include "programm/Zahlen.h"
+#include "Grundlagen/Schriftzeichen.h"
+#include "Grundlagen/Threadstart.h"
+#include "Grundlagen/Zahlen.h"
 
 #include <QThread>
 #include <algorithm>

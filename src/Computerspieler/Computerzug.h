@@ -7,8 +7,8 @@
 // person's aiming and the round's evaluation make it wait; a turn change, a new round or the
 // end of the game drops its thought at once.
 #include "Computerspieler/Computerspieler.h"
+#include "Grundlagen/Uhr.h"
 #include "Runde/Runde.h"
-#include "programm/Uhr.h"
 
 #include <QTimer>
 #include <atomic>

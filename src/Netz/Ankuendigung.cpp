@@ -1,7 +1,7 @@
 #include "Netz/Ankuendigung.h"
 
+#include "Grundlagen/Schriftzeichen.h"
 #include "Netz/Cborlesen.h"
-#include "programm/Schriftzeichen.h"
 
 #include <QCborArray>
 #include <QCborStreamReader>

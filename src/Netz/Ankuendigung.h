@@ -3,8 +3,8 @@
 // waiting for players its host sends one small UDP datagram a second to the broadcast address
 // (docs/netzprotokoll.md, "Announcement"); a PC that wants to join listens for them and lists
 // the games it hears. Nothing here is needed to join: an address typed by hand does as well.
+#include "Grundlagen/Uhr.h"
 #include "Netz/Nachrichten.h"
-#include "programm/Uhr.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #include "Netz/Mitspielerverbindung.h"
 
+#include "Grundlagen/Zahlen.h"
 #include "Netz/Verbindung.h"
-#include "programm/Fehlerbox.h"
 
 #include <QTcpSocket>
 #include <algorithm>

@@ -1,9 +1,8 @@
 #include "Netz/Nachrichten.h"
 
+#include "Grundlagen/Zahlen.h"
 #include "Netz/Cborlesen.h"
 #include "RaumschiffThreads/Planeten.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Zahlen.h"
 
 #include <QCborArray>
 #include <QCborStreamReader>

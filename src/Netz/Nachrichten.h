@@ -4,7 +4,7 @@
 // announces the shots, the falls, the flights' ends and the scores; a joiner only asks to join,
 // shows its values and asks to fire. The decoder trusts nothing: every field is checked for its
 // type, range and length, and a message that fails any check is refused as a whole.
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,8 +1,7 @@
 #include "Netz/Sitzung.h"
 
-#include "programm/Fehlerbox.h"
-#include "programm/Schriftzeichen.h"
-#include "programm/Zahlen.h"
+#include "Grundlagen/Schriftzeichen.h"
+#include "Grundlagen/Zahlen.h"
 
 #include <QRandomGenerator>
 #include <algorithm>

@@ -1,15 +1,15 @@
 #include "Netzfenster/Mitspielen.h"
 
 #include "Computerspieler/Computerspieler.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Fensterbau/Fensterbau.h"
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Einstellungen.h"
+#include "Grundlagen/Schriften.h"
+#include "Grundlagen/Schriftzeichen.h"
 #include "Netz/Ankuendigung.h"
 #include "Netz/Nachrichten.h"
 #include "Netz/Sitzung.h"
-#include "programm/Bilder.h"
-#include "programm/Einstellungen.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fensterbau.h"
-#include "programm/Schriften.h"
-#include "programm/Schriftzeichen.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

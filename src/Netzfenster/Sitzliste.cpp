@@ -1,6 +1,6 @@
 #include "Netzfenster/Sitzliste.h"
 
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/Spielersymbol.h"
 
 #include <QLabel>

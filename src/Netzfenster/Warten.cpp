@@ -1,9 +1,9 @@
 #include "Netzfenster/Warten.h"
 
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Bilder.h"
-#include "programm/Fensterbau.h"
-#include "programm/Schriften.h"
+#include "Fensterbau/Fensterbau.h"
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Schriften.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "Netzfenster/Warteraum.h"
 
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Bilder.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fensterbau.h"
-#include "programm/Schriften.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Fensterbau/Fensterbau.h"
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Schriften.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>

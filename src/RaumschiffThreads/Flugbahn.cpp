@@ -1,7 +1,7 @@
 #include "RaumschiffThreads/Flugbahn.h"
 
-#include "programm/Runden.h"
-#include "programm/Schriftzeichen.h"
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Schriftzeichen.h"
 
 #include <algorithm>
 #include <cmath>

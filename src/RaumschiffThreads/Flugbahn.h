@@ -4,7 +4,7 @@
 // planned shot flies exactly as the real one will.
 #include "RaumschiffThreads/Gravitation.h"
 #include "RaumschiffThreads/Planeten.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <QString>
 #include <array>

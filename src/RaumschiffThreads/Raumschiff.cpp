@@ -1,11 +1,11 @@
 #include "RaumschiffThreads/Raumschiff.h"
 
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Uhr.h"
+#include "Grundlagen/Zeichenflaeche.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "RaumschiffThreads/Schrittverteiler.h"
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Runden.h"
-#include "programm/Uhr.h"
-#include "programm/Zeichenflaeche.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <chrono>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 // One projectile in flight: a thread of its own that has the user-interface thread run the
 // steps of the flight, a few in each request (see TSchrittverteiler), and waits for them.
+#include "Grundlagen/Farben.h"
 #include "RaumschiffThreads/Flugbahn.h"
 #include "RaumschiffThreads/Flugbezug.h"
-#include "programm/Farben.h"
 
 #include <QThread>
 #include <chrono>

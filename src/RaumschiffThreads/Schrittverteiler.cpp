@@ -1,7 +1,6 @@
 #include "RaumschiffThreads/Schrittverteiler.h"
 
-#include "programm/Fehlerbox.h"
-#include "programm/Uhr.h"
+#include "Grundlagen/Uhr.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -144,7 +143,7 @@ bool TSchrittverteiler::fuehreAus(Auftrag* a, int n, int& gelaufen) {
     } catch (const std::exception& fehler) {
         const QString text = QString::fromUtf8(fehler.what());
         QMetaObject::invokeMethod(
-            this, [text] { ZeigeFehler(text); }, Qt::QueuedConnection);
+            this, [this, text] { Q_EMIT Schrittfehler(text); }, Qt::QueuedConnection);
     } catch (...) {
     }
     return false;

@@ -55,6 +55,7 @@
 class QThread;
 
 class TSchrittverteiler final : public QObject {
+    Q_OBJECT
 public:
     // Longest stretch of steps before the event loop runs again.
     static constexpr std::chrono::microseconds Stapelbudget{1000};
@@ -157,6 +158,11 @@ public:
     // parent. Call this only when that object's life is ending too.
     void Beenden(QObject* benachrichtigt);
     bool Beendet() const { return m_ende.load(); }
+
+Q_SIGNALS:
+    // A step threw: its text, from a fresh pass of the event loop, so that the box showing it
+    // opens outside the batch. The windows show it; without them it goes unreported.
+    void Schrittfehler(const QString& text);
 
 protected:
     bool event(QEvent* e) override;

@@ -1,12 +1,12 @@
 #include "RaumschiffThreads/Truemmer.h"
 
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Uhr.h"
+#include "Grundlagen/Zeichenflaeche.h"
+#include "Grundlagen/Zufall.h"
 #include "RaumschiffThreads/Flugbahn.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "RaumschiffThreads/Schrittverteiler.h"
-#include "programm/Runden.h"
-#include "programm/Uhr.h"
-#include "programm/Zeichenflaeche.h"
-#include "programm/Zufall.h"
 
 #include <cmath>
 #include <numbers>

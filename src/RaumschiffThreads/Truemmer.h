@@ -2,7 +2,7 @@
 // The debris cloud of a destroyed station: 150 pixels in the station's colour that fall
 // under gravity, each giving back the pixel it covered. A thread of its own, like a flight,
 // that moves the cloud at most one step per tick of the clock.
-#include "programm/Farben.h"
+#include "Grundlagen/Farben.h"
 
 #include <QThread>
 #include <array>

@@ -1,7 +1,7 @@
 #include "Runde/Aufstellung.h"
 
-#include "programm/Runden.h"
-#include "programm/Zufall.h"
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Zufall.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Where a round puts its planets and stations: plain functions on the shared random generator,
 // called by the round start, by tests and by benchmarks.
 #include "RaumschiffThreads/Planeten.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <array>
 #include <cstdint>

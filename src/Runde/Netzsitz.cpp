@@ -1,7 +1,7 @@
 #include "Runde/Netzsitz.h"
 
+#include "Grundlagen/Zahlen.h"
 #include "Netz/Gastgeber.h"
-#include "programm/Fehlerbox.h"
 
 TNetzsitz::TNetzsitz(TRunde& runde, TGastgeber& gastgeber, int sitz, QObject* parent)
     : TSitzhalter(parent), m_runde(runde), m_gastgeber(gastgeber), m_sitz(sitz) {

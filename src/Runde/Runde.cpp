@@ -1,14 +1,14 @@
 #include "Runde/Runde.h"
 
+#include "Grundlagen/Schriftzeichen.h"
+#include "Grundlagen/Threadstart.h"
+#include "Grundlagen/Zahlen.h"
+#include "Grundlagen/Zufall.h"
 #include "RaumschiffThreads/Flugbahn.h"
 #include "RaumschiffThreads/Planeten.h"
 #include "RaumschiffThreads/Raumschiff.h"
 #include "RaumschiffThreads/Truemmer.h"
 #include "Runde/Aufstellung.h"
-#include "programm/Schriftzeichen.h"
-#include "programm/Threadstart.h"
-#include "programm/Zahlen.h"
-#include "programm/Zufall.h"
 
 #include <algorithm>
 #include <utility>

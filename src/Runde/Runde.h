@@ -8,11 +8,11 @@
 // Each colour has a seat, held by a driver (TSitzhalter): a person at this PC, a computer, or
 // whatever else can decide a shot. A driver fires through its seat, and the round accepts the
 // shot only from the seat whose turn it is.
+#include "Grundlagen/Uhr.h"
 #include "RaumschiffThreads/Flugbahn.h"
 #include "RaumschiffThreads/Flugbezug.h"
 #include "RaumschiffThreads/Schrittverteiler.h"
-#include "Spielernameneingabe/Spieler.h"
-#include "programm/Uhr.h"
+#include "Spieltabelle/Spieler.h"
 
 #include <QObject>
 #include <QPointer>

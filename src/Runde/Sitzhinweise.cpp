@@ -1,7 +1,7 @@
 #include "Runde/Sitzhinweise.h"
 
 #include "Netz/Sitzung.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 
 QString Farbname(int sitz) {
     if (sitz < 1 || sitz > MaxSpieler) return {};

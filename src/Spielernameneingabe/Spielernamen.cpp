@@ -1,13 +1,13 @@
 #include "Spielernameneingabe/Spielernamen.h"
 
 #include "Computerspieler/Computerspieler.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Fensterbau/Fensterbau.h"
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Schriften.h"
+#include "Grundlagen/Zufall.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/Spielersymbol.h"
-#include "programm/Bilder.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fensterbau.h"
-#include "programm/Schriften.h"
-#include "programm/Zufall.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "Titel/Willkommen.h"
 
-#include "programm/Bilder.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fensterbau.h"
-#include "programm/Schriften.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Fensterbau/Fensterbau.h"
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Schriften.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "Universum/F_Universum.h"
 
 #include "Computerspieler/Computerzug.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Fensterbau/Fensterbau.h"
+#include "Grundlagen/Einstellungen.h"
+#include "Grundlagen/Klang.h"
+#include "Grundlagen/Schriften.h"
 #include "Universum/Statuszeile.h"
-#include "programm/Einstellungen.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fensterbau.h"
-#include "programm/Klang.h"
-#include "programm/Schriften.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -113,6 +113,8 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_bildtakt.setTimerType(Qt::PreciseTimer);
     connect(&m_bildtakt, &QTimer::timeout, this, &TF_Universum::bildtakt);
     m_flaeche.BeiErsterAenderung([this] { planeBild(); });
+    // What a flight's or a cloud's step let through goes to the error box like a handler's.
+    connect(&m_runde.Verteiler(), &TSchrittverteiler::Schrittfehler, this, ZeigeFehler);
 
     m_hinweisende.setSingleShot(true);
     m_hinweisende.setInterval(HinweisdauerMs);

@@ -11,9 +11,9 @@
 //   Feldanzeige.cpp  the field scaled into a window of another size
 // The round itself is the model (TRunde) the window holds: the window shows what it does and
 // is the driver of the seats of the people at this PC.
+#include "Grundlagen/Zeichenflaeche.h"
 #include "Runde/Runde.h"
 #include "Universum/Feldanzeige.h"
-#include "programm/Zeichenflaeche.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -89,9 +89,11 @@ public:
     // The panel's fire action: fires for the seat on turn when a person here holds it;
     // otherwise says whose turn it is.
     void b_neueschiffeClick();
-    // The turn to the next station in play, and the panel showing it.
+    // Passes on to the round: the turn to the next station in play, and the panel showing it.
     void GibZugWeiter() { m_runde.GibZugWeiter(); }
+    // Passes on to the round, which decides whose turn follows.
     static int NaechsterSpieler(int start) { return TRunde::NaechsterSpieler(start); }
+    // Passes on to the round, which takes the station out of play; the window draws by listening.
     void LoescheSpieler(int i, double vx, double vy) { m_runde.LoescheSpieler(i, vx, vy); }
     // Whether the panel acts for the seat on turn.
     bool PersonAmZug() const;
@@ -128,7 +130,7 @@ public:
     // A new picture holds neither aid: their erase must not draw them back.
     void VergissZielhilfen();
 
-    // Switches the round-end timer on without restarting a running interval.
+    // Passes on to the round: its round-end timer on, without restarting a running interval.
     void SchalteAuswertungEin() { m_runde.SchalteAuswertungEin(); }
 
     // The synchronised calls of all flights and clouds, and their register.

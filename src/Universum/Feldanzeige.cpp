@@ -1,6 +1,6 @@
 #include "Universum/Feldanzeige.h"
 
-#include "programm/Runden.h"
+#include "Grundlagen/Runden.h"
 
 #include <algorithm>
 #include <cmath>

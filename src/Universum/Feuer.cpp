@@ -1,10 +1,10 @@
 // The panel's fire action: the people here fire through the seat on turn.
 #include "Computerspieler/Computerzug.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Grundlagen/Schriftzeichen.h"
+#include "Grundlagen/Zahlen.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/F_Universum.h"
 #include "Universum/Statuszeile.h"
-#include "programm/Schriftzeichen.h"
-#include "programm/Zahlen.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "Universum/Statuszeile.h"
 
-#include "programm/Schriften.h"
+#include "Grundlagen/Schriften.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,12 +1,12 @@
 // The control panel: speed, angle, the fire button and the current player.
-#include "Spielernameneingabe/Spieler.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Grundlagen/Schriften.h"
+#include "Grundlagen/Zahlen.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/Edittext.h"
 #include "Universum/F_Universum.h"
 #include "Universum/Spielersymbol.h"
 #include "Universum/SpinButton.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Schriften.h"
-#include "programm/Zahlen.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
 // Drawing of the sky, the planets and the stations, and the status bar writers.
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Zufall.h"
 #include "RaumschiffThreads/Planeten.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/F_Universum.h"
 #include "Universum/Statuszeile.h"
-#include "programm/Bilder.h"
-#include "programm/Runden.h"
-#include "programm/Zufall.h"
 
 #include <cmath>
 #include <numbers>

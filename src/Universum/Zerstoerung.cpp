@@ -1,12 +1,12 @@
 // What the round's events look and sound like on the battlefield.
 #include "Computerspieler/Computerzug.h"
+#include "Fensterbau/Fehlerbox.h"
+#include "Grundlagen/Bilder.h"
+#include "Grundlagen/Klang.h"
 #include "RaumschiffThreads/Planeten.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/Edittext.h"
 #include "Universum/F_Universum.h"
-#include "programm/Bilder.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Klang.h"
 
 #include <QLineEdit>
 

@@ -1,12 +1,12 @@
 // Rubber-band aiming and the trajectory preview. Both aids are drawn in XOR and erased by
 // drawing them once more from their stored values; nothing stores the pixels under them.
+#include "Grundlagen/Runden.h"
+#include "Grundlagen/Zahlen.h"
 #include "RaumschiffThreads/Flugbahn.h"
 #include "RaumschiffThreads/Planeten.h"
-#include "Spielernameneingabe/Spieler.h"
+#include "Spieltabelle/Spieler.h"
 #include "Universum/Edittext.h"
 #include "Universum/F_Universum.h"
-#include "programm/Runden.h"
-#include "programm/Zahlen.h"
 
 #include <QLineEdit>
 #include <cmath>

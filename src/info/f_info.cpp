@@ -1,10 +1,10 @@
 #include "info/f_info.h"
 
+#include "Fensterbau/Fehlerbox.h"
+#include "Fensterbau/Fensterbau.h"
+#include "Grundlagen/Schriften.h"
 #include "info/Anleitung.h"
 #include "info/Druckauftrag.h"
-#include "programm/Fehlerbox.h"
-#include "programm/Fensterbau.h"
-#include "programm/Schriften.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
