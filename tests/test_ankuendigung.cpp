@@ -1,7 +1,7 @@
 // The announcement of a waiting game: the datagram's codec, and announcer and searcher over the
 // loopback address only.
+#include "Kernumgebung.h"
 #include "Netz/Ankuendigung.h"
-#include "Testumgebung.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -231,5 +231,5 @@ void TestAnkuendigung::vieleSpiele() {
     QCOMPARE(vonDort(QStringLiteral("127.0.0.1")), 1);
 }
 
-VORLANTH_TEST_MAIN(TestAnkuendigung)
+VORLANTH_KERNTEST_MAIN(TestAnkuendigung)
 #include "test_ankuendigung.moc"

@@ -4,15 +4,16 @@
 // steps in a row, more for a flight behind the others and fewer for one ahead; requests go
 // back unrun when the pace is switched off or the hop ends. And the rule of those shares
 // itself, on plain accounts.
+#include "Kernumgebung.h"
 #include "RaumschiffThreads/Schrittverteiler.h"
 #include "RaumschiffThreads/Schubkonten.h"
-#include "Testumgebung.h"
 
 #include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -208,6 +209,22 @@ private Q_SLOTS:
         QCOMPARE(v.Schubkonten().Anzahl, std::int64_t(offen));
     }
 
+    // A step that throws: the worker gets its answer, and the text comes out through
+    // Schrittfehler, from a later pass of the event loop, for the windows' error box.
+    void schrittfehlerGehtHinaus() {
+        TSchrittverteiler v;
+        QSignalSpy fehler(&v, &TSchrittverteiler::Schrittfehler);
+        std::atomic<bool> zurueck{false};
+        TArbeiter arbeiter(v);
+        arbeiter.faden = std::thread([&] {
+            auto rumpf = [] { throw std::runtime_error("Kaputt"); };
+            v.Synchronisiere(rumpf);
+            zurueck = true;
+        });
+        QVERIFY(LaufeSchleife(10000, [&] { return zurueck.load() && fehler.count() == 1; }));
+        QCOMPARE(fehler.at(0).at(0).toString(), QStringLiteral("Kaputt"));
+    }
+
     // Through the hop: b asks once while a asks ten times; then b, behind, gets more than
     // Schubgroesse and a, ahead, fewer. Once the pace has been switched, the accounts start
     // anew and b, asking first, gets Schubgroesse.
@@ -345,5 +362,5 @@ private Q_SLOTS:
     }
 };
 
-VORLANTH_TEST_MAIN(TestSchrittverteiler)
+VORLANTH_KERNTEST_MAIN(TestSchrittverteiler)
 #include "test_schrittverteiler.moc"

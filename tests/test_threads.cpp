@@ -126,6 +126,13 @@ private Q_SLOTS:
         QCOMPARE(F_Universum->Statustext(0), QStringLiteral("0 Raketen im Orbit"));
     }
 
+    // What a step let through is shown in the battlefield's error box, as a handler's error.
+    void schrittfehlerInDerFehlerbox() {
+        Spielumgebung umgebung;
+        Q_EMIT F_Universum->Verteiler().Schrittfehler(QStringLiteral("Kaputt"));
+        QCOMPARE(umgebung.fehler, QStringList{QStringLiteral("Kaputt.")});
+    }
+
     // The program's end with flights and clouds under way: the windows go at once, every
     // thread with them, without a warning.
     void programmendeMitLaufendenThreads_data() {
