@@ -4,7 +4,8 @@
 #    or above; the README may name at most two exceptions, each explained in its folder's
 #    README;
 # 2. no file of the core's folders reaches a window header, directly or through another header.
-#    A window header is one of a window folder's or a header that declares a widget.
+#    A window header is one of a window folder's or a header that declares a widget;
+# 3. every folder's README.md says in a line what it holds and what it may include.
 # It prints the include links between folders and how many of them run back up.
 set -euo pipefail
 wurzel=$(cd "$(dirname "$0")/../.." && pwd)
@@ -41,11 +42,16 @@ for a in "${ausnahmen[@]}"; do
     fi
 done
 
-# Every folder below src is in the table, and every folder of the table exists.
+# Every folder below src is in the table and says in its README.md what it holds and may
+# include, and every folder of the table exists.
 for d in "$src"/*/; do
     ordner=$(basename "$d")
     if [ -z "${rang[$ordner]:-}" ]; then
         echo "FAIL: src/$ordner is in no layer of the README"
+        fehler=1
+    fi
+    if ! grep -qs 'include' "$d/README.md"; then
+        echo "FAIL: src/$ordner/README.md does not say what the folder may include"
         fehler=1
     fi
 done
