@@ -9,7 +9,7 @@ public:
     TFliesskommaueberlauf();
 };
 
-// Edit text to double; throws Fliesskommaueberlauf for a value beyond the double range.
+// Edit text to double; throws TFliesskommaueberlauf for a value beyond the double range.
 double TextZuZahl(const QString& text);
 
 // Whether TextZuZahl stops reading the text at a comma: a decimal comma where the point belongs,
