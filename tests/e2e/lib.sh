@@ -193,7 +193,7 @@ e2e_fenster() {
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
-    e2e_fehler "no visible window \"$titel\" within ${E2E_FRIST:-60} s"
+    e2e_fehler "no visible window \"$titel\" within $(e2e_sekunden "${E2E_FRIST:-60}") s"
 }
 
 # Waits until no visible window has this title.
@@ -201,7 +201,7 @@ e2e_fenster_weg() {
     local titel=$1 frist
     frist=$(e2e_frist 30)
     while xdotool search --onlyvisible --name "$(e2e_muster "$titel")" >/dev/null 2>&1; do
-        e2e_vor_frist "$frist" || e2e_fehler "window \"$titel\" is still visible after 30 s"
+        e2e_vor_frist "$frist" || e2e_fehler "window \"$titel\" is still visible after $(e2e_sekunden 30) s"
         sleep 0.1
     done
 }
@@ -213,7 +213,7 @@ e2e_aktiviere() {
     frist=$(e2e_frist 30)
     while [ "$(xdotool getactivewindow 2>/dev/null || true)" != "$id" ]; do
         xdotool windowactivate "$id" >/dev/null 2>&1 || true
-        e2e_vor_frist "$frist" || e2e_fehler "window $id does not become active within 30 s"
+        e2e_vor_frist "$frist" || e2e_fehler "window $id does not become active within $(e2e_sekunden 30) s"
         sleep 0.1
     done
     sleep 0.2
@@ -289,10 +289,11 @@ e2e_station() { # bild farbe [mindestens]
         e2e_fehler "no station in colour $farbe"
 }
 
-# Waits up to five seconds for the game to end by itself, and for a clean exit.
+# Waits for the game to end by itself, and for a clean exit (30 s: a sanitizer build checks
+# for leaks on its way out).
 e2e_endet() { # was
     local frist
-    frist=$(e2e_frist 5)
+    frist=$(e2e_frist 30)
     while kill -0 "$E2E_SPIEL_PID" 2>/dev/null; do
         e2e_vor_frist "$frist" || e2e_fehler "the game did not end on $1"
         sleep 0.1

@@ -6,6 +6,7 @@
 # the pointer and its release fires; maximised again, the field is as it was.
 spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
+e2e_schritt "a display with a window manager, the window test on it"
 e2e_anzeige
 "$(dirname "$spiel")/tests/test_schlachtfeldfenster" wiederherstellen ||
     e2e_fehler "the restored battlefield is not the centred normal window"
@@ -31,6 +32,19 @@ titelleiste() {
     sleep 1
 }
 
+# Runs a check again and again until it holds; false after the deadline: the window manager
+# resizes, and the game draws, in their own time.
+warte_bis() { # sekunden command...
+    local frist
+    frist=$(e2e_frist "$1")
+    shift
+    until "$@"; do
+        e2e_vor_frist "$frist" || return 1
+        sleep 0.2
+    done
+}
+
+e2e_schritt "the game: red and green, the maximised battlefield"
 "$spiel" >"$E2E_TMP/spiel.log" 2>&1 &
 E2E_SPIEL_PID=$!
 E2E_PIDS+=("$E2E_SPIEL_PID")
@@ -41,10 +55,22 @@ xdotool key Tab Tab Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ct
 e2e_fenster_weg "Wer spielt mit?"
 feld=$(e2e_fenster Vorlanth)
 e2e_aktiviere "$feld"
+gross=$E2E_TMP/gross.png
+# Pixels of a colour in a screenshot of the field, outside the control panel.
+auf_dem_feld() { # bild farbe
+    echo $(($(e2e_anzahl "$1" "$2" "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}") -
+        $(e2e_anzahl "$1" "$2" "241x71+${E2E_X}+${E2E_Y}")))
+}
+maximiert_mit_stationen() {
+    e2e_geometrie "$feld"
+    [ "$E2E_W" -eq "${E2E_BREITE:-1280}" ] || return 1
+    e2e_schnappschuss "$gross"
+    [ "$(auf_dem_feld "$gross" ff0000)" -ge 8 ] && [ "$(auf_dem_feld "$gross" 00ff00)" -ge 8 ]
+}
+warte_bis 30 maximiert_mit_stationen || e2e_fehler "no maximised battlefield with both stations (${E2E_W}x${E2E_H})"
 sleep 1
 e2e_geometrie "$feld"
 feldW=$E2E_W feldH=$E2E_H
-gross=$E2E_TMP/gross.png
 e2e_schnappschuss "$gross"
 e2e_station "$gross" ff0000 8
 rotX=$STATION_X rotY=$STATION_Y
@@ -53,6 +79,7 @@ gruenX=$STATION_X gruenY=$STATION_Y
 [ "$rotX" -ge 640 ] || [ "$rotY" -ge 480 ] || [ "$gruenX" -ge 640 ] || [ "$gruenY" -ge 480 ] ||
     echo "note: both stations lie inside 640 x 480 this time"
 
+e2e_schritt "restored by the title bar: the field scaled down"
 titelleiste "$feld" 640 480
 # The field scaled to fit 640 x 480, aspect kept, centred.
 read -r zielW zielH zielX zielY < <(awk -v w="$feldW" -v h="$feldH" 'BEGIN {
@@ -64,30 +91,44 @@ gezeigt() { # field point to the client pixel that shows it: sets GX GY
     GY=$((zielY + $2 * zielH / feldH))
 }
 klein=$E2E_TMP/klein.png
-e2e_schnappschuss "$klein"
-cp "$klein" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wiederhergestellt.png" 2>/dev/null || true
-for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
-    read -r farbe x y <<<"$s"
-    gezeigt "$x" "$y"
-    n=$(e2e_anzahl "$klein" "$farbe" "11x11+$((E2E_X + GX - 5))+$((E2E_Y + GY - 5))")
-    [ "$n" -ge 4 ] || e2e_fehler "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the restored window ($n pixels)"
+# Both stations where the scale puts them; the first one missing, or nothing.
+fehlende_station() {
+    local s farbe x y n
+    e2e_schnappschuss "$klein"
+    for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
+        read -r farbe x y <<<"$s"
+        gezeigt "$x" "$y"
+        n=$(e2e_anzahl "$klein" "$farbe" "11x11+$((E2E_X + GX - 5))+$((E2E_Y + GY - 5))")
+        [ "$n" -ge 4 ] || { echo "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the restored window ($n pixels)"; return; }
+    done
+}
+frist=$(e2e_frist 30)
+until fehlt=$(fehlende_station) && [ -z "$fehlt" ]; do
+    e2e_vor_frist "$frist" || e2e_fehler "${fehlt:-no screenshot of the restored window}"
+    sleep 0.2
 done
+cp "$klein" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wiederhergestellt.png" 2>/dev/null || true
 
 # Maximised again: the field pixel for pixel as before.
+e2e_schritt "maximised again: the field as before"
 titelleiste "$feld" "$feldW" "$feldH"
 wieder=$E2E_TMP/wieder.png
-e2e_schnappschuss "$wieder"
 region="${feldW}x$((feldH - 17))+${E2E_X}+${E2E_Y}"
 ohne_pult() { # the panel's edit has a blinking cursor
     convert "$1" -crop "$region" +repage -fill black -draw "rectangle 0,0 240,70" "$2"
 }
 ohne_pult "$gross" "$E2E_TMP/gross-feld.png"
-ohne_pult "$wieder" "$E2E_TMP/wieder-feld.png"
-anders=$(compare -metric AE "$E2E_TMP/gross-feld.png" "$E2E_TMP/wieder-feld.png" null: 2>&1 || true)
-[ "${anders%% *}" = 0 ] || e2e_fehler "maximised again, the battlefield differs ($anders pixels)"
+wie_vorher() {
+    e2e_schnappschuss "$wieder"
+    ohne_pult "$wieder" "$E2E_TMP/wieder-feld.png"
+    anders=$(compare -metric AE "$E2E_TMP/gross-feld.png" "$E2E_TMP/wieder-feld.png" null: 2>&1 || true)
+    [ "${anders%% *}" = 0 ]
+}
+warte_bis 30 wie_vorher || e2e_fehler "maximised again, the battlefield differs ($anders pixels)"
 
 # Restored again, red aims 40 field pixels below its station: the band runs from the
 # station to the pointer on the screen, and the release fires: green's turn.
+e2e_schritt "restored again: red aims and fires there"
 titelleiste "$feld" 640 480
 gezeigt "$rotX" "$rotY"
 stationX=$GX stationY=$GY
@@ -98,17 +139,23 @@ for d in 2 0; do
     xdotool mousemove $((E2E_X + zeigerX)) $((E2E_Y + zeigerY + d))
     sleep 0.2
 done
-sleep 0.3
 zielen=$E2E_TMP/zielen.png
-e2e_schnappschuss "$zielen"
+band_gezeigt() {
+    e2e_schnappschuss "$zielen"
+    band=$(e2e_anzahl "$zielen" 008000 "9x$((zeigerY - stationY - 6))+$((E2E_X + stationX - 4))+$((E2E_Y + stationY + 4))")
+    [ "$band" -ge 5 ]
+}
+warte_bis 30 band_gezeigt || true
 xdotool mouseup 1
-band=$(e2e_anzahl "$zielen" 008000 "9x$((zeigerY - stationY - 6))+$((E2E_X + stationX - 4))+$((E2E_Y + stationY + 4))")
 [ "$band" -ge 5 ] || e2e_fehler "no rubber band from the station to the pointer in the restored window ($band pixels)"
-sleep 0.5
 nachher=$E2E_TMP/nachher.png
-e2e_schnappschuss "$nachher"
-n=$(e2e_anzahl "$nachher" 00ff00 "20x20+$((E2E_X + 14))+$((E2E_Y + 14))")
-[ "$n" -ge 5 ] || e2e_fehler "the release in the restored window did not pass the turn to green ($n pixels)"
+gruen_am_zug() {
+    e2e_schnappschuss "$nachher"
+    n=$(e2e_anzahl "$nachher" 00ff00 "20x20+$((E2E_X + 14))+$((E2E_Y + 14))")
+    [ "$n" -ge 5 ]
+}
+warte_bis 30 gruen_am_zug || e2e_fehler "the release in the restored window did not pass the turn to green ($n pixels)"
 
+e2e_schritt "closing the battlefield"
 e2e_schliessen_beendet "$feld"
 echo "PASS: the restored battlefield shows the whole field scaled, aims and fires there"
