@@ -162,7 +162,7 @@ sofort=""
 for versuch in 1 2 3; do
     e2e_schritt "after F5, try $versuch: an aimed shot"
     probe
-    grau_vorher=${proben_grau[0]}
+    grau_vorher=${proben_grau[-1]}
     ziele_und_schiesse "$(am_zug)"
     e2e_schritt "after F5, try $versuch: the shot's trail watched until it stands still"
     bis_die_spur_steht
