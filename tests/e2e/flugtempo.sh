@@ -119,12 +119,12 @@ ziele_und_schiesse() {
 }
 
 # F5, then aimed shots: after F5 a shot's trail is whole in the first screenshot that shows it
-# (later ones show it no longer, nor shorter: debris of a station it hit may move a few of its
-# pixels), or, when a slow machine shows it under way, it grows between two screenshots faster
-# than the default pace could draw it: 256 steps a second at 20 pixels a step, more than an
-# aimed shot keeps up. Up to three tries, the next player's each, for a shot seen so near its
-# end that neither shows. Each shot is watched until its trail has stood still for a second
-# and the orbit count for a while: then it is the count of no flight.
+# (later ones show it neither longer nor shorter, but for the few pixels that debris of a
+# station it hit may move), or, when a slow machine shows it under way, it grows between two
+# screenshots faster than the default pace could draw it: 256 steps a second at 20 pixels a
+# step, more than an aimed shot keeps up. Up to three tries, the next player's each, for a
+# shot seen so near its end that neither shows. Each shot is watched until its trail has stood
+# still for a second and the orbit count for a while: then it is the count of no flight.
 e2e_schritt "F5: the pace \"sofort\""
 e2e_aktiviere "$feld"
 xdotool key F5

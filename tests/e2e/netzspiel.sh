@@ -118,25 +118,45 @@ feuere host -10
 am_zug_bei bea 00ff00
 # Green's shot, typed at Bea's PC, flies on the host's and on Cem's screen: its head is drawn
 # in green beside the station's ring, its trail in grey. Slow, so that it is in the air for a
-# while.
-spur() { # pc: green and trail pixels
+# while. Where the round put green beside a planet, the slow shot may fall onto a station at
+# once, leaving hardly a trail: then each PC shows the hit in status panel 1 instead.
+spur() { # pc meldungsbild: green and trail pixels
     feldbild "$1" "$E2E_TMP/farbe.png"
+    convert "$E2E_TMP/voll.png" -crop "400x17+$((E2E_X + 100))+$((E2E_Y + E2E_H - 17))" +repage "$2"
     echo "$(e2e_anzahl "$E2E_TMP/farbe.png" 00ff00) $(e2e_anzahl "$E2E_TMP/farbe.png" 4f4f4f)"
 }
 declare -A gruen grau
-for pc in host cem; do read -r gruen[$pc] grau[$pc] < <(spur "$pc"); done
+for pc in host cem; do read -r gruen[$pc] grau[$pc] < <(spur "$pc" "$E2E_TMP/meldung-$pc.png"); done
 feuere bea 2
+treffer=0
 for pc in host cem; do
     e2e_schritt "green's shot seen at $pc"
     frist=$(e2e_frist 30)
-    while read -r g s < <(spur "$pc"); ! { [ "$g" -gt $((gruen[$pc] + 4)) ] || [ "$s" -gt $((grau[$pc] + 2)) ]; }; do
+    while read -r g s < <(spur "$pc" "$E2E_TMP/meldung.png"); do
+        [ "$g" -gt $((gruen[$pc] + 4)) ] || [ "$s" -gt $((grau[$pc] + 2)) ] && break
+        aehnlich "$E2E_TMP/meldung-$pc.png" "$E2E_TMP/meldung.png" 0 || { treffer=1; break; }
         e2e_vor_frist "$frist" || e2e_fehler "green's shot from Bea's PC is not seen at $pc within $(e2e_sekunden 30) s"
         sleep 0.1
     done
 done
-# Yellow, at Cem's PC, fires into its own station: green alone is left, the round ends.
-am_zug_bei cem ffff00
-feuere cem -10
+# Yellow, at Cem's PC, fires into its own station: green alone is left, the round ends. A hit
+# of green's own shot ends it already (red is out, so either station falling leaves one): the
+# ranking then opens at Cem's PC by itself.
+rangliste_bei_cem() {
+    local frist
+    auf cem
+    frist=$(e2e_frist 10)
+    until xdotool search --onlyvisible --name "$(e2e_muster "Die Halle der Tapferen")" >/dev/null 2>&1; do
+        e2e_vor_frist "$frist" || return 1
+        sleep 0.2
+    done
+}
+if [ "$treffer" = 1 ] && rangliste_bei_cem; then
+    echo "green's shot struck a station: the round ended without yellow's shot"
+else
+    am_zug_bei cem ffff00
+    feuere cem -10
+fi
 gleiche_rangliste bea cem
 # At the ranking the host's close box, the ranking's and the battlefield's, asks first, above
 # the ranking; "Weiterspielen" (Escape) keeps the game.
