@@ -7,32 +7,25 @@ spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
 runden=${E2E_RUNDEN:-2}
 
-# Waits up to $2 seconds for a visible window titled $1 and prints its id.
-warte_auf_fenster() {
-    local titel=$1 sekunden=$2 n=0 id=""
-    while [ $n -lt $((sekunden * 10)) ]; do
-        id=$(xdotool search --onlyvisible --name "$(e2e_muster "$titel")" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-        n=$((n + 1))
-    done
-    e2e_fehler "no visible window \"$titel\" after $sekunden s"
-}
-
+e2e_schritt "the game, into the registration"
 e2e_start "$spiel"
 e2e_zur_anmeldung
 # Red and green "Computer stark" (three down from "Mensch"), the other names emptied.
+e2e_schritt "two computers, the battlefield"
 xdotool key Tab Down Down Down Tab Tab Down Down Down \
     Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return
 e2e_fenster_weg "Wer spielt mit?"
 feld=$(e2e_fenster Vorlanth)
 
 for runde in $(seq "$runden"); do
-    halle=$(warte_auf_fenster "Die Halle der Tapferen" 120)
-    sleep 0.5
+    e2e_schritt "round $runde: the computers play up to the ranking"
+    halle=$(E2E_FRIST=120 e2e_fenster "Die Halle der Tapferen")
     bild=$E2E_TMP/halle$runde.png
-    e2e_schnappschuss "$bild"
-    [ "$(e2e_anzahl "$bild" 800080)" -gt 20000 ] || e2e_fehler "no ranking list in round $runde"
+    frist=$(e2e_frist 30)
+    until e2e_schnappschuss "$bild" && [ "$(e2e_anzahl "$bild" 800080)" -gt 20000 ]; do
+        e2e_vor_frist "$frist" || e2e_fehler "no ranking list in round $runde"
+        sleep 0.2
+    done
     if [ "$runde" -eq 1 ]; then
         # A person may go on sooner than the computers would.
         e2e_aktiviere "$halle"
@@ -40,16 +33,16 @@ for runde in $(seq "$runden"); do
         e2e_fenster_weg "Die Halle der Tapferen"
     else
         # Nobody presses anything: the window goes on by itself within a few seconds.
-        n=0
+        frist=$(e2e_frist 15)
         while xdotool search --onlyvisible --name "$(e2e_muster "Die Halle der Tapferen")" >/dev/null 2>&1; do
+            e2e_vor_frist "$frist" || e2e_fehler "the evaluation of round $runde did not go on by itself within $(e2e_sekunden 15) s"
             sleep 0.1
-            n=$((n + 1))
-            [ $n -lt 150 ] || e2e_fehler "the evaluation of round $runde did not go on by itself"
         done
     fi
     echo "round $runde played"
 done
 
+e2e_schritt "closing the battlefield"
 sleep 1
 bild=$E2E_TMP/weiter.png
 e2e_schnappschuss "$bild"

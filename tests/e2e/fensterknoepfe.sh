@@ -22,6 +22,7 @@ erlaubt() {
 # Neither maximising nor minimising asked for or allowed, and a minimise comes back.
 pruefe_fest() {
     local id=$1 titel=$2 f
+    e2e_schritt "\"$titel\": neither maximised nor minimised"
     f=$(mwm_funktionen "$id")
     [ $((f & 1)) -eq 0 ] || e2e_fehler "\"$titel\" asks for every function"
     [ $((f & (8 | 16))) -eq 0 ] || e2e_fehler "\"$titel\" asks for minimise or maximise: $f"
@@ -38,6 +39,7 @@ pruefe_fest() {
 
 # A game of two strong computers up to its first ranking; prints the ranking's id.
 bis_zur_rangliste() {
+    e2e_schritt "a game of two computers up to its ranking"
     e2e_zur_anmeldung
     xdotool key Tab Down Down Down Tab Tab Down Down Down \
         Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return
@@ -48,11 +50,13 @@ bis_zur_rangliste() {
 
 # Alt+F4 on the window given ends the game within a few seconds.
 endet_mit_alt_f4() {
+    e2e_schritt "Alt+F4 on $2"
     e2e_aktiviere "$1"
     xdotool key alt+F4
     e2e_endet "Alt+F4 on $2"
 }
 
+e2e_schritt "the game: the welcome window's functions"
 e2e_start "$spiel"
 willkommen=$(e2e_fenster Willkommen)
 sleep 0.5
@@ -79,6 +83,7 @@ e2e_schnappschuss "$E2E_TMP/halle.png"
 cp "$E2E_TMP/halle.png" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-halle-computer.png" 2>/dev/null || true
 # The battlefield's own close box: a window manager puts the keyboard on the ranking, where
 # Alt+F4 would go, so the box is clicked.
+e2e_schritt "the battlefield's close box beside the ranking"
 feld=$(e2e_fenster Vorlanth)
 e2e_geometrie "$feld"
 xdotool mousemove $((E2E_X + E2E_W - 10)) $((E2E_Y - 10)) click 1

@@ -6,6 +6,12 @@ set -euo pipefail
 
 E2E_TMP=$(mktemp -d)
 E2E_PIDS=()
+# The start, in microseconds since the epoch (read without starting a process).
+E2E_ANFANG=${EPOCHREALTIME/[.,]/}
+E2E_SCHRITT=""
+# Every bound below is multiplied by this (the test registration sets it for the sanitizer
+# builds, which are several times slower on a loaded machine).
+E2E_FAKTOR=${E2E_FAKTOR:-1}
 
 # What in the game's output counts as a fault even when the script passed: Qt's warnings
 # about threads, objects and painters, and any sanitizer's report.
@@ -17,9 +23,18 @@ e2e_log_fehler() {
     grep -E -m 20 "$E2E_LOG_FEHLER" "$E2E_TMP/spiel.log" || true
 }
 
+# Stops what the script started and is still there: only its own jobs that have not ended,
+# so that the number of one that has, which another process may have by now, is left alone;
+# a stopped one is woken, or it would never end.
 e2e_aufraeumen() {
-    local status=$? pid
-    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local status=$? pid eigene
+    trap - USR1
+    eigene=" $(jobs -p | tr '\n' ' ') "
+    for pid in "${E2E_PIDS[@]}"; do
+        [[ $eigene == *" $pid "* ]] || continue
+        kill "$pid" 2>/dev/null || true
+        kill -CONT "$pid" 2>/dev/null || true
+    done
     for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     if [ "$status" -eq 0 ] && [ -n "$(e2e_log_fehler)" ]; then
         echo "FAIL: the game reported faults:" >&2
@@ -33,15 +48,30 @@ trap e2e_aufraeumen EXIT
 
 # Seconds since the epoch with a fraction, for deadlines that hold however slow a poll is.
 e2e_jetzt() {
-    date +%s.%N
+    echo "${EPOCHREALTIME/,/.}"
 }
 
-# True while the deadline (from e2e_frist SEKUNDEN) lies ahead.
-e2e_frist() {
-    awk -v j="$(e2e_jetzt)" -v s="$1" 'BEGIN { printf "%.3f\n", j + s }'
+# A bound of so many seconds, as this run gives it (times E2E_FAKTOR).
+e2e_sekunden() {
+    awk -v s="$1" -v k="$E2E_FAKTOR" 'BEGIN { printf "%g\n", s * k }'
 }
+# The deadline that lies a bound of so many seconds ahead; e2e_vor_frist is true while it does.
+e2e_frist() {
+    awk -v j="$(e2e_jetzt)" -v s="$1" -v k="$E2E_FAKTOR" 'BEGIN { printf "%.3f\n", j + s * k }'
+}
+# Asked on every pass of a wait, so it starts no process: microseconds in bash's arithmetic.
 e2e_vor_frist() {
-    awk -v j="$(e2e_jetzt)" -v f="$1" 'BEGIN { exit !(j < f) }'
+    local ganz=${1%%.*} bruch=000000
+    [ "$ganz" = "$1" ] || bruch=${1#*.}000000
+    ((${EPOCHREALTIME/[.,]/} < ganz * 1000000 + 10#${bruch:0:6}))
+}
+
+# Each step of a script, on stderr as it begins (written at once, not buffered), with the
+# seconds since the start: a run that its timeout cuts off names the step it waited in.
+e2e_schritt() {
+    E2E_SCHRITT=$*
+    local zehntel=$(((${EPOCHREALTIME/[.,]/} - E2E_ANFANG) / 100000))
+    printf '[%d.%d s] %s\n' $((zehntel / 10)) $((zehntel % 10)) "$*" >&2
 }
 
 # What is on the screen, for a wait that gives up: every visible window with its title.
@@ -56,6 +86,8 @@ e2e_bildschirm_beschreiben() {
 
 e2e_fehler() {
     echo "FAIL: $*" >&2
+    local zehntel=$(((${EPOCHREALTIME/[.,]/} - E2E_ANFANG) / 100000))
+    echo "in the step \"${E2E_SCHRITT:-the start}\", $((zehntel / 10)).$((zehntel % 10)) s after the start" >&2
     if [ -n "${E2E_SPIEL_PID:-}" ] && ! kill -0 "$E2E_SPIEL_PID" 2>/dev/null; then
         local status=0
         wait "$E2E_SPIEL_PID" 2>/dev/null || status=$?
@@ -70,19 +102,52 @@ e2e_fehler() {
     exit 1
 }
 
+# Xvfb on a display number that nothing else holds; sets DISPLAY (and writes the number to
+# $E2E_TMP/display). Xvfb claims the number itself, by making its lock file /tmp/.X<n>-lock
+# with one atomic link, and gives up when another process holds it: then the next number is
+# tried. Not -displayfd: it picks the first number whose abstract socket is free, and a network
+# namespace has abstract sockets of its own, so in one it took numbers that displays outside
+# held, took their socket files in /tmp/.X11-unix and removed them when it ended; nor does it
+# make a lock file. So a number with a lock or a socket file is passed over, and the search
+# starts at random far above the low numbers that -displayfd counts up from (E2E_ANZEIGE_AB
+# sets the start, for a test of this).
+e2e_xvfb() { # breite hoehe
+    local n=${E2E_ANZEIGE_AB:-$((1000 + SRANDOM % 30000))} versuche=0 pid frist
+    frist=$(e2e_frist 60)
+    rm -f "$E2E_TMP/display"
+    while :; do
+        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+            n=$((n + 1))
+            continue
+        fi
+        versuche=$((versuche + 1))
+        Xvfb ":$n" -screen 0 "${1}x${2}x24" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        # Ready once it takes a connection; a server that has ended gave the number up.
+        while kill -0 "$pid" 2>/dev/null && ! xprop -display ":$n" -root >/dev/null 2>&1; do
+            e2e_vor_frist "$frist" ||
+                e2e_fehler "Xvfb on :$n takes no connection within $(e2e_sekunden 60) s: $(cat "$E2E_TMP/xvfb.log")"
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "$n" >"$E2E_TMP/display"
+            export DISPLAY=":$n"
+            return 0
+        fi
+        wait "$pid" 2>/dev/null || true
+        [ "$versuche" -lt 20 ] && e2e_vor_frist "$frist" ||
+            e2e_fehler "Xvfb did not start on any of $versuche display numbers up to :$n: $(cat "$E2E_TMP/xvfb.log")"
+        n=$((n + 1))
+    done
+}
+
 # Starts Xvfb on a free display and openbox on it; sets DISPLAY.
 e2e_anzeige() {
     local breite=${E2E_BREITE:-1280} hoehe=${E2E_HOEHE:-800}
-    Xvfb -displayfd 3 -screen 0 "${breite}x${hoehe}x24" -nolisten tcp 3>"$E2E_TMP/display" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
+    e2e_xvfb "$breite" "$hoehe"
     local frist
     frist=$(e2e_frist 60)
-    while [ ! -s "$E2E_TMP/display" ]; do
-        e2e_vor_frist "$frist" || e2e_fehler "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-        sleep 0.1
-    done
-    export DISPLAY=":$(cat "$E2E_TMP/display")"
     export XDG_RUNTIME_DIR="$E2E_TMP"
     export XDG_CONFIG_HOME="$E2E_TMP/config" # the game's settings start from the defaults
     while ! xprop -root >/dev/null 2>&1; do
@@ -128,7 +193,7 @@ e2e_fenster() {
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
-    e2e_fehler "no visible window \"$titel\" within ${E2E_FRIST:-60} s"
+    e2e_fehler "no visible window \"$titel\" within $(e2e_sekunden "${E2E_FRIST:-60}") s"
 }
 
 # Waits until no visible window has this title.
@@ -136,7 +201,7 @@ e2e_fenster_weg() {
     local titel=$1 frist
     frist=$(e2e_frist 30)
     while xdotool search --onlyvisible --name "$(e2e_muster "$titel")" >/dev/null 2>&1; do
-        e2e_vor_frist "$frist" || e2e_fehler "window \"$titel\" is still visible after 30 s"
+        e2e_vor_frist "$frist" || e2e_fehler "window \"$titel\" is still visible after $(e2e_sekunden 30) s"
         sleep 0.1
     done
 }
@@ -148,7 +213,7 @@ e2e_aktiviere() {
     frist=$(e2e_frist 30)
     while [ "$(xdotool getactivewindow 2>/dev/null || true)" != "$id" ]; do
         xdotool windowactivate "$id" >/dev/null 2>&1 || true
-        e2e_vor_frist "$frist" || e2e_fehler "window $id does not become active within 30 s"
+        e2e_vor_frist "$frist" || e2e_fehler "window $id does not become active within $(e2e_sekunden 30) s"
         sleep 0.1
     done
     sleep 0.2
@@ -224,13 +289,27 @@ e2e_station() { # bild farbe [mindestens]
         e2e_fehler "no station in colour $farbe"
 }
 
-# Waits up to five seconds for the game to end by itself, and for a clean exit.
+# Waits for the game to end by itself, and for a clean exit (30 s: a sanitizer build checks
+# for leaks on its way out).
 e2e_endet() { # was
     local frist
-    frist=$(e2e_frist 5)
+    frist=$(e2e_frist 30)
     while kill -0 "$E2E_SPIEL_PID" 2>/dev/null; do
         e2e_vor_frist "$frist" || e2e_fehler "the game did not end on $1"
         sleep 0.1
     done
     wait "$E2E_SPIEL_PID" || e2e_fehler "the game ended with status $?"
 }
+
+# With E2E_ZEITRAHMEN (seconds; the test registration sets it a little below the test's own
+# timeout) a run that takes longer fails by itself, in the step it is in, with the games'
+# output and a screenshot, which the test runner's kill at its timeout would not leave.
+if [ -n "${E2E_ZEITRAHMEN:-}" ]; then
+    trap 'e2e_fehler "the run took longer than its $E2E_ZEITRAHMEN s"' USR1
+    (
+        ende=$((E2E_ANFANG + E2E_ZEITRAHMEN * 1000000))
+        while ((${EPOCHREALTIME/[.,]/} < ende)); do sleep 1; done
+        kill -USR1 $$
+    ) >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+fi

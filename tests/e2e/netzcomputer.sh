@@ -22,6 +22,7 @@ beitreten cem Cem 2 # "Computer mittel"
 netz_felder host bea cem
 
 for runde in $(seq "$runden"); do
+    e2e_schritt "round $runde: the computers play up to the ranking"
     E2E_FRIST=150 gleiche_rangliste bea cem
     echo "round $runde: the same ranking on the three PCs"
     weiter bea cem

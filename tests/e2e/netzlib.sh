@@ -22,13 +22,14 @@ declare -A anzeige feld halle
 netz_anzeigen() { # pc...
     local pc
     for pc in "$@"; do
-        rm -f "$E2E_TMP/display"
+        e2e_schritt "the display of $pc"
         e2e_anzeige
         anzeige[$pc]=$DISPLAY
     done
 }
 # The game of a PC, its output in the log; its process id in NETZ_PID.
 starte() { # pc log
+    e2e_schritt "the game of $1 starts"
     DISPLAY=${anzeige[$1]} XDG_CONFIG_HOME=$E2E_TMP/config-$1 "$spiel" >"$E2E_TMP/$2" 2>&1 &
     NETZ_PID=$!
     E2E_PIDS+=("$NETZ_PID")
@@ -37,6 +38,7 @@ auf() { export DISPLAY=${anzeige[$1]}; }
 
 # The host's registration with these keys (from the first name field on), then its code.
 eroeffne() { # keys...
+    e2e_schritt "the host registers its players"
     auf host
     e2e_zur_anmeldung
     xdotool key "$@"
@@ -44,6 +46,7 @@ eroeffne() { # keys...
 }
 # The host's waiting room, open, and the code of its newest game (another than the last one).
 neuer_code() {
+    e2e_schritt "the host's waiting room and a new join code"
     e2e_fenster "Warten auf Mitspieler" >/dev/null
     local alt=${code:-} frist
     code=""
@@ -58,6 +61,7 @@ neuer_code() {
 # From the welcome window into the host's game by address and code; downs: how far below
 # "Mensch" the kind of player is chosen.
 beitreten() { # pc name [downs]
+    e2e_schritt "$1 joins as $2"
     auf "$1"
     e2e_aktiviere "$(e2e_fenster Willkommen)"
     xdotool key alt+m # "&Mitspielen", wherever the focus was left
@@ -82,6 +86,7 @@ beitreten() { # pc name [downs]
 }
 # The joiner's waiting window of a PC, shown until the game begins; its id in WARTEN.
 wartet() { # pc
+    e2e_schritt "$1 waits in its own window"
     auf "$1"
     WARTEN=$(e2e_fenster "Warten auf den Spielbeginn")
     echo "$1 waits in its own window ($WARTEN)"
@@ -92,6 +97,7 @@ wartet() { # pc
 meldung_oben() { # pc titel
     auf "$1"
     local besitzer frist stapel oberstes fuer
+    e2e_schritt "a message on top of \"$2\" at $1"
     besitzer=$(e2e_fenster "$2")
     frist=$(e2e_frist 30)
     while :; do
@@ -112,6 +118,7 @@ meldung_oben() { # pc titel
 
 # The message box of a PC pictured for a look, closed, and gone.
 schliesse_meldung() { # pc bildname
+    e2e_schritt "$1 closes its message"
     auf "$1"
     e2e_schnappschuss "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-netzspiel-$2.png"
     e2e_aktiviere "$MELDUNG"
@@ -121,6 +128,7 @@ schliesse_meldung() { # pc bildname
 
 netz_felder() { # pc...
     local pc
+    e2e_schritt "the battlefields of $*"
     for pc in "$@"; do
         auf "$pc"
         feld[$pc]=$(e2e_fenster Vorlanth)
@@ -135,12 +143,14 @@ vergleich_fehler() { # bild bild text
     compare "$1" "$2" "$ordner/e2e-netz-unterschied.png" 2>/dev/null || true
     e2e_fehler "$3 (pictures in $ordner/e2e-netz-*.png)"
 }
+# True when the two pictures differ in at most so many pixels; the count in ABWEICHUNG.
+aehnlich() { # bild bild hoechstens
+    ABWEICHUNG=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "${ABWEICHUNG%%.*}" -le "$3" ] 2>/dev/null
+}
 # Fails unless the two pictures differ in at most so many pixels.
 vergleiche() { # bild bild hoechstens text
-    local abweichung
-    abweichung=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-    [ "${abweichung%%.*}" -le "$3" ] 2>/dev/null ||
-        vergleich_fehler "$1" "$2" "$4 ($abweichung pixels differ)"
+    aehnlich "$1" "$2" "$3" || vergleich_fehler "$1" "$2" "$4 ($ABWEICHUNG pixels differ)"
 }
 
 # The field of a PC: sky, planets and stations, the panel and the status bar aside.
@@ -152,29 +162,61 @@ feldbild() { # pc datei
         -fill black -draw "rectangle 0,0 260,90" "$2"
 }
 
-# The ranking of every PC named, waited for and compared with the host's: its list and its
-# title (the button is the host's alone).
+# Waits until the field of a PC shows a round and that of another the same, but for so many
+# pixels: each PC draws it in its own time. A round is shown when more than a few thousand
+# pixels are neither black nor white (its planets).
+gleiche_felder() { # pc pc hoechstens text
+    local frist bunt
+    e2e_schritt "the field at $2 as at $1"
+    frist=$(e2e_frist 30)
+    while :; do
+        feldbild "$1" "$E2E_TMP/feld-$1.png"
+        feldbild "$2" "$E2E_TMP/feld-$2.png"
+        bunt=$(convert "$E2E_TMP/feld-$1.png" -fill black -opaque white -format "%[fx:int(mean*w*h*3)]" info:)
+        [ "$bunt" -gt 2000 ] && aehnlich "$E2E_TMP/feld-$1.png" "$E2E_TMP/feld-$2.png" "$3" && return 0
+        e2e_vor_frist "$frist" || {
+            [ "$bunt" -gt 2000 ] || e2e_fehler "$1 shows no round within $(e2e_sekunden 30) s"
+            vergleich_fehler "$E2E_TMP/feld-$1.png" "$E2E_TMP/feld-$2.png" "$4 ($ABWEICHUNG pixels differ)"
+        }
+        sleep 0.5
+    done
+}
+
+# The ranking of a PC: its list and its title (the button is the host's alone).
+ranglistenbild() { # pc
+    auf "$1"
+    e2e_geometrie "${halle[$1]}"
+    e2e_schnappschuss "$E2E_TMP/voll.png"
+    convert "$E2E_TMP/voll.png" -crop "380x200+$((E2E_X + 20))+$((E2E_Y + 20))" +repage \
+        "$E2E_TMP/halle-$1.png"
+}
+# The ranking of every PC named, waited for and compared with the host's, once the host's list
+# is drawn (purple) and each PC has drawn its own in its own time.
 gleiche_rangliste() { # pc...
-    local pc
+    local pc frist
+    e2e_schritt "the rankings of host $*"
     for pc in host "$@"; do
         auf "$pc"
         halle[$pc]=$(e2e_fenster "Die Halle der Tapferen")
     done
-    sleep 1
-    for pc in host "$@"; do
-        auf "$pc"
-        e2e_geometrie "${halle[$pc]}"
-        e2e_schnappschuss "$E2E_TMP/voll.png"
-        convert "$E2E_TMP/voll.png" -crop "380x200+$((E2E_X + 20))+$((E2E_Y + 20))" +repage \
-            "$E2E_TMP/halle-$pc.png"
-        [ "$pc" = host ] ||
-            vergleiche "$E2E_TMP/halle-host.png" "$E2E_TMP/halle-$pc.png" 0 "$pc ranks otherwise than the host"
+    frist=$(e2e_frist 30)
+    until ranglistenbild host && [ "$(e2e_anzahl "$E2E_TMP/voll.png" 800080)" -gt 20000 ]; do
+        e2e_vor_frist "$frist" || e2e_fehler "the host's ranking shows no list within $(e2e_sekunden 30) s"
+        sleep 0.5
+    done
+    for pc in "$@"; do
+        until ranglistenbild "$pc" && aehnlich "$E2E_TMP/halle-host.png" "$E2E_TMP/halle-$pc.png" 0; do
+            e2e_vor_frist "$frist" ||
+                vergleich_fehler "$E2E_TMP/halle-host.png" "$E2E_TMP/halle-$pc.png" "$pc ranks otherwise than the host ($ABWEICHUNG pixels differ)"
+            sleep 0.5
+        done
     done
 }
 
 # "Los, weiter!" at the host, and the rankings of every PC named gone.
 weiter() { # pc...
     local pc
+    e2e_schritt "\"Los, weiter!\" at the host"
     auf host
     e2e_aktiviere "${halle[host]}"
     xdotool key Return

@@ -29,6 +29,7 @@ klicke() {
     xdotool mousemove $((E2E_X + $1)) $((E2E_Y + $2)) click 1
 }
 
+e2e_schritt "the game: the instructions and their print button"
 e2e_start "$spiel"
 willkommen=$(e2e_fenster Willkommen)
 e2e_aktiviere "$willkommen"
@@ -57,6 +58,7 @@ xdotool key alt+k
 e2e_fenster_weg Vorlanth
 
 # Two players: red and green; the other three names emptied.
+e2e_schritt "two players, the battlefield"
 e2e_zur_anmeldung
 # Each name field is followed by its row's choice of who plays it.
 xdotool key Tab Tab Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Return
@@ -83,6 +85,7 @@ gruen_vorher=$(e2e_anzahl "$runde1" 008000 "$region")
 teal_vorher=$(e2e_anzahl "$runde1" 008080 "$region")
 
 # Red aims with the mouse, Shift held: the band to the pointer and the preview of the path.
+e2e_schritt "red aims: the band and the preview"
 xdotool mousemove $((E2E_X + rotX)) $((E2E_Y + rotY + 40)) mousedown 1
 xdotool keydown shift
 for d in 10 5 0; do
@@ -138,9 +141,11 @@ warte_zug() { # gleich|ungleich farbe sekunden
     done
     return 1
 }
+e2e_schritt "the mouse shot passes the turn to green"
 warte_zug gleich 00ff00 60 || e2e_fehler "the mouse shot did not pass the turn to green"
 if ! halle_offen; then
     e2e_aktiviere "$feld"
+    e2e_schritt "green fires a typed shot into its own station"
     klicke 130 50 # the speed edit
     xdotool key ctrl+a
     xdotool type -- "-10"
@@ -149,6 +154,7 @@ if ! halle_offen; then
 fi
 
 # 2.5 s after the round's end the evaluation opens over the battlefield.
+e2e_schritt "the evaluation"
 halle=$(e2e_fenster "Die Halle der Tapferen")
 bild=$E2E_TMP/halle.png
 halle_gezeichnet() {
@@ -163,6 +169,7 @@ warte_bis 30 halle_gezeichnet || true
 cp "$bild" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-halle.png" 2>/dev/null || true
 
 # Neither Escape nor the window manager's close leaves it; Enter presses "Los, weiter!".
+e2e_schritt "the evaluation stays but for \"Los, weiter!\""
 e2e_aktiviere "$halle"
 xdotool key Escape
 sleep 0.3
@@ -175,6 +182,7 @@ xdotool key Return
 e2e_fenster_weg "Die Halle der Tapferen"
 
 # The next round: new planets, both stations back.
+e2e_schritt "the next round"
 runde2=$E2E_TMP/runde2.png
 warte_bis 60 beide_stationen "$runde2" || e2e_fehler "the next round's stations are not drawn"
 e2e_station "$runde2" ff0000
@@ -182,5 +190,6 @@ e2e_station "$runde2" 00ff00
 anders=$(compare -metric AE "$runde1" "$runde2" null: 2>&1 || true)
 awk -v n="${anders%% *}" 'BEGIN { exit !(n + 0 > 5000) }' || e2e_fehler "the next round looks like the last ($anders pixels differ)"
 
+e2e_schritt "closing the battlefield"
 e2e_schliessen_beendet "$feld"
 echo "PASS: a whole round with real input, the evaluation and the next round"

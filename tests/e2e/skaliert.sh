@@ -4,12 +4,15 @@
 # starts and keeps running.
 spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
+e2e_schritt "a display of 2560 x 1600 at twice the scale"
 E2E_BREITE=2560 E2E_HOEHE=1600 e2e_anzeige
 export QT_SCALE_FACTOR=2
+e2e_schritt "every window request, driven from inside"
 
 "$(dirname "$spiel")/tests/test_fensterwuensche" ||
     e2e_fehler "the game at twice the scale failed or warned"
 
+e2e_schritt "the game itself at twice the scale"
 "$spiel" >"$E2E_TMP/spiel.log" 2>&1 &
 E2E_SPIEL_PID=$!
 E2E_PIDS+=("$E2E_SPIEL_PID")

@@ -9,6 +9,7 @@ source "$(dirname "$0")/lib.sh"
 
 export XDG_RUNTIME_DIR="$E2E_TMP" # mktemp's folder: private to this user, as Wayland wants it
 export XDG_CONFIG_HOME="$E2E_TMP/config"
+e2e_schritt "weston, headless"
 weston --backend=headless-backend.so --socket=vorlanth-wayland --width=1280 --height=800 \
     --idle-time=0 >"$E2E_TMP/weston.log" 2>&1 &
 E2E_PIDS+=($!)
@@ -23,9 +24,11 @@ unset DISPLAY
 # suppressions find them.
 if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"; fi
 
+e2e_schritt "every window request under Wayland, driven from inside"
 "$(dirname "$spiel")/tests/test_fensterwuensche" ||
     e2e_fehler "a window request under Wayland ended the game or warned"
 
+e2e_schritt "the game itself under Wayland"
 "$spiel" >"$E2E_TMP/spiel.log" 2>&1 &
 E2E_SPIEL_PID=$!
 E2E_PIDS+=("$E2E_SPIEL_PID")

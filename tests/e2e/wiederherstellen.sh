@@ -8,6 +8,7 @@
 # height, scaled up, both stations where the scale puts them.
 spiel=${1:?game binary}
 source "$(dirname "$0")/lib.sh"
+e2e_schritt "a display with a window manager, the window test on it"
 e2e_anzeige
 "$(dirname "$spiel")/tests/test_schlachtfeldfenster" wiederherstellen ||
     e2e_fehler "the restored battlefield is not the centred normal window"
@@ -33,6 +34,19 @@ titelleiste() {
     sleep 1
 }
 
+# Runs a check again and again until it holds; false after the deadline: the window manager
+# resizes, and the game draws, in their own time.
+warte_bis() { # sekunden command...
+    local frist
+    frist=$(e2e_frist "$1")
+    shift
+    until "$@"; do
+        e2e_vor_frist "$frist" || return 1
+        sleep 0.2
+    done
+}
+
+e2e_schritt "the game: red and green, the maximised battlefield"
 "$spiel" >"$E2E_TMP/spiel.log" 2>&1 &
 E2E_SPIEL_PID=$!
 E2E_PIDS+=("$E2E_SPIEL_PID")
@@ -43,10 +57,22 @@ xdotool key Tab Tab Tab Tab ctrl+a BackSpace Tab Tab ctrl+a BackSpace Tab Tab ct
 e2e_fenster_weg "Wer spielt mit?"
 feld=$(e2e_fenster Vorlanth)
 e2e_aktiviere "$feld"
+gross=$E2E_TMP/gross.png
+# Pixels of a colour in a screenshot of the field, outside the control panel.
+auf_dem_feld() { # bild farbe
+    echo $(($(e2e_anzahl "$1" "$2" "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}") -
+        $(e2e_anzahl "$1" "$2" "241x71+${E2E_X}+${E2E_Y}")))
+}
+maximiert_mit_stationen() {
+    e2e_geometrie "$feld"
+    [ "$E2E_W" -eq "${E2E_BREITE:-1280}" ] || return 1
+    e2e_schnappschuss "$gross"
+    [ "$(auf_dem_feld "$gross" ff0000)" -ge 8 ] && [ "$(auf_dem_feld "$gross" 00ff00)" -ge 8 ]
+}
+warte_bis 30 maximiert_mit_stationen || e2e_fehler "no maximised battlefield with both stations (${E2E_W}x${E2E_H})"
 sleep 1
 e2e_geometrie "$feld"
 feldW=$E2E_W feldH=$E2E_H
-gross=$E2E_TMP/gross.png
 e2e_schnappschuss "$gross"
 e2e_station "$gross" ff0000 8
 rotX=$STATION_X rotY=$STATION_Y
@@ -55,6 +81,7 @@ gruenX=$STATION_X gruenY=$STATION_Y
 [ "$rotX" -ge 640 ] || [ "$rotY" -ge 480 ] || [ "$gruenX" -ge 640 ] || [ "$gruenY" -ge 480 ] ||
     echo "note: both stations lie inside 640 x 480 this time"
 
+e2e_schritt "restored by the title bar: the field scaled down"
 titelleiste "$feld" 640 480
 # The field scaled to fit 640 x 480, aspect kept, centred.
 read -r zielW zielH zielX zielY < <(awk -v w="$feldW" -v h="$feldH" 'BEGIN {
@@ -66,30 +93,44 @@ gezeigt() { # field point to the client pixel that shows it: sets GX GY
     GY=$((zielY + $2 * zielH / feldH))
 }
 klein=$E2E_TMP/klein.png
-e2e_schnappschuss "$klein"
-cp "$klein" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wiederhergestellt.png" 2>/dev/null || true
-for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
-    read -r farbe x y <<<"$s"
-    gezeigt "$x" "$y"
-    n=$(e2e_anzahl "$klein" "$farbe" "11x11+$((E2E_X + GX - 5))+$((E2E_Y + GY - 5))")
-    [ "$n" -ge 4 ] || e2e_fehler "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the restored window ($n pixels)"
+# Both stations where the scale puts them; the first one missing, or nothing.
+fehlende_station() {
+    local s farbe x y n
+    e2e_schnappschuss "$klein"
+    for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
+        read -r farbe x y <<<"$s"
+        gezeigt "$x" "$y"
+        n=$(e2e_anzahl "$klein" "$farbe" "11x11+$((E2E_X + GX - 5))+$((E2E_Y + GY - 5))")
+        [ "$n" -ge 4 ] || { echo "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the restored window ($n pixels)"; return; }
+    done
+}
+frist=$(e2e_frist 30)
+until fehlt=$(fehlende_station) && [ -z "$fehlt" ]; do
+    e2e_vor_frist "$frist" || e2e_fehler "${fehlt:-no screenshot of the restored window}"
+    sleep 0.2
 done
+cp "$klein" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wiederhergestellt.png" 2>/dev/null || true
 
 # Maximised again: the field pixel for pixel as before.
+e2e_schritt "maximised again: the field as before"
 titelleiste "$feld" "$feldW" "$feldH"
 wieder=$E2E_TMP/wieder.png
-e2e_schnappschuss "$wieder"
 region="${feldW}x$((feldH - 17))+${E2E_X}+${E2E_Y}"
 ohne_pult() { # the panel's edit has a blinking cursor
     convert "$1" -crop "$region" +repage -fill black -draw "rectangle 0,0 260,70" "$2"
 }
 ohne_pult "$gross" "$E2E_TMP/gross-feld.png"
-ohne_pult "$wieder" "$E2E_TMP/wieder-feld.png"
-anders=$(compare -metric AE "$E2E_TMP/gross-feld.png" "$E2E_TMP/wieder-feld.png" null: 2>&1 || true)
-[ "${anders%% *}" = 0 ] || e2e_fehler "maximised again, the battlefield differs ($anders pixels)"
+wie_vorher() {
+    e2e_schnappschuss "$wieder"
+    ohne_pult "$wieder" "$E2E_TMP/wieder-feld.png"
+    anders=$(compare -metric AE "$E2E_TMP/gross-feld.png" "$E2E_TMP/wieder-feld.png" null: 2>&1 || true)
+    [ "${anders%% *}" = 0 ]
+}
+warte_bis 30 wie_vorher || e2e_fehler "maximised again, the battlefield differs ($anders pixels)"
 
 # Restored again, red aims 40 field pixels below its station: the band runs from the
 # station to the pointer on the screen, and the release fires: green's turn.
+e2e_schritt "restored again: red aims and fires there"
 titelleiste "$feld" 640 480
 gezeigt "$rotX" "$rotY"
 stationX=$GX stationY=$GY
@@ -100,57 +141,92 @@ for d in 2 0; do
     xdotool mousemove $((E2E_X + zeigerX)) $((E2E_Y + zeigerY + d))
     sleep 0.2
 done
-sleep 0.3
 zielen=$E2E_TMP/zielen.png
-e2e_schnappschuss "$zielen"
+band_gezeigt() {
+    e2e_schnappschuss "$zielen"
+    band=$(e2e_anzahl "$zielen" 008000 "9x$((zeigerY - stationY - 6))+$((E2E_X + stationX - 4))+$((E2E_Y + stationY + 4))")
+    [ "$band" -ge 5 ]
+}
+warte_bis 30 band_gezeigt || true
 xdotool mouseup 1
-band=$(e2e_anzahl "$zielen" 008000 "9x$((zeigerY - stationY - 6))+$((E2E_X + stationX - 4))+$((E2E_Y + stationY + 4))")
 [ "$band" -ge 5 ] || e2e_fehler "no rubber band from the station to the pointer in the restored window ($band pixels)"
-sleep 0.5
 nachher=$E2E_TMP/nachher.png
-e2e_schnappschuss "$nachher"
-n=$(e2e_anzahl "$nachher" 00ff00 "20x20+$((E2E_X + 14))+$((E2E_Y + 14))")
-[ "$n" -ge 5 ] || e2e_fehler "the release in the restored window did not pass the turn to green ($n pixels)"
+gruen_am_zug() {
+    e2e_schnappschuss "$nachher"
+    n=$(e2e_anzahl "$nachher" 00ff00 "20x20+$((E2E_X + 14))+$((E2E_Y + 14))")
+    [ "$n" -ge 5 ]
+}
+warte_bis 30 gruen_am_zug || e2e_fehler "the release in the restored window did not pass the turn to green ($n pixels)"
 
 # A new round in the restored window, by a double click on the player's name: laid out for
 # 640 x 480, so shown pixel for pixel there, with stars up to the window's top edge where the
-# scaled-down field had black bands.
+# scaled-down field had black bands. A round may put a station under the control panel, where
+# no screenshot finds it: then the next double click rolls another.
+e2e_schritt "a new round in the restored window"
 hell() { # bild region: how many pixels there are brighter than half
     convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format "%[fx:round(mean*w*h)]" info:
 }
-e2e_geometrie "$feld"
-xdotool mousemove $((E2E_X + 80)) $((E2E_Y + 24)) click --repeat 2 --delay 80 1
-xdotool mousemove 0 0
-frist=$(e2e_frist 20)
+# The station of a colour outside the panel (sets STATION_X STATION_Y), or false.
+station_frei() { # bild farbe
+    read -r STATION_X STATION_Y < <(convert "$1" -crop "${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}" +repage \
+        -fill black -draw "rectangle 0,0 260,70" txt:- |
+        awk -v f="#$(echo "$2" | tr 'a-f' 'A-F')" \
+            'index($0, f) { split($1, p, "[,:]"); x += p[1]; y += p[2]; n++ }
+            END { if (n < 20) exit 1; printf "%d %d\n", x / n, y / n }')
+}
 neu=$E2E_TMP/neu.png
-while true; do
+vorige=$E2E_TMP/vorige.png
+e2e_schnappschuss "$vorige"
+# Laid out anew: the sky's top band bright, both stations outside the panel.
+neue_runde() {
     e2e_schnappschuss "$neu"
+    anders=$(compare -metric AE "$vorige" "$neu" null: 2>&1 || true)
+    [ "${anders%% *}" != 0 ] || return 1
     sterne=$(hell "$neu" "380x40+$((E2E_X + 250))+$E2E_Y")
-    [ "$sterne" -ge 3 ] && break
-    e2e_vor_frist "$frist" || e2e_fehler "no new round laid out for the restored window ($sterne stars above)"
-    sleep 0.2
+    [ "$sterne" -ge 3 ] || return 1
+    station_frei "$neu" ff0000 && rotX=$STATION_X rotY=$STATION_Y &&
+        station_frei "$neu" 00ff00 && gruenX=$STATION_X gruenY=$STATION_Y
+}
+e2e_geometrie "$feld"
+gefunden=0
+for versuch in 1 2 3 4 5; do
+    xdotool mousemove $((E2E_X + 80)) $((E2E_Y + 24)) click --repeat 2 --delay 80 1
+    xdotool mousemove 0 0
+    if warte_bis 20 neue_runde; then
+        gefunden=1
+        break
+    fi
+    echo "round $versuch: ${sterne:-no} stars above, a station under the panel or none drawn yet"
+    cp "$neu" "$vorige"
 done
-echo "new round in the restored window: $sterne stars in its top band"
-e2e_station "$neu" ff0000
-rotX=$STATION_X rotY=$STATION_Y
-e2e_station "$neu" 00ff00
-gruenX=$STATION_X gruenY=$STATION_Y
+[ "$gefunden" -eq 1 ] || e2e_fehler "no new round laid out for the restored window with both stations in sight (${sterne:-no} stars above)"
+echo "new round in the restored window: $sterne stars in its top band, stations at ($rotX, $rotY) and ($gruenX, $gruenY)"
 
+e2e_schritt "maximised again: the restored round's field scaled up"
 titelleiste "$feld" "$feldW" "$feldH"
 read -r zielW zielH zielX zielY < <(awk -v w="$feldW" -v h="$feldH" 'BEGIN {
     s = w / 640; if (h / 480 < s) s = h / 480
     tw = int(640 * s + 0.5); th = int(480 * s + 0.5)
     printf "%d %d %d %d\n", tw, th, int((w - tw) / 2), int((h - th) / 2) }')
 gross2=$E2E_TMP/gross2.png
-e2e_schnappschuss "$gross2"
-cp "$gross2" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wieder-maximiert.png" 2>/dev/null || true
 umkreis=$((6 * zielW / 640))
-for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
-    read -r farbe x y <<<"$s"
-    GX=$((zielX + x * zielW / 640)) GY=$((zielY + y * zielH / 480))
-    n=$(e2e_anzahl "$gross2" "$farbe" "$((2 * umkreis + 1))x$((2 * umkreis + 1))+$((E2E_X + GX - umkreis))+$((E2E_Y + GY - umkreis))")
-    [ "$n" -ge 4 ] || e2e_fehler "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the maximised window ($n pixels)"
+# Both stations where the scale puts them; the first one missing, or nothing.
+fehlt_vergroessert() {
+    local s farbe x y n
+    e2e_schnappschuss "$gross2"
+    for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
+        read -r farbe x y <<<"$s"
+        GX=$((zielX + x * zielW / 640)) GY=$((zielY + y * zielH / 480))
+        n=$(e2e_anzahl "$gross2" "$farbe" "$((2 * umkreis + 1))x$((2 * umkreis + 1))+$((E2E_X + GX - umkreis))+$((E2E_Y + GY - umkreis))")
+        [ "$n" -ge 4 ] || { echo "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the maximised window ($n pixels)"; return; }
+    done
+}
+frist=$(e2e_frist 30)
+until fehlt=$(fehlt_vergroessert) && [ -z "$fehlt" ]; do
+    e2e_vor_frist "$frist" || e2e_fehler "${fehlt:-no screenshot of the maximised window}"
+    sleep 0.2
 done
+cp "$gross2" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wieder-maximiert.png" 2>/dev/null || true
 # The field reaches past 640 x 480: stars in its lower right quarter, none left of it.
 sterne=$(hell "$gross2" "$((zielW / 2))x$((zielH / 2 - 17))+$((E2E_X + zielX + zielW / 2))+$((E2E_Y + zielH / 2))")
 [ "$sterne" -ge 20 ] || e2e_fehler "the maximised window shows the restored round in a corner ($sterne stars in the lower right)"
@@ -160,5 +236,6 @@ if [ "$zielX" -gt 0 ]; then
 fi
 echo "maximised again: the restored round's field ${zielW} x ${zielH} at ($zielX, $zielY), $sterne stars in its lower right quarter"
 
+e2e_schritt "closing the battlefield"
 e2e_schliessen_beendet "$feld"
 echo "PASS: the restored battlefield shows the whole field scaled, aims and fires there; a round laid out there fills the maximised window"
