@@ -66,6 +66,18 @@ e2e_vor_frist() {
     ((${EPOCHREALTIME/[.,]/} < ganz * 1000000 + 10#${bruch:0:6}))
 }
 
+# Runs a check again and again until it holds; false after the deadline. A slow game (a
+# sanitizer build on a loaded machine) takes every event in order, but in its own time.
+e2e_warte_bis() { # sekunden command...
+    local frist
+    frist=$(e2e_frist "$1")
+    shift
+    until "$@"; do
+        e2e_vor_frist "$frist" || return 1
+        sleep 0.1
+    done
+}
+
 # Each step of a script, on stderr as it begins (written at once, not buffered), with the
 # seconds since the start: a run that its timeout cuts off names the step it waited in.
 e2e_schritt() {

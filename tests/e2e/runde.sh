@@ -9,17 +9,6 @@ source "$(dirname "$0")/lib.sh"
 export CUPS_SERVER=/nonexistent/vorlanth-e2e.sock
 unset PRINTER LPDEST
 
-# Runs a check again and again until it holds; false after the deadline. A slow game (a
-# sanitizer build on a loaded machine) takes every event in order, but in its own time.
-warte_bis() { # sekunden command...
-    local frist
-    frist=$(e2e_frist "$1")
-    shift
-    until "$@"; do
-        e2e_vor_frist "$frist" || return 1
-        sleep 0.1
-    done
-}
 sichtbare_vorlanth() {
     xdotool search --onlyvisible --name "$(e2e_muster Vorlanth)" 2>/dev/null | wc -l
 }
@@ -52,7 +41,7 @@ bild=$E2E_TMP/drucker.png
 e2e_schnappschuss "$bild"
 xdotool key Return # closes the message
 nur_info() { [ "$(sichtbare_vorlanth)" -eq 1 ]; }
-warte_bis 30 nur_info || e2e_fehler "the message or the info window is in the wrong state"
+e2e_warte_bis 30 nur_info || e2e_fehler "the message or the info window is in the wrong state"
 e2e_aktiviere "$info"
 xdotool key alt+k
 e2e_fenster_weg Vorlanth
@@ -77,7 +66,7 @@ beide_stationen() { # bild
     e2e_schnappschuss "$1"
     [ "$(auf_dem_feld "$1" ff0000)" -ge 20 ] && [ "$(auf_dem_feld "$1" 00ff00)" -ge 20 ]
 }
-warte_bis 60 beide_stationen "$runde1" || e2e_fehler "the round's stations are not drawn"
+e2e_warte_bis 60 beide_stationen "$runde1" || e2e_fehler "the round's stations are not drawn"
 e2e_station "$runde1" ff0000
 rotX=$STATION_X rotY=$STATION_Y
 region="${E2E_W}x$((E2E_H - 17))+${E2E_X}+${E2E_Y}"
@@ -99,7 +88,7 @@ band_und_vorschau() {
     teal=$(e2e_anzahl "$zielen" 008080 "$region")
     [ "$gruen" -ge $((gruen_vorher + 20)) ] && [ "$teal" -ge $((teal_vorher + 20)) ]
 }
-warte_bis 30 band_und_vorschau || true
+e2e_warte_bis 30 band_und_vorschau || true
 xdotool keyup shift
 xdotool mouseup 1
 [ "$gruen" -ge $((gruen_vorher + 20)) ] || e2e_fehler "no rubber band while aiming ($gruen green pixels)"
@@ -110,7 +99,7 @@ band_weg() {
     [ "$(e2e_anzahl "$nachher" 008000 "$region")" -eq "$gruen_vorher" ] &&
         [ "$(e2e_anzahl "$nachher" 008080 "$region")" -eq "$teal_vorher" ]
 }
-warte_bis 30 band_weg || e2e_fehler "the rubber band or the preview stayed after the release"
+e2e_warte_bis 30 band_weg || e2e_fehler "the rubber band or the preview stayed after the release"
 
 # Green's turn: a negative speed typed and fired with Enter sends the projectile backwards
 # from the barrel's tip into green's own station, one move onto its centre, too fast for a
@@ -163,7 +152,7 @@ halle_gezeichnet() {
     aqua=$(e2e_anzahl "$bild" 00ffff)
     [ "$lila" -gt 20000 ] && [ "$aqua" -gt 500 ]
 }
-warte_bis 30 halle_gezeichnet || true
+e2e_warte_bis 30 halle_gezeichnet || true
 [ "$lila" -gt 20000 ] || e2e_fehler "no purple ranking list in the evaluation window ($lila pixels)"
 [ "$aqua" -gt 500 ] || e2e_fehler "no aqua text in the evaluation window ($aqua pixels)"
 cp "$bild" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-halle.png" 2>/dev/null || true
@@ -184,7 +173,7 @@ e2e_fenster_weg "Die Halle der Tapferen"
 # The next round: new planets, both stations back.
 e2e_schritt "the next round"
 runde2=$E2E_TMP/runde2.png
-warte_bis 60 beide_stationen "$runde2" || e2e_fehler "the next round's stations are not drawn"
+e2e_warte_bis 60 beide_stationen "$runde2" || e2e_fehler "the next round's stations are not drawn"
 e2e_station "$runde2" ff0000
 e2e_station "$runde2" 00ff00
 anders=$(compare -metric AE "$runde1" "$runde2" null: 2>&1 || true)

@@ -34,18 +34,6 @@ titelleiste() {
     sleep 1
 }
 
-# Runs a check again and again until it holds; false after the deadline: the window manager
-# resizes, and the game draws, in their own time.
-warte_bis() { # sekunden command...
-    local frist
-    frist=$(e2e_frist "$1")
-    shift
-    until "$@"; do
-        e2e_vor_frist "$frist" || return 1
-        sleep 0.2
-    done
-}
-
 e2e_schritt "the game: red and green, the maximised battlefield"
 "$spiel" >"$E2E_TMP/spiel.log" 2>&1 &
 E2E_SPIEL_PID=$!
@@ -69,7 +57,7 @@ maximiert_mit_stationen() {
     e2e_schnappschuss "$gross"
     [ "$(auf_dem_feld "$gross" ff0000)" -ge 8 ] && [ "$(auf_dem_feld "$gross" 00ff00)" -ge 8 ]
 }
-warte_bis 30 maximiert_mit_stationen || e2e_fehler "no maximised battlefield with both stations (${E2E_W}x${E2E_H})"
+e2e_warte_bis 30 maximiert_mit_stationen || e2e_fehler "no maximised battlefield with both stations (${E2E_W}x${E2E_H})"
 sleep 1
 e2e_geometrie "$feld"
 feldW=$E2E_W feldH=$E2E_H
@@ -93,22 +81,27 @@ gezeigt() { # field point to the client pixel that shows it: sets GX GY
     GY=$((zielY + $2 * zielH / feldH))
 }
 klein=$E2E_TMP/klein.png
-# Both stations where the scale puts them; the first one missing, or nothing.
-fehlende_station() {
+# Both stations where the scale puts them (the mapping sets GX GY from a field point), within
+# a square of the given half width; prints the first one missing, or nothing.
+fehlende_station() { # bild abbildung halbe_breite fenster
     local s farbe x y n
-    e2e_schnappschuss "$klein"
+    e2e_schnappschuss "$1"
     for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
         read -r farbe x y <<<"$s"
-        gezeigt "$x" "$y"
-        n=$(e2e_anzahl "$klein" "$farbe" "11x11+$((E2E_X + GX - 5))+$((E2E_Y + GY - 5))")
-        [ "$n" -ge 4 ] || { echo "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the restored window ($n pixels)"; return; }
+        "$2" "$x" "$y"
+        n=$(e2e_anzahl "$1" "$farbe" "$((2 * $3 + 1))x$((2 * $3 + 1))+$((E2E_X + GX - $3))+$((E2E_Y + GY - $3))")
+        [ "$n" -ge 4 ] || { echo "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the $4 window ($n pixels)"; return; }
     done
 }
-frist=$(e2e_frist 30)
-until fehlt=$(fehlende_station) && [ -z "$fehlt" ]; do
-    e2e_vor_frist "$frist" || e2e_fehler "${fehlt:-no screenshot of the restored window}"
-    sleep 0.2
-done
+stationen_gezeigt() { # bild abbildung halbe_breite fenster
+    local frist fehlt
+    frist=$(e2e_frist 30)
+    until fehlt=$(fehlende_station "$@") && [ -z "$fehlt" ]; do
+        e2e_vor_frist "$frist" || e2e_fehler "${fehlt:-no screenshot of the $4 window}"
+        sleep 0.2
+    done
+}
+stationen_gezeigt "$klein" gezeigt 5 restored
 cp "$klein" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wiederhergestellt.png" 2>/dev/null || true
 
 # Maximised again: the field pixel for pixel as before.
@@ -126,7 +119,7 @@ wie_vorher() {
     anders=$(compare -metric AE "$E2E_TMP/gross-feld.png" "$E2E_TMP/wieder-feld.png" null: 2>&1 || true)
     [ "${anders%% *}" = 0 ]
 }
-warte_bis 30 wie_vorher || e2e_fehler "maximised again, the battlefield differs ($anders pixels)"
+e2e_warte_bis 30 wie_vorher || e2e_fehler "maximised again, the battlefield differs ($anders pixels)"
 
 # Restored again, red aims 40 field pixels below its station: the band runs from the
 # station to the pointer on the screen, and the release fires: green's turn.
@@ -147,7 +140,7 @@ band_gezeigt() {
     band=$(e2e_anzahl "$zielen" 008000 "9x$((zeigerY - stationY - 6))+$((E2E_X + stationX - 4))+$((E2E_Y + stationY + 4))")
     [ "$band" -ge 5 ]
 }
-warte_bis 30 band_gezeigt || true
+e2e_warte_bis 30 band_gezeigt || true
 xdotool mouseup 1
 [ "$band" -ge 5 ] || e2e_fehler "no rubber band from the station to the pointer in the restored window ($band pixels)"
 nachher=$E2E_TMP/nachher.png
@@ -156,7 +149,7 @@ gruen_am_zug() {
     n=$(e2e_anzahl "$nachher" 00ff00 "20x20+$((E2E_X + 14))+$((E2E_Y + 14))")
     [ "$n" -ge 5 ]
 }
-warte_bis 30 gruen_am_zug || e2e_fehler "the release in the restored window did not pass the turn to green ($n pixels)"
+e2e_warte_bis 30 gruen_am_zug || e2e_fehler "the release in the restored window did not pass the turn to green ($n pixels)"
 
 # A new round in the restored window, by a double click on the player's name: laid out for
 # 640 x 480, so shown pixel for pixel there, with stars up to the window's top edge where the
@@ -192,7 +185,7 @@ gefunden=0
 for versuch in 1 2 3 4 5; do
     xdotool mousemove $((E2E_X + 80)) $((E2E_Y + 24)) click --repeat 2 --delay 80 1
     xdotool mousemove 0 0
-    if warte_bis 20 neue_runde; then
+    if e2e_warte_bis 20 neue_runde; then
         gefunden=1
         break
     fi
@@ -209,23 +202,10 @@ read -r zielW zielH zielX zielY < <(awk -v w="$feldW" -v h="$feldH" 'BEGIN {
     tw = int(640 * s + 0.5); th = int(480 * s + 0.5)
     printf "%d %d %d %d\n", tw, th, int((w - tw) / 2), int((h - th) / 2) }')
 gross2=$E2E_TMP/gross2.png
-umkreis=$((6 * zielW / 640))
-# Both stations where the scale puts them; the first one missing, or nothing.
-fehlt_vergroessert() {
-    local s farbe x y n
-    e2e_schnappschuss "$gross2"
-    for s in "ff0000 $rotX $rotY" "00ff00 $gruenX $gruenY"; do
-        read -r farbe x y <<<"$s"
-        GX=$((zielX + x * zielW / 640)) GY=$((zielY + y * zielH / 480))
-        n=$(e2e_anzahl "$gross2" "$farbe" "$((2 * umkreis + 1))x$((2 * umkreis + 1))+$((E2E_X + GX - umkreis))+$((E2E_Y + GY - umkreis))")
-        [ "$n" -ge 4 ] || { echo "station $farbe at field ($x, $y) not shown at ($GX, $GY) of the maximised window ($n pixels)"; return; }
-    done
+vergroessert() { # field point of the 640 x 480 round to the client pixel that shows it
+    GX=$((zielX + $1 * zielW / 640)) GY=$((zielY + $2 * zielH / 480))
 }
-frist=$(e2e_frist 30)
-until fehlt=$(fehlt_vergroessert) && [ -z "$fehlt" ]; do
-    e2e_vor_frist "$frist" || e2e_fehler "${fehlt:-no screenshot of the maximised window}"
-    sleep 0.2
-done
+stationen_gezeigt "$gross2" vergroessert $((6 * zielW / 640)) maximised
 cp "$gross2" "${E2E_SCHNAPPSCHUSS_ORDNER:-$E2E_TMP}/e2e-wieder-maximiert.png" 2>/dev/null || true
 # The field reaches past 640 x 480: stars in its lower right quarter, none left of it.
 sterne=$(hell "$gross2" "$((zielW / 2))x$((zielH / 2 - 17))+$((E2E_X + zielX + zielW / 2))+$((E2E_Y + zielH / 2))")
