@@ -20,6 +20,9 @@ if [ -z "${ANZEIGEN_EIGENER_RAUM:-}" ]; then
     }
     ANZEIGEN_EIGENER_RAUM=1 exec unshare -m -n bash "$0" "$@"
 fi
+# The library stays open across the mount: a checkout below /tmp is hidden by it.
+exec 3<"$lib"
+lib=/dev/fd/3
 mount -t tmpfs tmpfs /tmp
 mkdir -m 1777 /tmp/.X11-unix
 ip link set lo up
