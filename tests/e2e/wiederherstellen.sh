@@ -178,7 +178,13 @@ neue_runde() {
     sterne=$(hell "$neu" "380x40+$((E2E_X + 250))+$E2E_Y")
     [ "$sterne" -ge 3 ] || return 1
     station_frei "$neu" ff0000 && rotX=$STATION_X rotY=$STATION_Y &&
-        station_frei "$neu" 00ff00 && gruenX=$STATION_X gruenY=$STATION_Y
+        station_frei "$neu" 00ff00 && gruenX=$STATION_X gruenY=$STATION_Y || return 1
+    # Drawn to the end: a screenshot amid the new round's drawing may still hold the last one's
+    # stations, so a second one must find them where the first did.
+    sleep 0.3
+    e2e_schnappschuss "$neu"
+    station_frei "$neu" ff0000 && [ "$STATION_X $STATION_Y" = "$rotX $rotY" ] &&
+        station_frei "$neu" 00ff00 && [ "$STATION_X $STATION_Y" = "$gruenX $gruenY" ]
 }
 e2e_geometrie "$feld"
 gefunden=0
