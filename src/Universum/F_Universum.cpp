@@ -38,55 +38,39 @@ Uhrwerk::duration bildabstand(const QScreen* schirm) {
     if (!(hz >= 20 && hz <= 500)) hz = 60;
     return std::chrono::duration_cast<Uhrwerk::duration>(std::chrono::duration<double>(1 / hz));
 }
-// F5 and F6 from whichever of the program's windows has the keyboard, the ranking over the
-// battlefield too: an application-wide filter sees the key before any window or modality
-// does. No edit of the game takes either key.
-class TFunktionstasten final : public QObject {
+// The keys the battlefield takes from whichever of the program's windows has the keyboard: an
+// application-wide filter sees a key before any window, edit or modality does.
+class TTastenfilter final : public QObject {
 public:
-    explicit TFunktionstasten(TF_Universum& universum)
-        : QObject(&universum), m_universum(universum) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* empfaenger, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !empfaenger->isWidgetType()) return false;
-        const auto* taste = static_cast<QKeyEvent*>(e);
-        if (taste->modifiers() != Qt::NoModifier) return false;
-        if (taste->key() != Qt::Key_F5 && taste->key() != Qt::Key_F6) return false;
-        // Before the game the settings' message would have nowhere to show.
-        if (static_cast<QWidget*>(empfaenger)->window() != &m_universum && !m_universum.isVisible())
-            return false;
-        if (taste->key() == Qt::Key_F5)
-            Sicher([&] { m_universum.WechsleFlugtempo(); });
-        else
-            Sicher([&] { m_universum.WechsleTon(); });
-        return true;
-    }
-
-private:
-    TF_Universum& m_universum;
-};
-
-// Shift pressed or released while aiming, wherever the battlefield's focus is: an edit keeps
-// the key's release to itself, so the window would not see it. A key passed up from widget
-// to widget is seen here at each; showing or erasing the preview once more changes nothing.
-class TUmschalttaste final : public QObject {
-public:
-    explicit TUmschalttaste(TF_Universum& universum) : QObject(&universum), m_universum(universum) {
+    explicit TTastenfilter(TF_Universum& universum) : QObject(&universum), m_universum(universum) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* empfaenger, QEvent* e) override {
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        if (!empfaenger->isWidgetType()) return false;
         const auto* taste = static_cast<QKeyEvent*>(e);
-        if (taste->key() != Qt::Key_Shift || taste->isAutoRepeat()) return false;
-        if (!empfaenger->isWidgetType() ||
-            static_cast<QWidget*>(empfaenger)->window() != &m_universum)
+        const QWidget* fenster = static_cast<QWidget*>(empfaenger)->window();
+        // Shift pressed or released while aiming, wherever the battlefield's focus is: an edit
+        // keeps the key's release to itself, so the window would not see it. A key passed up
+        // from widget to widget is seen here at each; showing or erasing the preview once more
+        // changes nothing.
+        if (taste->key() == Qt::Key_Shift) {
+            if (!taste->isAutoRepeat() && fenster == &m_universum)
+                Sicher([&] { m_universum.SchalteVorschau(e->type() == QEvent::KeyPress); });
             return false;
-        Sicher([&] { m_universum.SchalteVorschau(e->type() == QEvent::KeyPress); });
-        return false;
+        }
+        // F5 and F6, the ranking over the battlefield too. No edit of the game takes either.
+        if (e->type() != QEvent::KeyPress || taste->modifiers() != Qt::NoModifier) return false;
+        if (taste->key() != Qt::Key_F5 && taste->key() != Qt::Key_F6) return false;
+        // Before the game the settings' message would have nowhere to show.
+        if (fenster != &m_universum && !m_universum.isVisible()) return false;
+        if (taste->key() == Qt::Key_F5)
+            Sicher([&] { m_universum.WechsleFlugtempo(); });
+        else
+            Sicher([&] { m_universum.WechsleTon(); });
+        return true;
     }
 
 private:
@@ -136,8 +120,7 @@ TF_Universum::TF_Universum(QWidget* parent) : QWidget(parent, Qt::Window) {
         this);
     BesetzeSitze();
     verbindeRunde();
-    new TFunktionstasten(*this);
-    new TUmschalttaste(*this);
+    new TTastenfilter(*this);
 
     Statuszeile = new TStatuszeile(this);
     Statuszeile->setGeometry(0, height() - TStatuszeile::Hoehe, width(), TStatuszeile::Hoehe);
