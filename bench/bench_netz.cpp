@@ -285,11 +285,12 @@ int mitspieler(quint16 port, const QString& code, const QString& name, int kurz,
     PlanetenZuruecksetzen();
     TZeichenflaeche flaeche;
     flaeche.SetzeGroesse(QSize(800, 600));
+    // Before the round: the round reads its seats' holders up to its end, the mirror's too.
+    TSitzhalter person;
     TRunde runde(flaeche);
     runde.Verteiler().SetzeFlugtempoSofort(false);
     TMitspielerverbindung v;
     TRundenspiegel spiegel(runde);
-    TSitzhalter person;
     int eigener = 0, gefeuert = 0;
     bool fertig = false;
     std::int64_t bis = 0; // the flood phase: no shot after this
@@ -367,9 +368,9 @@ int lokal() {
     stelleAuf();
     TZeichenflaeche flaeche;
     flaeche.SetzeGroesse(QSize(800, 600));
+    TSitzhalter person;
     TRunde runde(flaeche);
     runde.Verteiler().SetzeFlugtempoSofort(false);
-    TSitzhalter person;
     for (int i = 1; i <= 2; ++i) runde.Besetze(i, &person);
     runde.BeginneRunde();
     TStartzaehler zaehler(runde, runde, 2 * Langschuesse, [] { QCoreApplication::quit(); });
